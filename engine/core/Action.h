@@ -18,39 +18,39 @@ public:
 
     ActionToken Add(Handler h) {
         ActionToken t = ++_nextToken;
-        _slots->push_back({t, std::move(h)});
+        _s->slots.push_back({t, std::move(h)});
         return t;
     }
     ActionToken operator+=(Handler h) { return Add(std::move(h)); }
 
     void Remove(ActionToken t) {
-        for (auto& s : *_slots)
+        for (auto& s : _s->slots)
             if (s.token == t) s.token = 0;  // tombstone, compacted after the outermost invoke
-        if (_depth == 0) Compact();
+        if (_s->depth == 0) Compact(*_s);
     }
     void operator-=(ActionToken t) { Remove(t); }
     void Clear() {
-        for (auto& s : *_slots) s.token = 0;
-        if (_depth == 0) Compact();
+        for (auto& s : _s->slots) s.token = 0;
+        if (_s->depth == 0) Compact(*_s);
     }
 
     void Invoke(Args... args) {
         // Keep the slot list alive even if the owner of this action is destroyed by a handler.
-        auto slots = _slots;
-        size_t n = slots->size();
-        ++_depth;
-        for (size_t i = 0; i < n && i < slots->size(); ++i) {
-            if ((*slots)[i].token == 0) continue;
-            Handler h = (*slots)[i].fn;  // copy: the vector may grow during the call
+        std::shared_ptr<State> st = _s;
+        size_t n = st->slots.size();
+        ++st->depth;
+        for (size_t i = 0; i < n && i < st->slots.size(); ++i) {
+            if (st->slots[i].token == 0) continue;
+            Handler h = st->slots[i].fn;  // copy: the vector may grow during the call
             h(args...);
         }
-        if (--_depth == 0 && slots == _slots) Compact();
+        if (--st->depth == 0) Compact(*st);
     }
     void operator()(Args... args) { Invoke(args...); }
 
     size_t Count() const {
         size_t c = 0;
-        for (auto& s : *_slots) c += s.token != 0;
+        for (auto& s : _s->slots) c += s.token != 0;
         return c;
     }
     bool Empty() const { return Count() == 0; }
@@ -60,12 +60,16 @@ private:
         ActionToken token;
         Handler fn;
     };
-    void Compact() {
-        std::erase_if(*_slots, [](const Slot& s) { return s.token == 0; });
+    struct State {
+        std::vector<Slot> slots;
+        int depth = 0;
+    };
+    static void Compact(State& st) {
+        std::erase_if(st.slots, [](const Slot& s) { return s.token == 0; });
     }
-    std::shared_ptr<std::vector<Slot>> _slots = std::make_shared<std::vector<Slot>>();
+    // Shared so an invoke survives a handler that destroys the action's owner.
+    std::shared_ptr<State> _s = std::make_shared<State>();
     ActionToken _nextToken = 0;
-    int _depth = 0;
 };
 
 }  // namespace rs
