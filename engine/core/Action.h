@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace rs {
@@ -15,6 +16,17 @@ template <typename... Args>
 class Action {
 public:
     using Handler = std::function<void(Args...)>;
+
+    Action() = default;
+    // Handlers belong to the instance: a copy (a cloned component) starts with none.
+    Action(const Action&) {}
+    Action& operator=(const Action&) { return *this; }
+    Action(Action&& o) noexcept : _s(std::exchange(o._s, std::make_shared<State>())), _nextToken(o._nextToken) {}
+    Action& operator=(Action&& o) noexcept {
+        _s = std::exchange(o._s, std::make_shared<State>());
+        _nextToken = o._nextToken;
+        return *this;
+    }
 
     ActionToken Add(Handler h) {
         ActionToken t = ++_nextToken;
