@@ -1,0 +1,92 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace rs {
+
+Engine::Engine() {
+    assert(!s_current && "one Engine at a time");
+    s_current = this;
+    Time::Reset();
+    _prefabs = std::make_unique<Scene>("Prefabs", false);
+    _scene = std::make_unique<Scene>("Scene", true);
+}
+
+Engine::~Engine() {
+    _scene.reset();
+    _prefabs.reset();
+    for (auto& list : _hooks) list.clear();
+    s_current = nullptr;
+}
+
+Engine& Engine::Get() {
+    assert(s_current && "no Engine running");
+    return *s_current;
+}
+
+Engine::HookId Engine::AddHook(Hook h, std::function<void()> fn) {
+    HookId id = ++_nextHook;
+    _hooks[int(h)].push_back({id, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveHook(HookId id) {
+    for (auto& list : _hooks) std::erase_if(list, [id](const HookEntry& e) { return e.id == id; });
+}
+
+void Engine::AtEndOfFrame(std::function<void()> fn) { _endOfFrame.push_back(std::move(fn)); }
+
+void Engine::RunHooks(Hook h) {
+    auto& list = _hooks[int(h)];
+    for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+}
+
+void Engine::Frame(float realDt) {
+    if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
+    Time::unscaledDeltaTime = realDt;
+    Time::unscaledTime += realDt;
+    float dt = std::min(realDt, Time::maximumDeltaTime) * std::max(Time::timeScale, 0.0f);
+    Time::deltaTime = dt;
+    Time::time += dt;
+    Time::timeSinceLevelLoad += dt;
+    ++Time::frameCount;
+
+    Scene& s = *_scene;
+    s.RunStarts();
+    RunHooks(Hook::Input);
+
+    _fixedAccumulator += dt;
+    const float step = Time::fixedDeltaTime;
+    while (step > 0 && _fixedAccumulator >= step - 1e-6f) {
+        _fixedAccumulator -= step;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = step;
+        Time::fixedTime += step;
+        s.RunStarts();
+        s.RunFixedUpdate();
+        RunHooks(Hook::FixedStep);
+        s.RunRoutines(WaitKind::FixedStep);
+        Time::inFixedTimeStep = false;
+    }
+    Time::deltaTime = dt;
+
+    s.RunStarts();
+    s.RunUpdate();
+    s.RunRoutines(WaitKind::Frame);
+    RunHooks(Hook::Tweens);
+    RunHooks(Hook::Animators);
+    s.RunLateUpdate();
+    s.Cleanup();
+
+    auto tasks = std::move(_endOfFrame);
+    _endOfFrame.clear();
+    for (auto& t : tasks) t();
+
+    RunHooks(Hook::Render);
+}
+
+}  // namespace rs

@@ -1,0 +1,117 @@
+#pragma once
+// Routines: C++20 coroutines started by a component and resumed by the engine loop.
+//
+//   rs::Routine Blink() {
+//       while (true) { co_await rs::WaitSeconds(0.5f); Toggle(); }
+//   }
+//   StartRoutine(Blink());
+//
+// A routine runs at once up to its first co_await. It waits in game time (WaitSeconds), real time
+// (WaitRealSeconds), for the next frame (NextFrame), for the next physics step (NextFixedStep), for
+// a condition (WaitUntil) or for another routine (co_await Other()). It is ended when its owner
+// component is destroyed or disabled.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace rs {
+
+enum class WaitKind { None, Frame, FixedStep, GameTime, RealTime, Until, Child };
+
+class Routine {
+public:
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double until = 0;
+        std::function<bool()> pred;
+        std::coroutine_handle<promise_type> child;  // owned while waiting on it
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+        ~promise_type() {
+            if (child) child.destroy();
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : _h(h) {}
+    Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            _h = std::exchange(o._h, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool valid() const { return bool(_h); }
+    bool done() const { return !_h || _h.done(); }
+    Handle release() { return std::exchange(_h, {}); }
+
+    // co_await another routine: the caller waits until it finishes.
+    bool await_ready() const noexcept { return done(); }
+    bool await_suspend(Handle caller) noexcept {
+        Handle c = release();
+        c.resume();  // a nested routine starts at once, like a top-level one
+        if (c.done()) {
+            c.destroy();
+            return false;
+        }
+        caller.promise().wait = WaitKind::Child;
+        caller.promise().child = c;
+        return true;
+    }
+    void await_resume() const noexcept {}
+
+    // Advances the routine if what it waits for has come. `phase` is Frame or FixedStep.
+    // Returns false once it has finished.
+    static bool Step(Handle h, WaitKind phase);
+
+private:
+    void Reset() {
+        if (_h) _h.destroy();
+        _h = {};
+    }
+    Handle _h;
+};
+
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct WaitRealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::Frame; }
+    void await_resume() const noexcept {}
+};
+struct NextFixedStep {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::FixedStep; }
+    void await_resume() const noexcept {}
+};
+struct WaitUntil {
+    std::function<bool()> pred;
+    bool await_ready() const { return pred(); }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = WaitKind::Until;
+        h.promise().pred = std::move(pred);
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace rs

@@ -1,0 +1,95 @@
+#pragma once
+// Scene: owns its GameObjects and drives their components.
+//
+// Order guarantees (game code relies on them; tests pin them):
+// - Components are called in creation order. A component gets Awake, then OnEnable, as soon as
+//   it exists on an active object (for a copied or loaded hierarchy: after the whole hierarchy
+//   exists), or when its object first becomes active.
+// - Start runs once, before the component's first FixedUpdate or Update, at the start of a frame;
+//   components created during Start get theirs in the same pass.
+// - Components created during a frame's updates are not updated until the next frame.
+// - Destroy marks objects; they receive OnDisable and OnDestroy and are removed in Cleanup at the
+//   end of the frame, and their Refs empty then. Marked objects are no longer updated.
+// - A non-live scene (the prefab store) never calls any lifecycle function.
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene", bool live = true);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return _name; }
+    void setName(std::string n) { _name = std::move(n); }
+    int buildIndex() const { return _buildIndex; }
+    void setBuildIndex(int i) { _buildIndex = i; }
+    bool live() const { return _live; }
+
+    std::vector<GameObject*> rootObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return _objects; }
+    std::size_t componentCount() const { return _components.size(); }
+
+    // Loop phases, called by Engine::Frame in this order.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunRoutines(WaitKind phase);
+    void RunLateUpdate();
+    void Cleanup();
+
+    // Destroys every object not kept across loads (DontDestroyOnLoad), with their callbacks.
+    void Unload();
+
+    // Lifecycle plumbing used by GameObject, Component and Instantiate.
+    GameObject* NewObject(std::string name, Transform* parent);
+    void Register(Component* c);
+    void Wake(GameObject& root);  // Awake + OnEnable down a fresh hierarchy, in creation order
+    void MarkDestroy(GameObject& go);
+    void MarkDestroy(Component& c);
+    void DestroyLater(Object* obj, bool isComponent, float delay);
+    void DestroyNow(GameObject& go);
+    RoutineId AddRoutine(Component& owner, Routine r);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component& owner);
+    std::size_t routineCount() const { return _routines.size(); }
+
+    static void CallEnable(Component& c);
+    static void CallDisable(Component& c);
+
+private:
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Ref<Component> ownerRef;
+        Routine::Handle h;
+    };
+    struct Delayed {
+        double due;
+        Ref<GameObject> go;
+        Ref<Component> comp;
+    };
+    void DisableAndDestroyCallbacks(GameObject& go);
+    void RemoveMarked();
+
+    std::string _name;
+    int _buildIndex = -1;
+    bool _live;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;
+    std::vector<RoutineEntry> _routines;
+    std::vector<Delayed> _delayed;
+    RoutineId _nextRoutine = 0;
+    bool _anyMarked = false;
+    bool _startsPending = false;
+    bool _tearingDown = false;
+};
+
+}  // namespace rs
