@@ -1,0 +1,162 @@
+#include "engine/input/Input.h"
+
+#include <SDL_scancode.h>
+#include <SDL_keyboard.h>
+
+#include <algorithm>
+#include <bitset>
+
+namespace rs {
+namespace {
+
+struct KeyChange {
+    SDL_Scancode code;
+    bool down;
+};
+
+struct State {
+    glm::vec2 screen{720, 1280};
+    // Queued since the last BeginFrame.
+    std::vector<PointerEvent> queuedPointers;
+    std::vector<KeyChange> queuedKeys;
+    std::vector<std::string> queuedClicks;
+    // The current frame.
+    std::vector<PointerEvent> pointerEvents;
+    std::vector<PointerState> pointers;
+    std::vector<std::string> clicks;
+    std::bitset<SDL_NUM_SCANCODES> held, down, up;
+    glm::vec2 pad{0};
+    // Replay.
+    InputScript script;
+    std::size_t scriptPos = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+SDL_Scancode Code(std::string_view name) {
+    std::string n(name);
+    return SDL_GetScancodeFromName(n.c_str());
+}
+
+bool Held(SDL_Scancode c) { return S().held[c]; }
+
+}  // namespace
+
+float ReferenceScale(glm::vec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) return 1;
+    return std::min(screen.x / kReferenceResolution.x, screen.y / kReferenceResolution.y);
+}
+
+void Input::SetScreenSize(glm::vec2 px) { S().screen = px; }
+glm::vec2 Input::screenSize() { return S().screen; }
+
+void Input::QueuePointer(PointerPhase phase, int id, glm::vec2 pos) { S().queuedPointers.push_back({phase, id, pos}); }
+
+void Input::QueueKey(std::string_view name, bool down) {
+    SDL_Scancode c = Code(name);
+    if (c != SDL_SCANCODE_UNKNOWN) S().queuedKeys.push_back({c, down});
+}
+
+void QueueScancode(int code, bool down) {
+    if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) S().queuedKeys.push_back({static_cast<SDL_Scancode>(code), down});
+}
+
+void Input::QueueClick(std::string path) { S().queuedClicks.push_back(std::move(path)); }
+
+void Input::SetGamepadStick(glm::vec2 v) { S().pad = glm::clamp(v, glm::vec2(-1), glm::vec2(1)); }
+
+void Input::SetScript(InputScript script) {
+    S().script = std::move(script);
+    S().scriptPos = 0;
+}
+
+void Input::LoadScript(const std::string& path) { SetScript(LoadInputScript(path)); }
+
+void Input::BeginFrame(long frame) {
+    State& s = S();
+    // Script events due by this frame go after whatever the platform delivered.
+    float scale = ReferenceScale(s.screen);
+    while (s.scriptPos < s.script.events.size() && s.script.events[s.scriptPos].frame <= frame) {
+        const ScriptEvent& e = s.script.events[s.scriptPos++];
+        switch (e.kind) {
+            case ScriptEvent::Kind::Pointer:
+                s.queuedPointers.push_back({static_cast<PointerPhase>(e.phase), e.id, e.position * scale});
+                break;
+            case ScriptEvent::Kind::Key:
+                s.queuedKeys.push_back({Code(e.text), true});
+                s.queuedKeys.push_back({Code(e.text), false});
+                break;
+            case ScriptEvent::Kind::Click: s.queuedClicks.push_back(e.text); break;
+        }
+    }
+
+    s.down.reset();
+    s.up.reset();
+    for (const KeyChange& k : s.queuedKeys) {
+        if (k.down && !s.held[k.code]) s.down[k.code] = true;
+        if (!k.down && s.held[k.code]) s.up[k.code] = true;
+        s.held[k.code] = k.down;
+    }
+    s.queuedKeys.clear();
+
+    s.pointerEvents.swap(s.queuedPointers);
+    s.queuedPointers.clear();
+    for (const PointerEvent& e : s.pointerEvents) {
+        auto it = std::find_if(s.pointers.begin(), s.pointers.end(), [&](const PointerState& p) { return p.id == e.id; });
+        if (e.phase == PointerPhase::Down) {
+            if (it == s.pointers.end()) s.pointers.push_back({e.id, e.position, e.position});
+            else *it = {e.id, e.position, e.position};
+        } else if (e.phase == PointerPhase::Move) {
+            if (it != s.pointers.end()) it->position = e.position;
+        } else if (it != s.pointers.end()) {
+            s.pointers.erase(it);
+        }
+    }
+    s.clicks.swap(s.queuedClicks);
+    s.queuedClicks.clear();
+}
+
+const std::vector<PointerEvent>& Input::pointerEvents() { return S().pointerEvents; }
+const std::vector<PointerState>& Input::pointers() { return S().pointers; }
+const std::vector<std::string>& Input::clickRequests() { return S().clicks; }
+
+bool Input::GetKey(std::string_view name) {
+    SDL_Scancode c = Code(name);
+    return c != SDL_SCANCODE_UNKNOWN && S().held[c];
+}
+bool Input::GetKeyDown(std::string_view name) {
+    SDL_Scancode c = Code(name);
+    return c != SDL_SCANCODE_UNKNOWN && S().down[c];
+}
+bool Input::GetKeyUp(std::string_view name) {
+    SDL_Scancode c = Code(name);
+    return c != SDL_SCANCODE_UNKNOWN && S().up[c];
+}
+
+float Input::steer() {
+    float k = float(Held(SDL_SCANCODE_RIGHT) || Held(SDL_SCANCODE_D)) - float(Held(SDL_SCANCODE_LEFT) || Held(SDL_SCANCODE_A));
+    return std::clamp(k + S().pad.x, -1.f, 1.f);
+}
+
+glm::vec2 Input::stick() {
+    glm::vec2 k{float(Held(SDL_SCANCODE_RIGHT) || Held(SDL_SCANCODE_D)) - float(Held(SDL_SCANCODE_LEFT) || Held(SDL_SCANCODE_A)),
+                float(Held(SDL_SCANCODE_UP) || Held(SDL_SCANCODE_W)) - float(Held(SDL_SCANCODE_DOWN) || Held(SDL_SCANCODE_S))};
+    return glm::clamp(k + S().pad, glm::vec2(-1), glm::vec2(1));
+}
+
+bool Input::submitDown() {
+    const State& s = S();
+    return s.down[SDL_SCANCODE_SPACE] || s.down[SDL_SCANCODE_RETURN] || s.down[SDL_SCANCODE_KP_ENTER];
+}
+
+bool Input::backDown() {
+    const State& s = S();
+    return s.down[SDL_SCANCODE_ESCAPE] || s.down[SDL_SCANCODE_AC_BACK];
+}
+
+void Input::Reset() { S() = State{}; }
+
+}  // namespace rs

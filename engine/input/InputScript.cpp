@@ -1,0 +1,103 @@
+#include "engine/input/InputScript.h"
+
+#include <SDL_scancode.h>
+#include <SDL_keyboard.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace rs {
+namespace {
+
+using nlohmann::json;
+
+const char* PhaseName(int p) { return p == 0 ? "down" : p == 1 ? "move" : "up"; }
+
+ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
+    auto fail = [&](const std::string& what) { throw InputScriptError(file, line, what); };
+    if (!j.is_object()) fail("expected a JSON object");
+    ScriptEvent e;
+    e.line = line;
+    auto f = j.find("frame");
+    if (f == j.end()) fail("missing \"frame\"");
+    if (!f->is_number_integer() || f->get<long long>() < 0) fail("\"frame\" must be a non-negative integer");
+    e.frame = static_cast<long>(f->get<long long>());
+
+    int kinds = int(j.contains("type")) + int(j.contains("key")) + int(j.contains("click"));
+    if (kinds != 1) fail("expected exactly one of \"type\", \"key\" or \"click\"");
+    auto onlyFields = [&](std::initializer_list<const char*> allowed) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
+                fail("unexpected field \"" + it.key() + "\"");
+    };
+
+    if (auto t = j.find("type"); t != j.end()) {
+        onlyFields({"frame", "type", "x", "y", "id"});
+        e.kind = ScriptEvent::Kind::Pointer;
+        std::string type = t->is_string() ? t->get<std::string>() : "";
+        if (type == "down") e.phase = 0;
+        else if (type == "move") e.phase = 1;
+        else if (type == "up") e.phase = 2;
+        else fail("\"type\" must be \"down\", \"move\" or \"up\"");
+        for (const char* axis : {"x", "y"}) {
+            auto v = j.find(axis);
+            if (v == j.end() || !v->is_number()) fail(std::string("\"") + PhaseName(e.phase) + "\" needs a number \"" + axis + "\"");
+            (axis[0] == 'x' ? e.position.x : e.position.y) = v->get<float>();
+        }
+        if (auto id = j.find("id"); id != j.end()) {
+            if (!id->is_number_integer() || id->get<long long>() < 0 || id->get<long long>() > 255)
+                fail("\"id\" must be an integer 0..255");
+            e.id = id->get<int>();
+        }
+    } else if (auto k = j.find("key"); k != j.end()) {
+        onlyFields({"frame", "key"});
+        e.kind = ScriptEvent::Kind::Key;
+        if (!k->is_string() || SDL_GetScancodeFromName(k->get<std::string>().c_str()) == SDL_SCANCODE_UNKNOWN)
+            fail("\"key\" must be an SDL key name such as \"Escape\", \"Space\" or \"Left\"");
+        e.text = k->get<std::string>();
+    } else {
+        onlyFields({"frame", "click"});
+        auto c = j.find("click");
+        e.kind = ScriptEvent::Kind::Click;
+        if (!c->is_string() || c->get<std::string>().empty()) fail("\"click\" must be an object path such as \"Canvas/Pause\"");
+        e.text = c->get<std::string>();
+    }
+    return e;
+}
+
+}  // namespace
+
+InputScript ParseInputScript(std::string_view text, const std::string& fileName) {
+    InputScript script;
+    std::istringstream in{std::string(text)};
+    std::string lineText;
+    int line = 0;
+    while (std::getline(in, lineText)) {
+        ++line;
+        auto first = lineText.find_first_not_of(" \t\r");
+        if (first == std::string::npos || lineText[first] == '#') continue;
+        json j;
+        try {
+            j = json::parse(lineText);
+        } catch (const json::parse_error& e) {
+            // nlohmann's message carries the column ("at line 1, column 9").
+            throw InputScriptError(fileName, line, std::string("not valid JSON: ") + e.what());
+        }
+        script.events.push_back(ParseLine(j, fileName, line));
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+InputScript LoadInputScript(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw InputScriptError(path, 0, "cannot open the input file");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ParseInputScript(ss.str(), path);
+}
+
+}  // namespace rs

@@ -1,0 +1,41 @@
+#pragma once
+// Scripted input for headless runs: one JSON object per line.
+//   {"frame":N,"type":"down|move|up","x":X,"y":Y}   pointer, reference pixels (optional "id": finger)
+//   {"frame":N,"key":"Escape"}                        key down and up in that frame, SDL key name
+//   {"frame":N,"click":"Path/To/Button"}             press a button by its object path
+// Blank lines and lines starting with '#' are skipped.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rs {
+
+struct InputScriptError : std::runtime_error {
+    InputScriptError(const std::string& file, int line, const std::string& what)
+        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what), line(line) {}
+    int line;  // 1-based; 0 when the file could not be read at all
+};
+
+struct ScriptEvent {
+    enum class Kind : std::uint8_t { Pointer, Key, Click };
+    long frame = 0;
+    Kind kind = Kind::Pointer;
+    std::uint8_t phase = 0;  // PointerPhase for Pointer events
+    int id = 0;
+    glm::vec2 position{0};  // reference pixels
+    std::string text;       // key name or button path
+    int line = 0;
+};
+
+struct InputScript {
+    std::vector<ScriptEvent> events;  // ordered by frame, file order within a frame
+};
+
+InputScript ParseInputScript(std::string_view text, const std::string& fileName);
+InputScript LoadInputScript(const std::string& path);
+
+}  // namespace rs

@@ -1,0 +1,209 @@
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace rs {
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { Input::Reset(); }
+    void TearDown() override { Input::Reset(); }
+};
+
+struct BadLine {
+    const char* text;
+    int line;
+    const char* mentions;
+};
+
+TEST(InputScriptTest, BadLinesReportTheirLineNumber) {
+    const BadLine rows[] = {
+        {"{\"frame\":1,\"type\":\"down\",\"x\":1,\"y\":2}\n{\"frame\":2,\"type\":\"dwn\",\"x\":1,\"y\":2}", 2, "\"type\""},
+        {"\n\n{\"frame\":1,\"type\":\"down\",\"x\":1}", 3, "\"y\""},
+        {"{\"frame\":-1,\"key\":\"Escape\"}", 1, "non-negative"},
+        {"{\"frame\":1.5,\"key\":\"Escape\"}", 1, "integer"},
+        {"{\"key\":\"Escape\"}", 1, "missing \"frame\""},
+        {"{\"frame\":3,\"key\":\"NoSuchKey\"}", 1, "SDL key name"},
+        {"{\"frame\":3,\"click\":\"\"}", 1, "object path"},
+        {"# comment\n{\"frame\":3,\"click\":\"A\",\"key\":\"Escape\"}", 2, "exactly one"},
+        {"{\"frame\":3,\"key\":\"Escape\",\"x\":4}", 1, "unexpected field \"x\""},
+        {"{\"frame\":3,", 1, "not valid JSON"},
+        {"[1,2]", 1, "JSON object"},
+        {"{\"frame\":1,\"type\":\"up\",\"x\":\"7\",\"y\":2}", 1, "number \"x\""},
+    };
+    for (const auto& r : rows) {
+        try {
+            ParseInputScript(r.text, "replay.jsonl");
+            ADD_FAILURE() << "accepted: " << r.text;
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(e.line, r.line) << r.text;
+            std::string what = e.what();
+            EXPECT_EQ(what.rfind("replay.jsonl:" + std::to_string(r.line) + ": ", 0), 0u) << what;
+            EXPECT_NE(what.find(r.mentions), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(InputScriptTest, MissingFileIsAnError) {
+    EXPECT_THROW(LoadInputScript("/nonexistent/replay.jsonl"), InputScriptError);
+}
+
+TEST(InputScriptTest, EventsAreOrderedByFrameKeepingFileOrder) {
+    InputScript s = ParseInputScript(
+        "{\"frame\":5,\"click\":\"Canvas/B\"}\n"
+        "{\"frame\":2,\"type\":\"down\",\"x\":10,\"y\":20,\"id\":3}\n"
+        "{\"frame\":5,\"key\":\"Escape\"}\n",
+        "x");
+    ASSERT_EQ(s.events.size(), 3u);
+    EXPECT_EQ(s.events[0].frame, 2);
+    EXPECT_EQ(s.events[0].id, 3);
+    EXPECT_EQ(s.events[1].kind, ScriptEvent::Kind::Click);
+    EXPECT_EQ(s.events[2].kind, ScriptEvent::Kind::Key);
+    EXPECT_EQ(s.events[2].line, 3);
+}
+
+TEST(InputReference, ScaleFitsTheWholeReferenceArea) {
+    EXPECT_FLOAT_EQ(ReferenceScale({1080, 1920}), 1.f);
+    EXPECT_FLOAT_EQ(ReferenceScale({720, 1280}), 2.f / 3.f);
+    EXPECT_FLOAT_EQ(ReferenceScale({1080, 2400}), 1.f);          // 20:9: width decides
+    EXPECT_FLOAT_EQ(ReferenceScale({1536, 2048}), 2048.f / 1920); // 4:3 tablet: height decides
+}
+
+TEST_F(InputTest, ScriptReplaysOnItsFramesInScreenPixels) {
+    Input::SetScreenSize({720, 1280});
+    Input::SetScript(ParseInputScript(
+        "{\"frame\":1,\"type\":\"down\",\"x\":540,\"y\":960}\n"
+        "{\"frame\":1,\"type\":\"move\",\"x\":600,\"y\":960}\n"
+        "{\"frame\":3,\"type\":\"up\",\"x\":600,\"y\":960}\n"
+        "{\"frame\":3,\"key\":\"Escape\"}\n"
+        "{\"frame\":4,\"click\":\"Canvas/Pause\"}\n",
+        "x"));
+    Input::BeginFrame(0);
+    EXPECT_TRUE(Input::pointerEvents().empty());
+    Input::BeginFrame(1);
+    ASSERT_EQ(Input::pointerEvents().size(), 2u);
+    EXPECT_EQ(Input::pointerEvents()[0].phase, PointerPhase::Down);
+    EXPECT_EQ(Input::pointerEvents()[0].position, glm::vec2(360, 640));
+    ASSERT_EQ(Input::pointers().size(), 1u);
+    EXPECT_EQ(Input::pointers()[0].position, glm::vec2(400, 640));
+    EXPECT_EQ(Input::pointers()[0].pressPosition, glm::vec2(360, 640));
+    Input::BeginFrame(2);
+    EXPECT_TRUE(Input::pointerEvents().empty());
+    EXPECT_EQ(Input::pointers().size(), 1u);  // still held
+    Input::BeginFrame(3);
+    EXPECT_TRUE(Input::pointers().empty());
+    // A scripted key is down and up within its frame.
+    EXPECT_TRUE(Input::GetKeyDown("Escape"));
+    EXPECT_TRUE(Input::GetKeyUp("Escape"));
+    EXPECT_FALSE(Input::GetKey("Escape"));
+    EXPECT_TRUE(Input::backDown());
+    EXPECT_TRUE(Input::clickRequests().empty());
+    Input::BeginFrame(4);
+    EXPECT_FALSE(Input::GetKeyDown("Escape"));
+    ASSERT_EQ(Input::clickRequests().size(), 1u);
+    EXPECT_EQ(Input::clickRequests()[0], "Canvas/Pause");
+    Input::BeginFrame(5);
+    EXPECT_TRUE(Input::clickRequests().empty());
+}
+
+TEST_F(InputTest, ReplayingTwiceGivesTheSameFrames) {
+    const char* text =
+        "{\"frame\":0,\"type\":\"down\",\"x\":100,\"y\":100}\n"
+        "{\"frame\":2,\"type\":\"move\",\"x\":300,\"y\":120}\n"
+        "{\"frame\":2,\"key\":\"Space\"}\n"
+        "{\"frame\":4,\"type\":\"up\",\"x\":300,\"y\":120}\n";
+    auto record = [&] {
+        Input::Reset();
+        Input::SetScreenSize({1080, 2400});
+        Input::SetScript(ParseInputScript(text, "x"));
+        std::ostringstream out;
+        for (long f = 0; f < 6; ++f) {
+            Input::BeginFrame(f);
+            out << f << ':';
+            for (auto& e : Input::pointerEvents()) out << int(e.phase) << ',' << e.id << ',' << e.position.x << ',' << e.position.y << ';';
+            out << Input::submitDown() << '|';
+        }
+        return out.str();
+    };
+    std::string first = record();
+    EXPECT_EQ(first, record());
+    EXPECT_NE(first.find("2:1,0,300,120;1|"), std::string::npos) << first;
+}
+
+TEST_F(InputTest, KeysAndGamepadSteer) {
+    Input::QueueKey("Left", true);
+    Input::BeginFrame(0);
+    EXPECT_EQ(Input::steer(), -1.f);
+    EXPECT_TRUE(Input::GetKeyDown("Left"));
+    Input::BeginFrame(1);
+    EXPECT_FALSE(Input::GetKeyDown("Left"));
+    EXPECT_TRUE(Input::GetKey("Left"));
+    Input::QueueKey("D", true);
+    Input::QueueKey("W", true);
+    Input::BeginFrame(2);
+    EXPECT_EQ(Input::steer(), 0.f);  // both directions held cancel
+    EXPECT_EQ(Input::stick(), glm::vec2(0, 1));
+    Input::QueueKey("Left", false);
+    Input::QueueKey("D", false);
+    Input::QueueKey("W", false);
+    Input::SetGamepadStick({0.5f, -2.f});
+    Input::BeginFrame(3);
+    EXPECT_TRUE(Input::GetKeyUp("Left"));
+    EXPECT_EQ(Input::steer(), 0.5f);
+    EXPECT_EQ(Input::stick(), glm::vec2(0.5f, -1));
+    EXPECT_FALSE(Input::GetKey("NoSuchKey"));
+}
+
+TEST_F(InputTest, SdlMouseIsFingerZeroAndTouchGetsOwnIds) {
+    Input::SetScreenSize({720, 1280});
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;  // hover is not a finger
+    e.motion.x = 5;
+    Input::HandleSdlEvent(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 200;
+    Input::HandleSdlEvent(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = 12345;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    Input::HandleSdlEvent(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    Input::HandleSdlEvent(e);
+    e = {};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    Input::HandleSdlEvent(e);
+    Input::BeginFrame(0);
+    const auto& ev = Input::pointerEvents();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].id, 0);
+    EXPECT_EQ(ev[0].position, glm::vec2(100, 200));
+    EXPECT_EQ(ev[1].id, 1);
+    EXPECT_EQ(ev[1].position, glm::vec2(360, 320));
+    EXPECT_TRUE(Input::submitDown());
+    EXPECT_TRUE(Input::backDown());
+    e = {};
+    e.type = SDL_FINGERUP;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = 12345;
+    Input::HandleSdlEvent(e);
+    Input::BeginFrame(1);
+    ASSERT_EQ(Input::pointers().size(), 1u);
+    EXPECT_EQ(Input::pointers()[0].id, 0);
+}
+
+}  // namespace
+}  // namespace rs
