@@ -1,0 +1,253 @@
+#include "engine/audio/JsonDoc.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace rs {
+namespace {
+
+using json = nlohmann::json;
+
+// An iterator over the text that publishes how far the parser has read, so SAX events can be
+// given a position.
+struct CountingIter {
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    const char* p = nullptr;
+    const char** read = nullptr;
+
+    reference operator*() const { return *p; }
+    CountingIter& operator++() {
+        ++p;
+        if (read) *read = p;
+        return *this;
+    }
+    CountingIter operator++(int) {
+        CountingIter t = *this;
+        ++*this;
+        return t;
+    }
+    bool operator==(const CountingIter& o) const { return p == o.p; }
+    bool operator!=(const CountingIter& o) const { return p != o.p; }
+};
+
+// Builds the DOM like nlohmann's own SAX DOM parser and records, for each value, its JSON
+// pointer and the line it starts on (for object members: the line of the key).
+class LineSax {
+public:
+    LineSax(const std::string& text, const char** read) : _text(text), _read(read) {}
+
+    json root;
+    std::vector<std::pair<json::json_pointer, int>> lines;
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(v); }
+    bool number_float(json::number_float_t v, const std::string&) { return Value(v); }
+    bool string(std::string& v) { return Value(v); }
+    bool binary(json::binary_t& v) { return Value(v); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        _key = k;
+        _keyLine = LineNow();
+        return true;
+    }
+    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& e) {
+        _errorPos = pos;
+        _error = e.what();
+        return false;
+    }
+
+    std::size_t errorPos() const { return _errorPos; }
+    const std::string& error() const { return _error; }
+    int LineAt(std::size_t pos) {
+        pos = std::min(pos, _text.size());
+        if (pos < _scan) _scan = 0, _line = 1;
+        for (; _scan < pos; ++_scan)
+            if (_text[_scan] == '\n') ++_line;
+        return _line;
+    }
+
+private:
+    int LineNow() {
+        std::size_t read = static_cast<std::size_t>(*_read - _text.data());
+        // The lexer has read the whole token and possibly one character past it.
+        return LineAt(read > 0 ? read - 1 : 0);
+    }
+
+    json* Place(json v, int& line) {
+        if (_stack.empty()) {
+            root = std::move(v);
+            line = LineNow();
+            return &root;
+        }
+        json& parent = *_stack.back();
+        if (parent.is_object()) {
+            line = _keyLine;
+            _path.push_back(_key);
+            json& slot = parent[_key];
+            slot = std::move(v);
+            return &slot;
+        }
+        line = LineNow();
+        _path.push_back(std::to_string(parent.size()));
+        parent.push_back(std::move(v));
+        return &parent.back();
+    }
+    template <typename V>
+    bool Value(V&& v) {
+        int line = 0;
+        bool nested = !_stack.empty();
+        Place(json(std::forward<V>(v)), line);
+        lines.emplace_back(_path, line);
+        if (nested) _path.pop_back();
+        return true;
+    }
+    bool Open(json v) {
+        int line = 0;
+        json* slot = Place(std::move(v), line);
+        lines.emplace_back(_path, line);
+        _stack.push_back(slot);
+        return true;
+    }
+    bool Close() {
+        _stack.pop_back();
+        if (!_stack.empty()) _path.pop_back();
+        return true;
+    }
+
+    const std::string& _text;
+    const char** _read;
+    std::vector<json*> _stack;
+    json::json_pointer _path;
+    std::string _key;
+    int _keyLine = 0;
+    std::size_t _scan = 0;
+    int _line = 1;
+    std::size_t _errorPos = 0;
+    std::string _error;
+};
+
+std::string TypeName(const json& j) { return j.type_name(); }
+
+}  // namespace
+
+JsonDoc JsonDoc::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AssetFileError(fmt::format("{}:0: cannot open file", path.string()));
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path.string());
+}
+
+JsonDoc JsonDoc::Parse(const std::string& text, std::string fileLabel) {
+    const char* read = text.data();
+    LineSax sax(text, &read);
+    CountingIter first{text.data(), &read}, last{text.data() + text.size(), nullptr};
+    bool ok = json::sax_parse(first, last, &sax, json::input_format_t::json, true, true);
+    if (!ok) {
+        // nlohmann reports 1-based byte positions; the failing byte's line is where to look.
+        std::size_t pos = sax.errorPos() > 0 ? sax.errorPos() - 1 : 0;
+        throw AssetFileError(fmt::format("{}:{}: {}", fileLabel, sax.LineAt(pos), sax.error()));
+    }
+    JsonDoc d;
+    d._file = std::move(fileLabel);
+    d._root = std::make_unique<json>(std::move(sax.root));
+    for (auto& [ptr, line] : sax.lines) {
+        // Duplicate keys keep the last value; its line wins.
+        if (d._root->contains(ptr)) d._lines[&d._root->at(ptr)] = line;
+    }
+    return d;
+}
+
+int JsonDoc::Line(const json& node) const {
+    auto it = _lines.find(&node);
+    return it == _lines.end() ? 0 : it->second;
+}
+
+std::string JsonDoc::Where(const json& node) const { return fmt::format("{}:{}", _file, Line(node)); }
+
+void JsonDoc::Fail(const json& node, const std::string& what) const {
+    throw AssetFileError(fmt::format("{}: {}", Where(node), what));
+}
+
+const json* JsonDoc::Find(const json& obj, const char* key) const {
+    if (!obj.is_object()) Fail(obj, fmt::format("expected an object, found {}", TypeName(obj)));
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+const json& JsonDoc::Require(const json& obj, const char* key) const {
+    const json* v = Find(obj, key);
+    if (!v) Fail(obj, fmt::format("missing field \"{}\"", key));
+    return *v;
+}
+
+float JsonDoc::Float(const json& obj, const char* key, float fallback) const {
+    const json* v = Find(obj, key);
+    if (!v) return fallback;
+    if (!v->is_number()) Fail(*v, fmt::format("\"{}\" should be a number, found {}", key, TypeName(*v)));
+    return v->get<float>();
+}
+
+float JsonDoc::Float(const json& obj, const char* key) const {
+    const json& v = Require(obj, key);
+    if (!v.is_number()) Fail(v, fmt::format("\"{}\" should be a number, found {}", key, TypeName(v)));
+    return v.get<float>();
+}
+
+int JsonDoc::Int(const json& obj, const char* key, int fallback) const {
+    const json* v = Find(obj, key);
+    if (!v) return fallback;
+    if (!v->is_number_integer()) Fail(*v, fmt::format("\"{}\" should be an integer, found {}", key, TypeName(*v)));
+    return v->get<int>();
+}
+
+bool JsonDoc::Bool(const json& obj, const char* key, bool fallback) const {
+    const json* v = Find(obj, key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) Fail(*v, fmt::format("\"{}\" should be true or false, found {}", key, TypeName(*v)));
+    return v->get<bool>();
+}
+
+std::string JsonDoc::String(const json& obj, const char* key) const {
+    const json& v = Require(obj, key);
+    if (!v.is_string()) Fail(v, fmt::format("\"{}\" should be a string, found {}", key, TypeName(v)));
+    return v.get<std::string>();
+}
+
+std::string JsonDoc::String(const json& obj, const char* key, const std::string& fallback) const {
+    const json* v = Find(obj, key);
+    if (!v) return fallback;
+    if (!v->is_string()) Fail(*v, fmt::format("\"{}\" should be a string, found {}", key, TypeName(*v)));
+    return v->get<std::string>();
+}
+
+const json& JsonDoc::Array(const json& obj, const char* key) const {
+    static const json empty = json::array();
+    const json* v = Find(obj, key);
+    if (!v) return empty;
+    if (!v->is_array()) Fail(*v, fmt::format("\"{}\" should be an array, found {}", key, TypeName(*v)));
+    return *v;
+}
+
+const json& JsonDoc::Object(const json& obj, const char* key) const {
+    const json& v = Require(obj, key);
+    if (!v.is_object()) Fail(v, fmt::format("\"{}\" should be an object, found {}", key, TypeName(v)));
+    return v;
+}
+
+}  // namespace rs

@@ -1,0 +1,52 @@
+#include "engine/audio/JsonDoc.h"
+
+#include <gtest/gtest.h>
+
+using rs::AssetFileError;
+using rs::JsonDoc;
+
+TEST(JsonDoc, RemembersTheLineOfEveryValue) {
+    JsonDoc d = JsonDoc::Parse("{\n  \"a\": 1,\n  \"list\": [\n    10,\n    {\"b\": \"x\"}\n  ],\n  \"c\": true\n}\n", "t.json");
+    const auto& r = d.root();
+    EXPECT_EQ(d.Line(r), 1);
+    EXPECT_EQ(d.Line(r["a"]), 2);
+    EXPECT_EQ(d.Line(r["list"]), 3);
+    EXPECT_EQ(d.Line(r["list"][0]), 4);
+    EXPECT_EQ(d.Line(r["list"][1]), 5);
+    EXPECT_EQ(d.Line(r["list"][1]["b"]), 5);
+    EXPECT_EQ(d.Line(r["c"]), 7);
+}
+
+TEST(JsonDoc, NumberAtLineEndKeepsItsLine) {
+    // The lexer reads one character past a number; a newline there must not move it down.
+    JsonDoc d = JsonDoc::Parse("[\n1\n,\n2\n]", "t.json");
+    EXPECT_EQ(d.Line(d.root()[0]), 2);
+    EXPECT_EQ(d.Line(d.root()[1]), 4);
+}
+
+TEST(JsonDoc, SyntaxErrorNamesFileAndLine) {
+    try {
+        JsonDoc::Parse("{\n \"a\": 1,\n \"b\": ]\n}", "bad.json");
+        FAIL() << "parsed";
+    } catch (const AssetFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("bad.json:3: ", 0), 0u) << e.what();
+    }
+}
+
+TEST(JsonDoc, TypedReadersFailAtTheField) {
+    JsonDoc d = JsonDoc::Parse("{\n\"n\": \"x\",\n\"i\": 1.5\n}", "f.json");
+    try {
+        d.Float(d.root(), "n", 0);
+        FAIL();
+    } catch (const AssetFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "f.json:2: \"n\" should be a number, found string");
+    }
+    EXPECT_THROW(d.Int(d.root(), "i", 0), AssetFileError);
+    EXPECT_THROW(d.String(d.root(), "missing"), AssetFileError);
+    EXPECT_EQ(d.Float(d.root(), "missing", 2.5f), 2.5f);
+    EXPECT_TRUE(d.Array(d.root(), "missing").empty());
+}
+
+TEST(JsonDoc, MissingFileIsAnAssetError) {
+    EXPECT_THROW(JsonDoc::Load("/nonexistent/x.json"), AssetFileError);
+}
