@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClips.h"
 
-#include "engine/audio/JsonDoc.h"
+#include "engine/audio/JsonLineDoc.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
@@ -31,7 +31,7 @@ AudioClipPtr AudioClips::Load(const std::string& name) {
         throw AssetFileError("sound \"" + name + "\": not a clip name");
     std::filesystem::path file = c.dir / (name + ".json");
     if (!std::filesystem::exists(file)) throw AssetFileError(file.string() + ":0: no such sound recipe");
-    JsonDoc doc = JsonDoc::Load(file);
+    JsonLineDoc doc = JsonLineDoc::Load(file);
     auto clip = std::make_shared<const AudioClip>(SynthesizeClip(doc, name));
     c.clips[name] = clip;
     return clip;

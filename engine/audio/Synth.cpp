@@ -53,7 +53,7 @@ struct Noise {
     }
 };
 
-float ParseFreq(const JsonDoc& d, const json& v, const char* key) {
+float ParseFreq(const JsonLineDoc& d, const json& v, const char* key) {
     if (v.is_number()) {
         if (v.get<float>() <= 0) d.Fail(v, fmt::format("\"{}\" should be above 0 Hz", key));
         return v.get<float>();
@@ -66,7 +66,7 @@ float ParseFreq(const JsonDoc& d, const json& v, const char* key) {
     d.Fail(v, fmt::format("\"{}\" should be a frequency or a note name", key));
 }
 
-Voice ParseVoice(const JsonDoc& d, const json& o, Voice v = {}) {
+Voice ParseVoice(const JsonLineDoc& d, const json& o, Voice v = {}) {
     if (!o.is_object()) d.Fail(o, "a note should be an object");
     if (const json* w = d.Find(o, "wave")) {
         static const std::pair<const char*, Wave> names[] = {
@@ -183,7 +183,7 @@ float NoteFrequency(const std::string& note) {
     return 440.f * std::pow(2.f, float(midi - 69) / 12.f);
 }
 
-AudioClip SynthesizeClip(const JsonDoc& d, const std::string& name) {
+AudioClip SynthesizeClip(const JsonLineDoc& d, const std::string& name) {
     const json& r = d.root();
     if (!r.is_object()) d.Fail(r, "a sound recipe should be an object");
     AudioClip clip;

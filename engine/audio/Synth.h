@@ -7,13 +7,13 @@
 // which is how the looping music is written. A looping recipe wraps note tails round to the
 // start so the loop has no seam. Noise is seeded by the recipe, so a clip is the same every run.
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/JsonDoc.h"
+#include "engine/audio/JsonLineDoc.h"
 
 #include <string>
 
 namespace rs {
 
-AudioClip SynthesizeClip(const JsonDoc& recipe, const std::string& name);  // throws AssetFileError
+AudioClip SynthesizeClip(const JsonLineDoc& recipe, const std::string& name);  // throws AssetFileError
 
 // Frequency in Hz of a note name such as "A4" (440), "C#3", "Bb2"; a negative value when the
 // text is not a note.

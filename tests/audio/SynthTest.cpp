@@ -9,7 +9,7 @@ using namespace rs;
 
 namespace {
 
-AudioClip Make(const std::string& text) { return SynthesizeClip(JsonDoc::Parse(text, "r.json"), "r"); }
+AudioClip Make(const std::string& text) { return SynthesizeClip(JsonLineDoc::Parse(text, "r.json"), "r"); }
 
 int ZeroCrossings(const AudioClip& c, std::size_t from, std::size_t to) {
     int n = 0;

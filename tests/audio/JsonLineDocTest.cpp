@@ -1,12 +1,12 @@
-#include "engine/audio/JsonDoc.h"
+#include "engine/audio/JsonLineDoc.h"
 
 #include <gtest/gtest.h>
 
 using rs::AssetFileError;
-using rs::JsonDoc;
+using rs::JsonLineDoc;
 
-TEST(JsonDoc, RemembersTheLineOfEveryValue) {
-    JsonDoc d = JsonDoc::Parse("{\n  \"a\": 1,\n  \"list\": [\n    10,\n    {\"b\": \"x\"}\n  ],\n  \"c\": true\n}\n", "t.json");
+TEST(JsonLineDoc, RemembersTheLineOfEveryValue) {
+    JsonLineDoc d = JsonLineDoc::Parse("{\n  \"a\": 1,\n  \"list\": [\n    10,\n    {\"b\": \"x\"}\n  ],\n  \"c\": true\n}\n", "t.json");
     const auto& r = d.root();
     EXPECT_EQ(d.Line(r), 1);
     EXPECT_EQ(d.Line(r["a"]), 2);
@@ -17,24 +17,24 @@ TEST(JsonDoc, RemembersTheLineOfEveryValue) {
     EXPECT_EQ(d.Line(r["c"]), 7);
 }
 
-TEST(JsonDoc, NumberAtLineEndKeepsItsLine) {
+TEST(JsonLineDoc, NumberAtLineEndKeepsItsLine) {
     // The lexer reads one character past a number; a newline there must not move it down.
-    JsonDoc d = JsonDoc::Parse("[\n1\n,\n2\n]", "t.json");
+    JsonLineDoc d = JsonLineDoc::Parse("[\n1\n,\n2\n]", "t.json");
     EXPECT_EQ(d.Line(d.root()[0]), 2);
     EXPECT_EQ(d.Line(d.root()[1]), 4);
 }
 
-TEST(JsonDoc, SyntaxErrorNamesFileAndLine) {
+TEST(JsonLineDoc, SyntaxErrorNamesFileAndLine) {
     try {
-        JsonDoc::Parse("{\n \"a\": 1,\n \"b\": ]\n}", "bad.json");
+        JsonLineDoc::Parse("{\n \"a\": 1,\n \"b\": ]\n}", "bad.json");
         FAIL() << "parsed";
     } catch (const AssetFileError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("bad.json:3: ", 0), 0u) << e.what();
     }
 }
 
-TEST(JsonDoc, TypedReadersFailAtTheField) {
-    JsonDoc d = JsonDoc::Parse("{\n\"n\": \"x\",\n\"i\": 1.5\n}", "f.json");
+TEST(JsonLineDoc, TypedReadersFailAtTheField) {
+    JsonLineDoc d = JsonLineDoc::Parse("{\n\"n\": \"x\",\n\"i\": 1.5\n}", "f.json");
     try {
         d.Float(d.root(), "n", 0);
         FAIL();
@@ -47,6 +47,6 @@ TEST(JsonDoc, TypedReadersFailAtTheField) {
     EXPECT_TRUE(d.Array(d.root(), "missing").empty());
 }
 
-TEST(JsonDoc, MissingFileIsAnAssetError) {
-    EXPECT_THROW(JsonDoc::Load("/nonexistent/x.json"), AssetFileError);
+TEST(JsonLineDoc, MissingFileIsAnAssetError) {
+    EXPECT_THROW(JsonLineDoc::Load("/nonexistent/x.json"), AssetFileError);
 }

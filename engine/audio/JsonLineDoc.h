@@ -1,5 +1,5 @@
 #pragma once
-// JsonDoc: a parsed JSON asset that remembers the line of every value, so a loader can say
+// JsonLineDoc: a parsed JSON asset that remembers the line of every value, so a loader can say
 // "file:line: what was expected" about a value that parsed fine but means nothing (an unknown
 // wave, a state that does not exist). nlohmann-json only reports positions of syntax errors.
 #include <nlohmann/json.hpp>
@@ -18,12 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class JsonDoc {
+class JsonLineDoc {
 public:
     using json = nlohmann::json;
 
-    static JsonDoc Load(const std::filesystem::path& path);             // throws AssetFileError
-    static JsonDoc Parse(const std::string& text, std::string fileLabel);  // throws AssetFileError
+    static JsonLineDoc Load(const std::filesystem::path& path);             // throws AssetFileError
+    static JsonLineDoc Parse(const std::string& text, std::string fileLabel);  // throws AssetFileError
 
     const json& root() const { return *_root; }
     const std::string& file() const { return _file; }

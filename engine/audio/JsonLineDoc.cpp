@@ -1,4 +1,4 @@
-#include "engine/audio/JsonDoc.h"
+#include "engine/audio/JsonLineDoc.h"
 
 #include <fmt/format.h>
 
@@ -145,7 +145,7 @@ std::string TypeName(const json& j) { return j.type_name(); }
 
 }  // namespace
 
-JsonDoc JsonDoc::Load(const std::filesystem::path& path) {
+JsonLineDoc JsonLineDoc::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AssetFileError(fmt::format("{}:0: cannot open file", path.string()));
     std::ostringstream ss;
@@ -153,7 +153,7 @@ JsonDoc JsonDoc::Load(const std::filesystem::path& path) {
     return Parse(ss.str(), path.string());
 }
 
-JsonDoc JsonDoc::Parse(const std::string& text, std::string fileLabel) {
+JsonLineDoc JsonLineDoc::Parse(const std::string& text, std::string fileLabel) {
     const char* read = text.data();
     LineSax sax(text, &read);
     CountingIter first{text.data(), &read}, last{text.data() + text.size(), nullptr};
@@ -163,7 +163,7 @@ JsonDoc JsonDoc::Parse(const std::string& text, std::string fileLabel) {
         std::size_t pos = sax.errorPos() > 0 ? sax.errorPos() - 1 : 0;
         throw AssetFileError(fmt::format("{}:{}: {}", fileLabel, sax.LineAt(pos), sax.error()));
     }
-    JsonDoc d;
+    JsonLineDoc d;
     d._file = std::move(fileLabel);
     d._root = std::make_unique<json>(std::move(sax.root));
     for (auto& [ptr, line] : sax.lines) {
@@ -173,70 +173,70 @@ JsonDoc JsonDoc::Parse(const std::string& text, std::string fileLabel) {
     return d;
 }
 
-int JsonDoc::Line(const json& node) const {
+int JsonLineDoc::Line(const json& node) const {
     auto it = _lines.find(&node);
     return it == _lines.end() ? 0 : it->second;
 }
 
-std::string JsonDoc::Where(const json& node) const { return fmt::format("{}:{}", _file, Line(node)); }
+std::string JsonLineDoc::Where(const json& node) const { return fmt::format("{}:{}", _file, Line(node)); }
 
-void JsonDoc::Fail(const json& node, const std::string& what) const {
+void JsonLineDoc::Fail(const json& node, const std::string& what) const {
     throw AssetFileError(fmt::format("{}: {}", Where(node), what));
 }
 
-const json* JsonDoc::Find(const json& obj, const char* key) const {
+const json* JsonLineDoc::Find(const json& obj, const char* key) const {
     if (!obj.is_object()) Fail(obj, fmt::format("expected an object, found {}", TypeName(obj)));
     auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
 }
 
-const json& JsonDoc::Require(const json& obj, const char* key) const {
+const json& JsonLineDoc::Require(const json& obj, const char* key) const {
     const json* v = Find(obj, key);
     if (!v) Fail(obj, fmt::format("missing field \"{}\"", key));
     return *v;
 }
 
-float JsonDoc::Float(const json& obj, const char* key, float fallback) const {
+float JsonLineDoc::Float(const json& obj, const char* key, float fallback) const {
     const json* v = Find(obj, key);
     if (!v) return fallback;
     if (!v->is_number()) Fail(*v, fmt::format("\"{}\" should be a number, found {}", key, TypeName(*v)));
     return v->get<float>();
 }
 
-float JsonDoc::Float(const json& obj, const char* key) const {
+float JsonLineDoc::Float(const json& obj, const char* key) const {
     const json& v = Require(obj, key);
     if (!v.is_number()) Fail(v, fmt::format("\"{}\" should be a number, found {}", key, TypeName(v)));
     return v.get<float>();
 }
 
-int JsonDoc::Int(const json& obj, const char* key, int fallback) const {
+int JsonLineDoc::Int(const json& obj, const char* key, int fallback) const {
     const json* v = Find(obj, key);
     if (!v) return fallback;
     if (!v->is_number_integer()) Fail(*v, fmt::format("\"{}\" should be an integer, found {}", key, TypeName(*v)));
     return v->get<int>();
 }
 
-bool JsonDoc::Bool(const json& obj, const char* key, bool fallback) const {
+bool JsonLineDoc::Bool(const json& obj, const char* key, bool fallback) const {
     const json* v = Find(obj, key);
     if (!v) return fallback;
     if (!v->is_boolean()) Fail(*v, fmt::format("\"{}\" should be true or false, found {}", key, TypeName(*v)));
     return v->get<bool>();
 }
 
-std::string JsonDoc::String(const json& obj, const char* key) const {
+std::string JsonLineDoc::String(const json& obj, const char* key) const {
     const json& v = Require(obj, key);
     if (!v.is_string()) Fail(v, fmt::format("\"{}\" should be a string, found {}", key, TypeName(v)));
     return v.get<std::string>();
 }
 
-std::string JsonDoc::String(const json& obj, const char* key, const std::string& fallback) const {
+std::string JsonLineDoc::String(const json& obj, const char* key, const std::string& fallback) const {
     const json* v = Find(obj, key);
     if (!v) return fallback;
     if (!v->is_string()) Fail(*v, fmt::format("\"{}\" should be a string, found {}", key, TypeName(*v)));
     return v->get<std::string>();
 }
 
-const json& JsonDoc::Array(const json& obj, const char* key) const {
+const json& JsonLineDoc::Array(const json& obj, const char* key) const {
     static const json empty = json::array();
     const json* v = Find(obj, key);
     if (!v) return empty;
@@ -244,7 +244,7 @@ const json& JsonDoc::Array(const json& obj, const char* key) const {
     return *v;
 }
 
-const json& JsonDoc::Object(const json& obj, const char* key) const {
+const json& JsonLineDoc::Object(const json& obj, const char* key) const {
     const json& v = Require(obj, key);
     if (!v.is_object()) Fail(v, fmt::format("\"{}\" should be an object, found {}", key, TypeName(v)));
     return v;
