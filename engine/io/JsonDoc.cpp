@@ -1,0 +1,185 @@
+// nlohmann's SAX interface reports no positions, so the input iterator counts what the lexer
+// has consumed; each value's position is the count when its first token ends (accurate to a
+// token, which is what an error message needs).
+#include "engine/io/JsonDoc.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+namespace rs {
+
+namespace {
+struct Counter {
+    const char* begin;
+    const char* cur;
+};
+
+class CountingIt {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+    CountingIt() = default;
+    CountingIt(const char* p, Counter* c) : _p(p), _c(c) {}
+    reference operator*() const { return *_p; }
+    CountingIt& operator++() {
+        ++_p;
+        _c->cur = _p;
+        return *this;
+    }
+    CountingIt operator++(int) {
+        CountingIt t = *this;
+        ++*this;
+        return t;
+    }
+    bool operator==(const CountingIt& o) const { return _p == o._p; }
+    bool operator!=(const CountingIt& o) const { return _p != o._p; }
+
+private:
+    const char* _p = nullptr;
+    Counter* _c = nullptr;
+};
+}  // namespace
+
+struct JsonDocBuilder : nlohmann::json_sax<Json> {
+    JsonDoc& doc;
+    Counter& counter;
+    std::vector<std::size_t> lineStarts;
+    struct Frame {
+        Json* value;
+        std::string ptr;
+        std::size_t nextIndex = 0;
+        std::string key;
+    };
+    std::vector<Frame> stack;
+    std::string error;
+
+    JsonDocBuilder(JsonDoc& d, Counter& c, const std::string& text) : doc(d), counter(c) {
+        lineStarts.push_back(0);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') lineStarts.push_back(i + 1);
+    }
+
+    JsonDoc::Pos PosAt(std::size_t off) const {
+        auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), off);
+        std::size_t line = std::size_t(it - lineStarts.begin());
+        return {int(line), int(off - lineStarts[line - 1]) + 1};
+    }
+    std::size_t Offset() const {
+        std::size_t o = std::size_t(counter.cur - counter.begin);
+        return o > 0 ? o - 1 : 0;
+    }
+
+    // Puts a value at the current place; returns where it is and its pointer.
+    Json* Put(Json v) {
+        JsonDoc::Pos p = PosAt(Offset());
+        if (stack.empty()) {
+            doc._root = std::move(v);
+            doc._pos[""] = p;
+            return &doc._root;
+        }
+        Frame& f = stack.back();
+        std::string ptr;
+        Json* slot;
+        if (f.value->is_array()) {
+            ptr = PtrIndex(f.ptr, f.nextIndex++);
+            f.value->push_back(std::move(v));
+            slot = &f.value->back();
+        } else {
+            ptr = PtrKey(f.ptr, f.key);
+            slot = &(*f.value)[f.key];
+            *slot = std::move(v);
+        }
+        if (!doc._pos.count(ptr)) doc._pos[ptr] = p;
+        lastPtr = ptr;
+        return slot;
+    }
+    std::string lastPtr;
+
+    bool null() override { return Put(nullptr), true; }
+    bool boolean(bool v) override { return Put(v), true; }
+    bool number_integer(number_integer_t v) override { return Put(v), true; }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v), true; }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v), true; }
+    bool string(string_t& v) override { return Put(v), true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool key(string_t& k) override {
+        stack.back().key = k;
+        // A key's position is where the member starts: the most useful place to point at.
+        std::string ptr = PtrKey(stack.back().ptr, k);
+        if (stack.back().value->contains(k)) {
+            error = fmt::format("duplicate key '{}'", k);
+            errorPos = PosAt(Offset());
+            return false;
+        }
+        // The lexer stands on the closing quote; point at the opening one.
+        std::size_t off = Offset();
+        doc._pos[ptr] = PosAt(off > k.size() + 1 ? off - k.size() - 1 : 0);
+        return true;
+    }
+    bool end_object() override { return stack.pop_back(), true; }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return stack.pop_back(), true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        error = ex.what();
+        // nlohmann's message is "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        auto colon = error.find(": ");
+        if (auto at = error.find("parse error"); at != std::string::npos && colon != std::string::npos)
+            error = error.substr(colon + 2);
+        errorPos = PosAt(position > 0 ? position - 1 : 0);
+        return false;
+    }
+    JsonDoc::Pos errorPos{1, 1};
+
+    bool Open(Json v) {
+        bool isRoot = stack.empty();
+        std::string ptr = isRoot ? "" : (stack.back().value->is_array() ? PtrIndex(stack.back().ptr, stack.back().nextIndex)
+                                                                          : PtrKey(stack.back().ptr, stack.back().key));
+        Json* slot = Put(std::move(v));
+        stack.push_back({slot, ptr, 0, {}});
+        return true;
+    }
+};
+
+JsonDoc JsonDoc::Parse(const std::string& text, const std::string& file) {
+    JsonDoc doc;
+    doc._file = file;
+    Counter c{text.data(), text.data()};
+    JsonDocBuilder b(doc, c, text);
+    bool ok = Json::sax_parse(CountingIt(text.data(), &c), CountingIt(text.data() + text.size(), &c), &b);
+    if (!ok) throw AssetError(fmt::format("{}:{}:{}: {}", file, b.errorPos.line, b.errorPos.col, b.error));
+    return doc;
+}
+
+JsonDoc JsonDoc::Load(const std::string& path, const std::string& displayName) {
+    const std::string& name = displayName.empty() ? path : displayName;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AssetError(fmt::format("{}: cannot open file", name));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), name);
+}
+
+std::string JsonDoc::Where(const std::string& pointer) const {
+    std::string p = pointer;
+    for (;;) {
+        auto it = _pos.find(p);
+        if (it != _pos.end()) return fmt::format("{}:{}:{}", _file, it->second.line, it->second.col);
+        auto slash = p.rfind('/');
+        if (slash == std::string::npos) return _file;
+        p = p.substr(0, slash);
+    }
+}
+
+void JsonDoc::Fail(const std::string& pointer, const std::string& message) const {
+    throw AssetError(Where(pointer) + ": " + message);
+}
+
+}  // namespace rs

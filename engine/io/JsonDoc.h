@@ -1,0 +1,54 @@
+#pragma once
+// A parsed JSON file that remembers where each value came from, so a loader can say
+// "scenes/Level1.json:14:9: unknown field '_sped' on HeroMover" rather than just "bad file".
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace rs {
+
+using Json = nlohmann::json;
+
+// An error in an asset file; what() is "file:line:col: message".
+struct AssetError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class JsonDoc {
+public:
+    // Throws AssetError on a syntax error, with the position.
+    static JsonDoc Parse(const std::string& text, const std::string& file);
+    static JsonDoc Load(const std::string& path, const std::string& displayName = "");
+
+    const Json& root() const { return _root; }
+    const std::string& file() const { return _file; }
+
+    // "file:line:col" of the value at a JSON pointer ("/objects/0/name"), or of the nearest parent known.
+    std::string Where(const std::string& pointer) const;
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const;
+
+private:
+    struct Pos {
+        int line, col;
+    };
+    friend struct JsonDocBuilder;
+    Json _root;
+    std::string _file;
+    std::unordered_map<std::string, Pos> _pos;
+};
+
+// Pointer helpers for walking a document while keeping track of where one is.
+inline std::string PtrKey(const std::string& base, const std::string& key) {
+    std::string k;
+    for (char c : key) {
+        if (c == '~') k += "~0";
+        else if (c == '/') k += "~1";
+        else k += c;
+    }
+    return base + "/" + k;
+}
+inline std::string PtrIndex(const std::string& base, size_t i) { return base + "/" + std::to_string(i); }
+
+}  // namespace rs

@@ -1,0 +1,226 @@
+// Loading runs in two passes: first every object and component is created (prefab instances are
+// copied whole), so that the second pass, which reads field values, can resolve references to
+// any object of the file regardless of order.
+#include "engine/io/SceneLoader.h"
+
+#include "engine/io/Assets.h"
+#include "engine/reflect/Reflect.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <set>
+
+namespace rs::SceneLoader {
+namespace {
+
+const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
+                                           "scale", "components", "children", "prefab"};
+
+struct PendingFields {
+    Component* comp;
+    const Json* json;
+    std::string ptr;
+    GameObject* owner;
+};
+
+class Loader : public RefResolver {
+public:
+    Loader(Scene& scene, const JsonDoc& doc) : _scene(scene), _doc(doc) {}
+
+    GameObject& BuildObject(const Json& j, const std::string& ptr, Transform* parent, const std::string& parentPath) {
+        if (!j.is_object()) _doc.Fail(ptr, "expected an object ({...})");
+        for (auto& [k, v] : j.items())
+            if (!kObjectKeys.count(k))
+                _doc.Fail(PtrKey(ptr, k), fmt::format("unknown key '{}' on an object (expected one of: name, tag, "
+                                                      "layer, active, position, rotation, scale, components, "
+                                                      "children, prefab)",
+                                                      k));
+        GameObject* go;
+        if (j.contains("prefab")) {
+            const Json& p = j["prefab"];
+            if (!p.is_string()) _doc.Fail(PtrKey(ptr, "prefab"), "expected a prefab path (string)");
+            GameObject* prefab;
+            try {
+                prefab = &Assets::Prefab(p.get<std::string>());
+            } catch (const AssetError& e) {
+                _doc.Fail(PtrKey(ptr, "prefab"), e.what());
+            }
+            go = CloneInto(*prefab, _scene, parent);
+        } else {
+            go = GameObject::Create(_scene, "GameObject", parent);
+        }
+        _created.push_back(go);
+        if (j.contains("name")) go->setName(String(j["name"], PtrKey(ptr, "name")));
+        if (j.contains("tag")) go->setTag(String(j["tag"], PtrKey(ptr, "tag")));
+        if (j.contains("layer")) {
+            const Json& l = j["layer"];
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                _doc.Fail(PtrKey(ptr, "layer"), "expected a layer number 0-31");
+            go->setLayer(l.get<int>());
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) _doc.Fail(PtrKey(ptr, "active"), "expected true or false");
+            go->SetActive(j["active"].get<bool>());
+        }
+        Transform& t = go->transform();
+        if (j.contains("position")) t.setLocalPosition(Read<glm::vec3>(j["position"], PtrKey(ptr, "position")));
+        if (j.contains("rotation")) t.setLocalRotation(Read<glm::quat>(j["rotation"], PtrKey(ptr, "rotation")));
+        if (j.contains("scale")) {
+            const Json& s = j["scale"];
+            t.setLocalScale(s.is_number() ? glm::vec3(s.get<float>()) : Read<glm::vec3>(s, PtrKey(ptr, "scale")));
+        }
+        std::string path = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
+        Index(*go, path);
+
+        if (j.contains("components")) {
+            const Json& cs = j["components"];
+            std::string cptr = PtrKey(ptr, "components");
+            if (!cs.is_array()) _doc.Fail(cptr, "expected a list of components");
+            for (size_t i = 0; i < cs.size(); ++i) {
+                std::string ip = PtrIndex(cptr, i);
+                const Json& c = cs[i];
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    _doc.Fail(ip, "expected a component {\"type\": \"Name\", ...}");
+                std::string type = c["type"].get<std::string>();
+                const TypeInfo* info = reflect::Find(type);
+                if (!info) _doc.Fail(PtrKey(ip, "type"), fmt::format("unknown component '{}'", type));
+                Component* comp = nullptr;
+                for (auto& existing : go->components())  // a prefab instance overrides its own
+                    if (&existing->GetType() == info) {
+                        comp = existing.get();
+                        break;
+                    }
+                if (!comp) {
+                    if (!info->create) _doc.Fail(PtrKey(ip, "type"), fmt::format("component '{}' is abstract", type));
+                    comp = go->AddComponent(info->create(), false);
+                }
+                _pending.push_back({comp, &c, ip, go});
+            }
+        }
+        if (j.contains("children")) {
+            const Json& ch = j["children"];
+            std::string chp = PtrKey(ptr, "children");
+            if (!ch.is_array()) _doc.Fail(chp, "expected a list of objects");
+            for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], PtrIndex(chp, i), &t, path);
+        }
+        return *go;
+    }
+
+    void ReadFields() {
+        for (auto& p : _pending) {
+            _self = p.owner;
+            const TypeInfo& info = p.comp->GetType();
+            for (auto& [k, v] : p.json->items()) {
+                if (k == "type") continue;
+                std::string fp = PtrKey(p.ptr, k);
+                if (k == "enabled") {
+                    if (!v.is_boolean()) _doc.Fail(fp, "expected true or false");
+                    p.comp->setEnabled(v.get<bool>());
+                    continue;
+                }
+                const FieldInfo* f = info.FindField(k);
+                if (!f) {
+                    std::string names;
+                    for (auto& x : info.fields) names += (names.empty() ? "" : ", ") + x.name;
+                    _doc.Fail(fp, fmt::format("unknown field '{}' on {} (fields: {})", k, info.name,
+                                              names.empty() ? "none" : names));
+                }
+                try {
+                    f->read(*p.comp, v, *this);
+                } catch (const FieldError& e) {
+                    _doc.Fail(fp, fmt::format("field '{}' of {}: {}", k, info.name, e.what()));
+                }
+            }
+        }
+    }
+
+    GameObject* Resolve(const std::string& ref) override {
+        if (ref.empty() || ref == ".") return _self;
+        if (ref[0] == '@') {
+            try {
+                return &Assets::Prefab(ref.substr(1));
+            } catch (const AssetError& e) {
+                throw FieldError(fmt::format("prefab '{}' did not load: {}", ref.substr(1), e.what()));
+            }
+        }
+        auto it = _paths.find(ref);
+        if (it == _paths.end()) throw FieldError(fmt::format("no object at path '{}' in this file", ref));
+        return it->second;
+    }
+
+    void Abort() {
+        for (auto it = _created.rbegin(); it != _created.rend(); ++it)
+            if (Ref<GameObject>(*it) && !(*it)->transform().parent()) DestroyImmediate(*it);
+    }
+
+    std::vector<GameObject*> Roots() const {
+        std::vector<GameObject*> r;
+        for (GameObject* g : _created)
+            if (!g->transform().parent()) r.push_back(g);
+        return r;
+    }
+
+private:
+    void Index(GameObject& go, const std::string& path) {
+        _paths.emplace(path, &go);  // the first of two same-named siblings wins
+        for (Transform* c : go.transform().children()) Index(c->gameObject(), path + "/" + c->gameObject().name());
+    }
+    std::string String(const Json& j, const std::string& ptr) {
+        if (!j.is_string()) _doc.Fail(ptr, "expected a string");
+        return j.get<std::string>();
+    }
+    template <typename V>
+    V Read(const Json& j, const std::string& ptr) {
+        V v{};
+        try {
+            detail::FieldOps<V>::Read(v, j, *this);
+        } catch (const FieldError& e) {
+            _doc.Fail(ptr, e.what());
+        }
+        return v;
+    }
+
+    Scene& _scene;
+    const JsonDoc& _doc;
+    std::vector<GameObject*> _created;
+    std::vector<PendingFields> _pending;
+    std::map<std::string, GameObject*> _paths;
+    GameObject* _self = nullptr;
+};
+
+}  // namespace
+
+void LoadInto(Scene& scene, const JsonDoc& doc) {
+    const Json& root = doc.root();
+    if (!root.is_object()) doc.Fail("", "expected a scene {\"objects\": [...]}");
+    for (auto& [k, v] : root.items())
+        if (k != "objects" && k != "name") doc.Fail(PtrKey("", k), fmt::format("unknown key '{}' in a scene (expected objects)", k));
+    Loader loader(scene, doc);
+    try {
+        if (root.contains("objects")) {
+            const Json& objs = root["objects"];
+            if (!objs.is_array()) doc.Fail("/objects", "expected a list of objects");
+            for (size_t i = 0; i < objs.size(); ++i) loader.BuildObject(objs[i], PtrIndex("/objects", i), nullptr, "");
+        }
+        loader.ReadFields();
+    } catch (...) {
+        loader.Abort();
+        throw;
+    }
+    for (GameObject* r : loader.Roots()) scene.Wake(*r);
+}
+
+GameObject& BuildPrefab(Scene& scene, const JsonDoc& doc) {
+    Loader loader(scene, doc);
+    try {
+        GameObject& go = loader.BuildObject(doc.root(), "", nullptr, "");
+        loader.ReadFields();
+        return go;
+    } catch (...) {
+        loader.Abort();
+        throw;
+    }
+}
+
+}  // namespace rs::SceneLoader

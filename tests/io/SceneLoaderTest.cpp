@@ -1,0 +1,190 @@
+#include "engine/core/Engine.h"
+#include "engine/io/Assets.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/io/SceneManager.h"
+#include "engine/reflect/Reflect.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace rs;
+namespace fs = std::filesystem;
+
+namespace {
+enum class Mood { Calm, Angry };
+struct Loaded : Component {
+    RS_COMPONENT(Loaded)
+public:
+    float speed = 1;
+    int count = 0;
+    Mood mood = Mood::Calm;
+    glm::vec4 tint{1};
+    Ref<GameObject> target;
+    Ref<Loaded> peer;
+    Ref<GameObject> prefab;
+    std::vector<float> steps;
+    static void Reflect(TypeBuilder<Loaded>& t) {
+        t.Field("speed", &Loaded::speed)
+            .Field("count", &Loaded::count)
+            .Enum("mood", &Loaded::mood, {"Calm", "Angry"})
+            .Field("tint", &Loaded::tint)
+            .Field("target", &Loaded::target)
+            .Field("peer", &Loaded::peer)
+            .Field("prefab", &Loaded::prefab)
+            .Field("steps", &Loaded::steps);
+    }
+};
+RS_REGISTER(Loaded)
+
+struct AssetDir : ::testing::Test {
+    fs::path dir;
+    std::string oldRoot;
+    void SetUp() override {
+        const char* base = std::getenv("RS_TEST_TMP");
+        dir = fs::path(base ? base : fs::temp_directory_path().string()) /
+              ("assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "prefabs");
+        fs::create_directories(dir / "scenes");
+        oldRoot = Assets::Root();
+        Assets::SetRoot(dir.string());
+    }
+    void TearDown() override {
+        Assets::SetRoot(oldRoot);
+        SceneManager::Reset();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+};
+}  // namespace
+
+TEST_F(AssetDir, LoadsObjectsFieldsReferencesAndPrefabInstances) {
+    Write("prefabs/Enemy.json", R"({"name": "Enemy", "tag": "Enemy", "components": [{"type": "Loaded", "speed": 3}],
+        "children": [{"name": "Body", "position": [0, 1, 0]}]})");
+    Write("scenes/a.json", R"({"objects": [
+        {"name": "Level", "components": [{"type": "Loaded", "speed": 2.5, "count": 4, "mood": "Angry",
+            "tint": "#FF000080", "target": "Foe/Body", "peer": "Foe", "prefab": "@prefabs/Enemy.json",
+            "steps": [1, 2, 3]}]},
+        {"prefab": "prefabs/Enemy.json", "name": "Foe", "position": [5, 0, 0],
+         "components": [{"type": "Loaded", "count": 9}]}
+    ]})");
+    Engine engine;
+    SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/a.json"), "scenes/a.json"));
+    auto* level = GameObject::Find("Level")->GetComponent<Loaded>();
+    GameObject* foe = GameObject::Find("Foe");
+    ASSERT_TRUE(level && foe);
+    EXPECT_FLOAT_EQ(level->speed, 2.5f);
+    EXPECT_EQ(level->count, 4);
+    EXPECT_EQ(level->mood, Mood::Angry);
+    EXPECT_NEAR(level->tint.a, 128 / 255.f, 1e-6);
+    EXPECT_EQ(level->target.get(), &foe->transform().Find("Body")->gameObject());
+    EXPECT_EQ(level->peer.get(), foe->GetComponent<Loaded>());
+    EXPECT_EQ(level->prefab.get(), &Assets::Prefab("prefabs/Enemy.json"));
+    EXPECT_EQ(level->steps, (std::vector<float>{1, 2, 3}));
+    // The instance keeps the prefab's values and takes its overrides.
+    EXPECT_FLOAT_EQ(foe->GetComponent<Loaded>()->speed, 3);
+    EXPECT_EQ(foe->GetComponent<Loaded>()->count, 9);
+    EXPECT_EQ(foe->tag(), "Enemy");
+    EXPECT_FLOAT_EQ(foe->transform().Find("Body")->position().y, 1);
+    EXPECT_EQ(foe->GetComponents<Loaded>().size(), 1u);
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    const char* expected;  // substring of the message, after "scenes/bad.json:"
+};
+
+class BadScene : public AssetDir, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadScene, ReportsFileLineAndWhat) {
+    const BadCase& c = GetParam();
+    Write("prefabs/P.json", R"({"name": "P"})");
+    Write("scenes/bad.json", c.text);
+    Engine engine;
+    try {
+        SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/bad.json"), "scenes/bad.json"));
+        FAIL() << "loaded a bad file";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("scenes/bad.json:", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(engine.scene().objects().empty()) << "a failed load must leave nothing behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScene,
+    ::testing::Values(
+        BadCase{"Syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "2:"},
+        BadCase{"UnknownComponent", "{\"objects\": [\n {\"name\": \"A\",\n  \"components\": [{\"type\": \"Nope\"}]}]}",
+                "3:19: unknown component 'Nope'"},
+        BadCase{"UnknownField", "{\"objects\": [{\"name\": \"A\", \"components\": [\n{\"type\": \"Loaded\", \"sped\": 1}]}]}",
+                "2:20: unknown field 'sped' on Loaded"},
+        BadCase{"WrongType", "{\"objects\": [{\"components\": [{\"type\": \"Loaded\",\n \"count\": \"many\"}]}]}",
+                "2:2: field 'count' of Loaded: expected an integer"},
+        BadCase{"BadEnum", "{\"objects\": [{\"components\": [{\"type\": \"Loaded\", \"mood\": \"Sad\"}]}]}",
+                "unknown value 'Sad' (expected one of: Calm, Angry)"},
+        BadCase{"DanglingReference", "{\"objects\": [{\"components\": [{\"type\": \"Loaded\", \"target\": \"Ghost\"}]}]}",
+                "no object at path 'Ghost'"},
+        BadCase{"MissingPrefab", "{\"objects\": [{\"prefab\": \"prefabs/None.json\"}]}", "cannot open file"},
+        BadCase{"EscapingPrefabPath", "{\"objects\": [{\"prefab\": \"../secret.json\"}]}", "must stay inside"},
+        BadCase{"UnknownObjectKey", "{\"objects\": [{\"nmae\": \"A\"}]}", "unknown key 'nmae'"},
+        BadCase{"LayerRange", "{\"objects\": [{\"layer\": 40}]}", "expected a layer number 0-31"},
+        BadCase{"DuplicateKey", "{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}", "duplicate key 'name'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AssetDir, BuildListRejectsDuplicateIndexAndMissingFile) {
+    Write("scenes/m.json", R"({"objects": []})");
+    Write("build.json", R"({"scenes": [{"index": 0, "name": "Menu", "file": "scenes/m.json"},
+        {"index": 0, "name": "L1", "file": "scenes/m.json"}]})");
+    Engine engine;
+    EXPECT_THROW(
+        {
+            try {
+                SceneManager::LoadBuildList();
+            } catch (const AssetError& e) {
+                EXPECT_NE(std::string(e.what()).find("build.json:2:"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("duplicate index 0"), std::string::npos) << e.what();
+                throw;
+            }
+        },
+        AssetError);
+    Write("build.json", R"({"scenes": [{"index": 0, "name": "Menu", "file": "scenes/gone.json"}]})");
+    EXPECT_THROW(SceneManager::LoadBuildList(), AssetError);
+}
+
+TEST_F(AssetDir, LoadSceneHappensAtEndOfFrameAndKeepsDontDestroyOnLoad) {
+    Write("scenes/m.json", R"({"objects": [{"name": "MenuThing"}]})");
+    Write("scenes/l.json", R"({"objects": [{"name": "LevelThing"}]})");
+    Write("scenes/t.json", R"({"objects": []})");
+    Write("build.json", R"({"scenes": [{"index": 0, "name": "Menu", "file": "scenes/m.json"},
+        {"index": 1, "name": "Level 1", "file": "scenes/l.json"}],
+        "named": [{"name": "Tutorial Scene", "file": "scenes/t.json"}]})");
+    Engine engine;
+    SceneManager::LoadBuildList();
+    EXPECT_EQ(SceneManager::StoryCount(), 1);
+    EXPECT_EQ(SceneManager::Find("Tutorial Scene")->index, 2);
+    EXPECT_FALSE(SceneManager::Find("Tutorial Scene")->story);
+    SceneManager::LoadNow(*SceneManager::Find(0));
+    GameObject* keep = GameObject::Create("Keep");
+    DontDestroyOnLoad(keep);
+    SceneManager::LoadScene(1);
+    EXPECT_TRUE(GameObject::Find("MenuThing"));  // not yet
+    engine.Frame(1 / 60.f);
+    EXPECT_FALSE(GameObject::Find("MenuThing"));
+    EXPECT_TRUE(GameObject::Find("LevelThing"));
+    EXPECT_TRUE(GameObject::Find("Keep"));
+    EXPECT_EQ(SceneManager::ActiveBuildIndex(), 1);
+
+    auto op = SceneManager::LoadSceneAsync("Tutorial Scene");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 5; ++i) engine.Frame(1 / 60.f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_GT(op->progress, 0.5f);
+    op->allowSceneActivation = true;
+    engine.Frame(1 / 60.f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(SceneManager::ActiveName(), "Tutorial Scene");
+}
