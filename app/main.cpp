@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "app/App.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) { return rs::app::Run(std::vector<std::string>(argv, argv + argc)); }

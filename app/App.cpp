@@ -1,0 +1,151 @@
+#include "app/App.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/io/AssetChecks.h"
+#include "engine/io/Assets.h"
+#include "engine/io/SceneManager.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+namespace rs::app {
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    std::string scene;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    std::string input;
+    bool autoplay = false;
+    std::string screenshot;
+    std::string size = "720x1280";
+    int width = 720, height = 1280;
+    bool checkAssets = false;
+};
+
+double PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
+void Emit(std::string* sink, std::FILE* f, const std::string& text) {
+    if (sink)
+        *sink += text;
+    else
+        std::fputs(text.c_str(), f);
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::string* out, std::string* err) {
+    Options o;
+    CLI::App cli{"Runstrike: a 3D runner-shooter", "runstrike"};
+    cli.add_flag("--headless", o.headless, "Run without a window or sound device, 1/60 s a frame");
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
+    cli.add_option("--scene", o.scene, "Scene to start in: a build index or a scene name");
+    auto* framesOpt = cli.add_option("--frames", o.frames, "Frames to run, then stop")->check(CLI::PositiveNumber);
+    auto* secondsOpt = cli.add_option("--seconds", o.seconds, "Seconds of game time to run, then stop")
+                           ->check(CLI::PositiveNumber);
+    framesOpt->excludes(secondsOpt);
+    cli.add_option("--seed", o.seed, "Seed of the run's random source");
+    cli.add_option("--input", o.input, "Replay pointer and key events from a JSON-lines file")->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", o.autoplay, "Let a bot steer and press through windows");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
+    cli.add_option("--size", o.size, "Window or render size, WxH")
+        ->check([](const std::string& s) -> std::string {
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return "expected WxH, e.g. 720x1280 (64..8192)";
+            return "";
+        });
+    cli.add_flag("--check-assets", o.checkAssets, "Validate every scene, prefab and asset file, then exit");
+
+    std::vector<std::string> rev(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
+    try {
+        cli.parse(rev);
+    } catch (const CLI::CallForHelp&) {
+        Emit(out, stdout, cli.help());
+        return kOk;
+    } catch (const CLI::ParseError& e) {
+        Emit(err, stderr, fmt::format("runstrike: {}\nRun with --help for the options.\n", e.what()));
+        return kBadArgs;
+    }
+    std::sscanf(o.size.c_str(), "%dx%d", &o.width, &o.height);
+
+    Log::Init(o.headless || o.checkAssets);
+    if (o.checkAssets) {
+        Engine engine;
+        auto problems = AssetChecks::RunAll();
+        for (auto& p : problems) Emit(err, stderr, p + "\n");
+        Emit(out, stdout, problems.empty() ? "assets: all good\n" : fmt::format("assets: {} problem(s)\n", problems.size()));
+        return problems.empty() ? kOk : kAssetError;
+    }
+
+    Random::Seed(o.seed);
+    Engine engine;
+    engine.options().headless = o.headless;
+    engine.options().autoplay = o.autoplay;
+    engine.options().seed = o.seed;
+
+    const SceneEntry* start = nullptr;
+    try {
+        SceneManager::LoadBuildList();
+        start = o.scene.empty() ? SceneManager::Find(0) : SceneManager::FindByText(o.scene);
+        if (!start) {
+            Emit(err, stderr, fmt::format("runstrike: --scene: no scene '{}' in the build list\n", o.scene));
+            return kBadArgs;
+        }
+        SceneManager::LoadNow(*start);
+    } catch (const AssetError& e) {
+        Emit(err, stderr, fmt::format("runstrike: {}\n", e.what()));
+        return kAssetError;
+    }
+
+    long frameLimit = o.frames ? *o.frames : o.seconds ? long(*o.seconds * 60.0 + 0.5) : (o.headless ? 600 : -1);
+    const float dt = 1.0f / 60.0f;
+    long frames = 0;
+    std::string result;
+    double simMs = 0;
+    try {
+        while (frameLimit < 0 || frames < frameLimit) {
+            auto t0 = std::chrono::steady_clock::now();
+            engine.Frame(dt);
+            simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            ++frames;
+        }
+    } catch (const AssetError& e) {
+        Emit(err, stderr, fmt::format("runstrike: {}\n", e.what()));
+        result = "error";
+    }
+
+    Json summary = engine.report();
+    auto def = [&](const char* k, Json v) {
+        if (!summary.contains(k)) summary[k] = std::move(v);
+    };
+    summary["scene"] = engine.scene().name();
+    summary["frames"] = frames;
+    if (!result.empty()) summary["result"] = result;
+    def("result", "running");
+    for (const char* k : {"window", "level", "stars", "crystals", "kills", "lives", "distance"}) def(k, nullptr);
+    summary["sim_ms_per_frame"] = frames ? std::round(simMs / double(frames) * 1000.0) / 1000.0 : 0.0;
+    summary["peak_rss_mb"] = std::round(PeakRssMb() * 10.0) / 10.0;
+    if (o.headless) Emit(out, stdout, summary.dump() + "\n");
+    return result == "error" ? kAssetError : kOk;
+}
+
+}  // namespace rs::app
