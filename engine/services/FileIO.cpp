@@ -1,0 +1,94 @@
+#include "engine/services/FileIO.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rs {
+namespace {
+
+std::string Errno(const std::string& what, const std::string& path) {
+    return what + " '" + path + "': " + std::strerror(errno);
+}
+
+// Closes the descriptor on every path out.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void WriteAll(int fd, const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error(Errno("cannot write", path));
+        }
+        done += std::size_t(n);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (f.fd < 0) {
+        if (errno == ENOENT) throw FileNotFoundError("Could not find file '" + path + "'");
+        throw std::runtime_error(Errno("cannot open", path));
+    }
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) throw std::runtime_error(Errno("cannot stat", path));
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error("not a regular file '" + path + "'");
+    if (std::uint64_t(st.st_size) > maxBytes)
+        throw std::runtime_error("file '" + path + "' is too large (" + std::to_string(st.st_size) + " bytes)");
+    std::vector<std::uint8_t> out(std::size_t(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = ::read(f.fd, out.data() + done, out.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error(Errno("cannot read", path));
+        }
+        if (n == 0) break;  // shrank while reading
+        done += std::size_t(n);
+    }
+    out.resize(done);
+    return out;
+}
+
+void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string tmp = path + ".tmp";
+    {
+        Fd f(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (f.fd < 0) throw std::runtime_error(Errno("cannot create", tmp));
+        WriteAll(f.fd, bytes, tmp);
+        if (::fsync(f.fd) != 0) throw std::runtime_error(Errno("cannot flush", tmp));
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::string msg = Errno("cannot replace", path);
+        ::unlink(tmp.c_str());
+        throw std::runtime_error(msg);
+    }
+    // Make the rename itself durable.
+    std::string dir = path.substr(0, path.find_last_of('/'));
+    if (dir.empty()) dir = "/";
+    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.fd >= 0) ::fsync(d.fd);
+}
+
+void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (f.fd < 0) throw std::runtime_error(Errno("cannot open", path));
+    WriteAll(f.fd, bytes, path);
+    ::fsync(f.fd);
+}
+
+}  // namespace rs

@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes for save files.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+// Thrown for a file that does not exist, so callers can tell "missing" from "unreadable".
+struct FileNotFoundError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the whole file; throws FileNotFoundError when it is missing, std::runtime_error when it
+// cannot be read or is larger than maxBytes (a save is never that big; refuse rather than allocate).
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes = 16u << 20);
+
+// Writes to path + ".tmp" in the same directory, fsyncs it, renames it over path and fsyncs the
+// directory: a crash at any point leaves either the old file or the new one, never a torn one.
+void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// Appends bytes and fsyncs (the error log: each record is one write, so a crash loses at most that record).
+void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace rs

@@ -1,0 +1,35 @@
+#pragma once
+// The key-value preference store: integer, float and string values by text key, persistent across
+// launches. Backed by SQLite (WAL) at <data dir>/prefs.db and mirrored in memory, so reads cost a
+// hash lookup. Each Set is its own transaction unless a Prefs::Batch is open, in which case the
+// batch commits once when it ends (a save of many keys is one transaction).
+// A key never written, or written with another type, reads 0, 0.0 or "".
+// Storage failures never throw: they are logged and the value is kept in memory for this run.
+#include <string>
+
+namespace rs::Prefs {
+
+int GetInt(const std::string& key);
+float GetFloat(const std::string& key);
+std::string GetString(const std::string& key);
+bool HasKey(const std::string& key);
+
+void SetInt(const std::string& key, int value);
+void SetFloat(const std::string& key, float value);
+void SetString(const std::string& key, const std::string& value);
+void DeleteKey(const std::string& key);
+void DeleteAll();
+
+// Groups writes into one transaction; nests (only the outermost commits).
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+};
+
+// Closes the database and forgets the cache; the next call reopens it in the current data dir.
+void Reset();
+
+}  // namespace rs::Prefs
