@@ -1,0 +1,210 @@
+// Contact events of one fixed step.
+//
+// Rules:
+// - A pair of colliders touches while a Bullet manifold between them has a point with distance
+//   <= 0. Manifolds exist as soon as bounding boxes overlap, so their mere existence means nothing.
+// - A pair is a trigger pair when either collider is a trigger; otherwise a collision pair, and
+//   only when one side is a dynamic body (kinematic or static pairs report nothing).
+// - Trigger bodies get no continuous collision from Bullet. A trigger body that moves further
+//   than half its size in a step is swept from its old to its new position; everything the sweep
+//   crosses counts as touching in that step, nearest first.
+// - Per step: trigger exits (pairs touching last step and not now), then trigger enters and stays
+//   (every step while touching), then the same for collisions. Within each group pairs are ordered
+//   by collider id (lower id first), never by address, so every run gives the same order; pairs of
+//   a swept trigger are ordered by distance along the sweep.
+// - Removing or disabling a collider ends its pairs at once (EndContactsOf), so no later step
+//   reports a collider that is gone.
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/WorldImpl.h"
+
+#include <algorithm>
+
+namespace rs::phys {
+
+void PhysicsWorld::Impl::CollectContacts() {
+    raw.clear();
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        auto* i0 = static_cast<const ObjInfo*>(m->getBody0()->getUserPointer());
+        auto* i1 = static_cast<const ObjInfo*>(m->getBody1()->getUserPointer());
+        if (!i0 || !i1) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > 0) continue;
+            ColliderRec* c0 = i0->child(pt.m_index0);
+            ColliderRec* c1 = i1->child(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !c0->enabled || !c1->enabled) continue;
+            // Children of a compound may sit on other layers than the body they belong to.
+            if (!PhysicsLayers::Collide(c0->desc.layer, c1->desc.layer)) continue;
+            bool trigger = c0->desc.isTrigger || c1->desc.isTrigger;
+            if (!trigger && !i0->dynamic && !i1->dynamic) continue;
+            RawPoint r;
+            r.trigger = trigger;
+            bool swap = c1->id < c0->id;
+            r.a = swap ? c1->id : c0->id;
+            r.b = swap ? c0->id : c1->id;
+            glm::vec3 nB = Gl(pt.m_normalWorldOnB);  // from body1 towards body0
+            r.p.normal = swap ? -nB : nB;
+            r.p.point = Gl((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
+            r.p.separation = float(pt.getDistance());
+            r.relVel = glm::vec3(0);
+            if (!trigger) {
+                BodyRec* ba = body((swap ? i1 : i0)->body);
+                BodyRec* bb = body((swap ? i0 : i1)->body);
+                glm::vec3 va = ba ? Gl(ba->preVel) : glm::vec3(0);
+                glm::vec3 vb = bb ? Gl(bb->preVel) : glm::vec3(0);
+                r.relVel = vb - va;
+            }
+            raw.push_back(r);
+        }
+    }
+    // Stable: points of one pair keep Bullet's order, which is itself reproducible.
+    std::stable_sort(raw.begin(), raw.end(), [](const RawPoint& x, const RawPoint& y) {
+        return Key(x.a, x.b) < Key(y.a, y.b);
+    });
+    pairs.clear();
+    for (const RawPoint& r : raw) {
+        if (pairs.empty() || pairs.back().a != r.a || pairs.back().b != r.b) {
+            PairRec p{r.a, r.b, r.trigger, r.a, 0.0f, r.b};
+            p.first = std::uint32_t(contactBuf.size());
+            p.relVel = r.relVel;
+            pairs.push_back(p);
+        }
+        if (!r.trigger) {
+            contactBuf.push_back(r.p);
+            ++pairs.back().count;
+        }
+    }
+}
+
+namespace {
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const ObjInfo* self;
+    struct Hit {
+        ColliderRec* c;
+        btScalar frac;
+    };
+    std::vector<Hit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
+        // Layers are checked per collider once the child is known.
+        return info && info->body != self->body;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        auto* info = static_cast<const ObjInfo*>(r.m_hitCollisionObject->getUserPointer());
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        ColliderRec* c = info ? info->child(index) : nullptr;
+        if (c && c->enabled) hits.push_back({c, r.m_hitFraction});
+        return m_closestHitFraction;  // keep going: every crossing counts
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::SweepFastTriggers() {
+    for (auto& [id, bp] : bodies) {
+        BodyRec& b = *bp;
+        if (!b.triggerBody || !b.inWorld || b.info.children.empty()) continue;
+        const btTransform& to = b.rb->getWorldTransform();
+        btVector3 delta = to.getOrigin() - b.preStepOrigin;
+        if (delta.length() <= b.minExtent * btScalar(0.5)) continue;
+        btTransform from = to;
+        from.setOrigin(b.preStepOrigin);
+
+        // Sweep each convex child; a compound is swept child by child.
+        for (std::size_t ci = 0; ci < b.info.children.size(); ++ci) {
+            ColliderRec* self = b.info.children[ci];
+            auto* convex = dynamic_cast<btConvexShape*>(self->shape.get());
+            if (!convex) continue;
+            btTransform local = Bt(self->desc.pose) * self->centre;
+            SweepCallback cb;
+            cb.self = &b.info;
+            cb.m_collisionFilterGroup = int(1u << self->desc.layer);
+            cb.m_collisionFilterMask = int(PhysicsLayers::Mask(self->desc.layer));
+            world.convexSweepTest(convex, from * local, to * local, cb);
+            for (auto& h : cb.hits) {
+                if (!PhysicsLayers::Collide(self->desc.layer, h.c->desc.layer)) continue;
+                ColliderId a = std::min(self->id, h.c->id), bb = std::max(self->id, h.c->id);
+                auto it = std::find_if(pairs.begin(), pairs.end(), [&](const PairRec& p) { return p.a == a && p.b == bb; });
+                if (it == pairs.end()) {
+                    pairs.push_back(PairRec{a, bb, true, self->id, float(h.frac), h.c->id});
+                } else if (it->sortA != self->id || float(h.frac) < it->frac) {
+                    it->sortA = self->id;
+                    it->sortB = h.c->id;
+                    it->frac = std::min(it->frac, float(h.frac));
+                }
+            }
+        }
+        // Pairs already touching at the start of the sweep come first along it.
+        for (PairRec& p : pairs) {
+            for (ColliderRec* self : b.info.children) {
+                if ((p.a == self->id || p.b == self->id) && p.sortA != self->id) {
+                    p.sortA = self->id;
+                    p.sortB = p.a == self->id ? p.b : p.a;
+                    p.frac = 0;
+                }
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::BuildEvents() {
+    auto order = [](const PairRec& x, const PairRec& y) {
+        if (x.sortA != y.sortA) return x.sortA < y.sortA;
+        if (x.frac != y.frac) return x.frac < y.frac;
+        return x.sortB < y.sortB;
+    };
+    std::sort(pairs.begin(), pairs.end(), order);
+
+    std::vector<std::uint64_t> curT, curC;
+    curT.reserve(pairs.size());
+    curC.reserve(pairs.size());
+    for (const PairRec& p : pairs) (p.trigger ? curT : curC).push_back(Key(p.a, p.b));
+    std::sort(curT.begin(), curT.end());
+    std::sort(curC.begin(), curC.end());
+
+    auto emitGroup = [&](bool trigger, const std::vector<std::uint64_t>& prev, const std::vector<std::uint64_t>& cur) {
+        ContactEventType exitT = trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit;
+        ContactEventType enterT = trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter;
+        ContactEventType stayT = trigger ? ContactEventType::TriggerStay : ContactEventType::CollisionStay;
+        for (std::uint64_t k : prev) {
+            if (std::binary_search(cur.begin(), cur.end(), k)) continue;
+            ContactEvent e{exitT, ColliderId(k >> 32), ColliderId(k & 0xFFFFFFFFu)};
+            events.push_back(e);
+        }
+        for (const PairRec& p : pairs) {
+            if (p.trigger != trigger) continue;
+            bool was = std::binary_search(prev.begin(), prev.end(), Key(p.a, p.b));
+            ContactEvent e{was ? stayT : enterT, p.a, p.b};
+            e.firstContact = p.first;
+            e.contactCount = p.count;
+            e.relativeVelocity = p.relVel;
+            events.push_back(e);
+        }
+    };
+    emitGroup(true, prevTriggers, curT);
+    emitGroup(false, prevCollisions, curC);
+    prevTriggers = std::move(curT);
+    prevCollisions = std::move(curC);
+}
+
+std::vector<ContactEvent> PhysicsWorld::Impl::EndContactsOf(ColliderId id) {
+    std::vector<ContactEvent> out;
+    auto take = [&](std::vector<std::uint64_t>& set, ContactEventType type) {
+        std::erase_if(set, [&](std::uint64_t k) {
+            ColliderId a = ColliderId(k >> 32), b = ColliderId(k & 0xFFFFFFFFu);
+            if (a != id && b != id) return false;
+            out.push_back(ContactEvent{type, a, b});
+            return true;
+        });
+    };
+    take(prevTriggers, ContactEventType::TriggerExit);
+    take(prevCollisions, ContactEventType::CollisionExit);
+    return out;
+}
+
+}  // namespace rs::phys

@@ -1,0 +1,137 @@
+// Ray casts and sphere overlaps. Results are per collider (a compound body answers with the child
+// that was hit) and come in a fixed order: by distance, then by collider id.
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/WorldImpl.h"
+
+#include <algorithm>
+
+namespace rs::phys {
+namespace {
+
+bool Accept(const ColliderRec* c, std::uint32_t mask, bool hitTriggers) {
+    return c && c->enabled && ((mask >> c->desc.layer) & 1u) && (hitTriggers || !c->desc.isTrigger);
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    std::uint32_t mask;
+    bool hitTriggers;
+    bool all;
+    btVector3 from, to;
+    std::vector<RaycastHit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return o->getUserPointer() != nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        auto* info = static_cast<const ObjInfo*>(r.m_collisionObject->getUserPointer());
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        ColliderRec* c = info->child(index);
+        if (!Accept(c, mask, hitTriggers)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit h;
+        h.collider = c->id;
+        h.point = Gl(from.lerp(to, r.m_hitFraction));
+        h.normal = glm::normalize(Gl(n));
+        h.distance = float((to - from).length() * r.m_hitFraction);
+        m_collisionObject = r.m_collisionObject;
+        if (all) {
+            hits.push_back(h);
+            return m_closestHitFraction;
+        }
+        // Equal distances: the lower collider id wins, whatever order Bullet visits them in.
+        if (hits.empty() || h.distance < hits[0].distance ||
+            (h.distance == hits[0].distance && h.collider < hits[0].collider)) {
+            hits.assign(1, h);
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+bool RayArgs(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, glm::vec3& d) {
+    if (!CheckFinite(origin, "ray origin", 0) || !CheckFinite(dir, "ray direction", 0)) return false;
+    if (std::isnan(maxDistance) || maxDistance <= 0) return false;
+    float len = glm::length(dir);
+    if (len < 1e-12f) return false;
+    d = dir / len;
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, RaycastHit* hit,
+                           std::uint32_t mask, bool hitTriggers) const {
+    glm::vec3 d;
+    if (!RayArgs(origin, dir, maxDistance, d)) return false;
+    // An "infinite" ray is cut at a distance far beyond any level.
+    float dist = std::min(maxDistance, 1e6f);
+    RayCallback cb;
+    cb.mask = mask;
+    cb.hitTriggers = hitTriggers;
+    cb.all = false;
+    cb.from = Bt(origin);
+    cb.to = Bt(origin + d * dist);
+    _m->world.rayTest(cb.from, cb.to, cb);
+    if (cb.hits.empty()) return false;
+    if (hit) *hit = cb.hits[0];
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                                                 std::uint32_t mask, bool hitTriggers) const {
+    glm::vec3 d;
+    if (!RayArgs(origin, dir, maxDistance, d)) return {};
+    float dist = std::min(maxDistance, 1e6f);
+    RayCallback cb;
+    cb.mask = mask;
+    cb.hitTriggers = hitTriggers;
+    cb.all = true;
+    cb.from = Bt(origin);
+    cb.to = Bt(origin + d * dist);
+    _m->world.rayTest(cb.from, cb.to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider < b.collider;
+    });
+    return cb.hits;
+}
+
+std::vector<ColliderId> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t mask,
+                                                    bool hitTriggers) const {
+    if (!CheckFinite(center, "overlap centre", 0) || !CheckFinite(radius, "overlap radius", 0) || radius <= 0) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
+
+    struct Cb : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe;
+        std::uint32_t mask;
+        bool hitTriggers;
+        std::vector<ColliderId> out;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            return o != probe && o->getUserPointer() != nullptr;
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 0) return 0;
+            bool probeFirst = w0->getCollisionObject() == probe;
+            const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+            auto* info = static_cast<const ObjInfo*>(other->getUserPointer());
+            ColliderRec* c = info ? info->child(probeFirst ? index1 : index0) : nullptr;
+            if (Accept(c, mask, hitTriggers)) out.push_back(c->id);
+            return 0;
+        }
+    } cb;
+    cb.probe = &probe;
+    cb.mask = mask;
+    cb.hitTriggers = hitTriggers;
+    _m->world.contactTest(&probe, cb);
+    std::sort(cb.out.begin(), cb.out.end());
+    cb.out.erase(std::unique(cb.out.begin(), cb.out.end()), cb.out.end());
+    return cb.out;
+}
+
+}  // namespace rs::phys
