@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
-using rs::app::Run;
+namespace {
+int RunApp(const std::vector<std::string>& a, std::string* o, std::string* e) { return rs::app::Run(a, o, e); }
+}  // namespace
 
 namespace {
 std::string DataDir() {
@@ -38,14 +40,14 @@ TEST(App, BadArgumentsExitTwoWithAMessage) {
         std::vector<std::string> args{"runstrike"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         std::string out, err;
-        EXPECT_EQ(Run(args, &out, &err), c.exit) << c.args[0];
+        EXPECT_EQ(RunApp(args, &out, &err), c.exit) << c.args[0];
         EXPECT_NE(err.find(c.message), std::string::npos) << "args " << c.args[0] << ": " << err;
     }
 }
 
 TEST(App, HelpListsTheFlags) {
     std::string out, err;
-    EXPECT_EQ(Run({"runstrike", "--help"}, &out, &err), 0);
+    EXPECT_EQ(RunApp({"runstrike", "--help"}, &out, &err), 0);
     for (const char* flag : {"--headless", "--data-dir", "--scene", "--frames", "--seconds", "--seed", "--input",
                              "--autoplay", "--screenshot", "--size", "--check-assets"})
         EXPECT_NE(out.find(flag), std::string::npos) << flag;
@@ -53,7 +55,7 @@ TEST(App, HelpListsTheFlags) {
 
 TEST(App, HeadlessRunPrintsOneSummaryLine) {
     std::string out, err;
-    ASSERT_EQ(Run({"runstrike", "--headless", "--scene", "0", "--frames", "120", "--data-dir", DataDir()}, &out, &err), 0)
+    ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "0", "--frames", "120", "--data-dir", DataDir()}, &out, &err), 0)
         << err;
     ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     auto j = nlohmann::json::parse(out);
@@ -67,7 +69,7 @@ TEST(App, HeadlessRunPrintsOneSummaryLine) {
 TEST(App, SameSeedGivesTheSameSummary) {
     auto run = [](const std::string& seed) {
         std::string out, err;
-        EXPECT_EQ(Run({"runstrike", "--headless", "--scene", "1", "--seconds", "3", "--seed", seed, "--autoplay",
+        EXPECT_EQ(RunApp({"runstrike", "--headless", "--scene", "1", "--seconds", "3", "--seed", seed, "--autoplay",
                        "--data-dir", DataDir()},
                       &out, &err),
                   0)
@@ -82,5 +84,5 @@ TEST(App, SameSeedGivesTheSameSummary) {
 
 TEST(App, CheckAssetsPassesOnTheShippedAssets) {
     std::string out, err;
-    EXPECT_EQ(Run({"runstrike", "--check-assets"}, &out, &err), 0) << err;
+    EXPECT_EQ(RunApp({"runstrike", "--check-assets"}, &out, &err), 0) << err;
 }
