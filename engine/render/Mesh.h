@@ -1,0 +1,72 @@
+#pragma once
+// A flat-shaded triangle mesh on the CPU: every triangle has its own three vertices, so faces stay
+// faceted (the shader derives the face normal) and vertex colours can differ per face.
+#include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+struct Vertex {
+    glm::vec3 pos{0};
+    glm::u8vec4 color{255};
+};
+
+struct Bounds {
+    glm::vec3 min{0}, max{0};
+    glm::vec3 center() const { return (min + max) * 0.5f; }
+    float radius() const { return glm::length(max - min) * 0.5f; }
+};
+
+class Mesh {
+public:
+    std::string name;
+    std::vector<Vertex> vertices;  // triangle list, 3 per face
+    std::uint32_t version = 1;     // bump after editing vertices so the GPU copy is refreshed
+
+    int triangleCount() const { return static_cast<int>(vertices.size() / 3); }
+    const Bounds& bounds() const { return bounds_; }
+    void RecalculateBounds();
+
+    // Appends one triangle / quad (counter-clockwise seen from the front).
+    void AddTri(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::u8vec4 color = glm::u8vec4(255));
+    void AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::u8vec4 color = glm::u8vec4(255));
+    // Appends another mesh moved by `m` (models combined from primitives).
+    void Append(const Mesh& other, const glm::mat4& m, glm::u8vec4 tint = glm::u8vec4(255));
+
+private:
+    Bounds bounds_;
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+// Primitives fit a unit box centred on the origin unless noted: Box 1×1×1, Sphere diameter 1,
+// Cylinder and Cone radius 0.5 height 1 (cone apex at +y), Capsule radius 0.5 height 2, Plane 1×1
+// on XZ facing +y, Quad 1×1 on XY facing +z, Ring a flat-sided torus in XY (outer radius 0.5),
+// Gem a faceted crystal of height 1.
+namespace Primitives {
+Mesh Box();
+Mesh Sphere(int subdivisions = 1);
+Mesh Cylinder(int sides = 12);
+Mesh Cone(int sides = 12);
+Mesh Capsule(int sides = 12, int capRings = 3);
+Mesh Plane();
+Mesh Quad();
+Mesh Ring(int sides = 24, float thickness = 0.12f);
+Mesh Gem(int sides = 6);
+}  // namespace Primitives
+
+// Meshes by name: a primitive name ("Box", "Sphere", …) or a glTF file under assets/meshes
+// ("hero.gltf"). Loaded once and shared; Clear() drops the cache (tests).
+namespace Meshes {
+MeshPtr Get(const std::string& name);          // null (and an error logged) when it cannot be had
+MeshPtr Load(const std::string& name, std::string& error);
+bool IsPrimitive(const std::string& name);
+void Clear();
+}  // namespace Meshes
+
+}  // namespace rs

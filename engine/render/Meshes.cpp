@@ -1,0 +1,74 @@
+#include "engine/core/Log.h"
+#include "engine/render/Gltf.h"
+#include "engine/render/Mesh.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace rs::Meshes {
+namespace {
+
+std::map<std::string, MeshPtr>& Cache() {
+    static std::map<std::string, MeshPtr> cache;
+    return cache;
+}
+
+const std::map<std::string, std::function<Mesh()>>& Builders() {
+    static const std::map<std::string, std::function<Mesh()>> b = {
+        {"Box", [] { return Primitives::Box(); }},
+        {"Sphere", [] { return Primitives::Sphere(); }},
+        {"Cylinder", [] { return Primitives::Cylinder(); }},
+        {"Cone", [] { return Primitives::Cone(); }},
+        {"Capsule", [] { return Primitives::Capsule(); }},
+        {"Plane", [] { return Primitives::Plane(); }},
+        {"Quad", [] { return Primitives::Quad(); }},
+        {"Ring", [] { return Primitives::Ring(); }},
+        {"Gem", [] { return Primitives::Gem(); }},
+    };
+    return b;
+}
+
+}  // namespace
+
+bool IsPrimitive(const std::string& name) { return Builders().count(name) != 0; }
+
+MeshPtr Load(const std::string& name, std::string& error) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::shared_ptr<Mesh> mesh;
+    if (auto b = Builders().find(name); b != Builders().end()) {
+        mesh = std::make_shared<Mesh>(b->second());
+    } else {
+        // Only files under the mesh folder: a name from a scene must not reach elsewhere on disk.
+        std::filesystem::path rel(name);
+        if (name.empty() || rel.is_absolute() || rel.lexically_normal().string().rfind("..", 0) == 0) {
+            error = "mesh \"" + name + "\": expected a primitive name or a file under assets/meshes";
+            return nullptr;
+        }
+        auto ext = rel.extension().string();
+        if (ext != ".gltf" && ext != ".glb") {
+            error = "mesh \"" + name + "\": expected a primitive (Box, Sphere, Cylinder, Capsule, Cone, Plane, "
+                                       "Quad, Ring, Gem) or a .gltf/.glb file";
+            return nullptr;
+        }
+        auto path = (std::filesystem::path(RS_ASSET_DIR) / "meshes" / rel).string();
+        auto loaded = LoadGltf(path, error);
+        if (!loaded) return nullptr;
+        mesh = std::make_shared<Mesh>(std::move(*loaded));
+    }
+    mesh->name = name;
+    cache.emplace(name, mesh);
+    return mesh;
+}
+
+MeshPtr Get(const std::string& name) {
+    std::string error;
+    MeshPtr m = Load(name, error);
+    if (!m) Log::Error("{}", error);
+    return m;
+}
+
+void Clear() { Cache().clear(); }
+
+}  // namespace rs::Meshes

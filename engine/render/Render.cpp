@@ -1,0 +1,176 @@
+#include "engine/render/Render.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Png.h"
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace rs::Render {
+namespace {
+
+struct State {
+    Mode mode = Mode::None;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;  // destroyed before the window, whose context it needs
+    RenderQueue queue;
+    FrameStats stats;
+    glm::ivec2 size{720, 1280};
+    int quality = 2;
+    int targetFps = 60;
+    bool drawn = false;
+    std::chrono::steady_clock::time_point lastPresent{};
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+bool Open(const Options& o, std::string* errorOut) {
+    Close();
+    State& s = S();
+    s.size = {std::max(o.width, 1), std::max(o.height, 1)};
+    s.quality = std::clamp(o.quality, 0, 2);
+    s.targetFps = std::max(o.targetFrameRate, 0);
+    if (o.mode == Mode::None) return true;
+    std::string error;
+    WindowOptions wo;
+    wo.headless = o.mode == Mode::Headless;
+    wo.width = s.size.x;
+    wo.height = s.size.y;
+    wo.title = o.title;
+    wo.resizable = o.resizable;
+    wo.highDpi = o.highDpi;
+    wo.vsync = o.vsync;
+    auto window = Window::Open(wo, error);
+    std::unique_ptr<Renderer> renderer;
+    if (window) {
+        if (!wo.headless) s.size = window->drawableSize();
+        renderer = std::make_unique<Renderer>();
+        if (!renderer->Init(s.size.x, s.size.y, error)) renderer.reset();
+    }
+    if (!renderer) {
+        Log::Error("render: {}", error);
+        if (errorOut) *errorOut = error;
+        return false;
+    }
+    renderer->SetQuality(s.quality);
+    s.window = std::move(window);
+    s.renderer = std::move(renderer);
+    s.mode = o.mode;
+    return true;
+}
+
+void Close() {
+    State& s = S();
+    s.renderer.reset();
+    s.window.reset();
+    s.mode = Mode::None;
+    s.queue.Clear();
+    s.queue.camera = {};
+    s.queue.light = {};
+    s.stats = {};
+    s.drawn = false;
+    s.lastPresent = {};
+}
+
+bool IsOpen() { return S().renderer != nullptr; }
+Mode mode() { return S().mode; }
+glm::ivec2 ScreenSize() { return S().size; }
+
+void Resize(int width, int height) {
+    State& s = S();
+    s.size = {std::max(width, 1), std::max(height, 1)};
+    if (s.window && !s.window->headless()) {
+        s.window->SetSize(s.size.x, s.size.y);
+        s.size = s.window->drawableSize();
+    }
+    if (s.renderer) s.renderer->Resize(s.size.x, s.size.y);
+    s.drawn = false;
+}
+
+void SetQuality(int level) {
+    State& s = S();
+    s.quality = std::clamp(level, 0, 2);
+    if (s.renderer) s.renderer->SetQuality(s.quality);
+}
+
+int Quality() { return S().quality; }
+QualitySettings CurrentQuality() { return QualityLevel(S().quality); }
+void SetTargetFrameRate(int fps) { S().targetFps = std::max(fps, 0); }
+
+void SetVsync(bool on) {
+    if (S().window && !S().window->headless()) S().window->SetVsync(on);
+}
+
+void SetShadowPlane(float y) {
+    if (S().renderer) S().renderer->shadowPlaneY = y;
+}
+
+RenderQueue& Queue() { return S().queue; }
+void SubmitUI(DrawList2D list) { S().queue.ui = std::move(list); }
+
+void DrawFrame() {
+    State& s = S();
+    if (!s.renderer) return;
+    // A resized window is picked up here, so the frame always matches the drawable.
+    if (s.window && !s.window->headless()) {
+        glm::ivec2 d = s.window->drawableSize();
+        if (d != s.size) {
+            s.size = d;
+            s.renderer->Resize(d.x, d.y);
+        }
+    }
+    s.renderer->stats().frameMs = s.stats.frameMs;
+    s.renderer->Draw(s.queue);
+    s.stats = s.renderer->stats();
+    s.drawn = true;
+}
+
+void Present() {
+    State& s = S();
+    if (s.renderer && s.window && !s.window->headless()) {
+        s.renderer->BlitToScreen(s.size.x, s.size.y);
+        s.window->Swap();
+        if (s.targetFps > 0 && s.lastPresent.time_since_epoch().count() != 0) {
+            auto budget = std::chrono::duration<double>(1.0 / s.targetFps);
+            auto next = s.lastPresent + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
+            if (std::chrono::steady_clock::now() < next) std::this_thread::sleep_until(next);
+        }
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (s.lastPresent.time_since_epoch().count() != 0)
+        s.stats.frameMs = std::chrono::duration<float, std::milli>(now - s.lastPresent).count();
+    s.lastPresent = now;
+    s.queue.Clear();
+}
+
+bool Screenshot(const std::string& path, std::string* errorOut) {
+    State& s = S();
+    auto fail = [&](const std::string& e) {
+        Log::Error("screenshot: {}", e);
+        if (errorOut) *errorOut = e;
+        return false;
+    };
+    if (!s.renderer) return fail("no render context (open the renderer headless or in a window)");
+    if (!s.drawn) DrawFrame();
+    std::vector<std::uint8_t> rgba;
+    s.renderer->ReadPixels(rgba);
+    int w = s.renderer->width(), h = s.renderer->height();
+    if (!WritePng(path, w, h, rgba)) return fail(path + ": cannot write PNG");
+    return true;
+}
+
+const FrameStats& Stats() { return S().stats; }
+Renderer* GetRenderer() { return S().renderer.get(); }
+
+}  // namespace rs::Render

@@ -1,0 +1,61 @@
+#pragma once
+// The render service the app and the engine loop talk to.
+//
+//   Render::Open({.mode = Render::Mode::Headless});   // or Window; Mode::None opens nothing
+//   … each frame: fill Render::Queue() (the engine's render hook does), Render::SubmitUI(list),
+//   Render::DrawFrame(); Render::Present();
+//   Render::Screenshot("out.png");                    // the last drawn frame
+//
+// With Mode::None (a plain headless run) no SDL video and no GL context exist; every call is a
+// cheap no-op, so game code never needs to ask.
+#include "engine/render/RenderQueue.h"
+
+#include <string>
+
+namespace rs {
+class Renderer;
+class Window;
+}
+
+namespace rs::Render {
+
+enum class Mode { None, Headless, Window };
+
+struct Options {
+    Mode mode = Mode::None;
+    int width = 720, height = 1280;
+    bool vsync = true;
+    bool resizable = true;
+    bool highDpi = true;
+    int quality = 2;
+    int targetFrameRate = 60;  // window mode pacing; 0 leaves it to vsync
+    std::string title = "Runstrike";
+};
+
+// False (with the reason in `error` and the log) when a window or context cannot be created;
+// the service then stays closed and usable as Mode::None.
+bool Open(const Options& options, std::string* error = nullptr);
+void Close();
+bool IsOpen();  // a GL context exists
+Mode mode();
+
+glm::ivec2 ScreenSize();        // pixels of the frame (drawable size in window mode)
+void Resize(int width, int height);
+
+void SetQuality(int level);     // 0..2, clamped
+int Quality();
+QualitySettings CurrentQuality();
+void SetTargetFrameRate(int fps);
+void SetVsync(bool on);
+void SetShadowPlane(float y);   // ground height the planar shadows fall on
+
+RenderQueue& Queue();            // this frame's scene; cleared by Present
+void SubmitUI(DrawList2D list);  // drawn over the 3D scene by the next DrawFrame
+void DrawFrame();
+void Present();                  // shows the frame (window), paces it, clears the queue
+bool Screenshot(const std::string& path, std::string* error = nullptr);  // PNG of the last frame
+
+const FrameStats& Stats();
+Renderer* GetRenderer();         // null without a context
+
+}  // namespace rs::Render

@@ -1,0 +1,100 @@
+#pragma once
+// The GLES 3 renderer. Needs a current GL context for its whole life. Each frame draws a
+// RenderQueue into its own target framebuffer (so a screenshot can be read at any time), in this
+// order: opaque meshes (instanced by mesh+material, frustum-culled), planar shadows, transparent
+// meshes back to front, lines, particles, then the interface's DrawList2D at full resolution.
+#include "engine/render/GL.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Shader.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rs {
+
+class Renderer {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    bool Init(int width, int height, std::string& error);
+    void Resize(int width, int height);
+    void SetQuality(int level);
+    int quality() const { return quality_; }
+    QualitySettings qualitySettings() const { return QualityLevel(quality_); }
+
+    void Draw(const RenderQueue& queue);
+    // Copies the last frame into `rgba` (top row first). Alpha is forced opaque.
+    void ReadPixels(std::vector<std::uint8_t>& rgba) const;
+    // Window mode: copies the last frame to the default framebuffer of size w×h.
+    void BlitToScreen(int w, int h) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const FrameStats& stats() const { return stats_; }
+    FrameStats& stats() { return stats_; }
+
+    float shadowPlaneY = 0.f;             // the ground the planar shadows fall on
+    glm::vec4 shadowColor{0.1f, 0.12f, 0.25f, 0.28f};
+
+private:
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int w = 0, h = 0;
+    };
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> source;
+        std::uint32_t version = 0;
+        GLuint vbo = 0, vao = 0;
+        int count = 0;
+        int lastUsed = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Image2D> source;
+        std::uint32_t version = 0;
+        GLuint tex = 0;
+        int lastUsed = 0;
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    struct Batch {
+        GpuMesh* mesh;
+        const Mesh* source;
+        const Material* material;
+        int first, count;
+        bool shadow;
+    };
+
+    void MakeTarget(Target& t, int w, int h);
+    void FreeTarget(Target& t);
+    GpuMesh* Upload(const MeshPtr& mesh);
+    GLuint Texture(const std::shared_ptr<const Image2D>& img);
+    void BindInstances(int first);
+    void SetMaterial(const Material& m, const RenderQueue& q);
+    void DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj);
+    void DrawShadows(const RenderQueue& q, const glm::mat4& viewProj, const std::vector<Batch>& batches);
+    void DrawLines(const RenderQueue& q, const glm::mat4& viewProj);
+    void DrawParticles(const RenderQueue& q, const glm::mat4& viewProj, const glm::mat4& view);
+    void DrawUI(const DrawList2D& list);
+    void Evict();
+
+    int width_ = 0, height_ = 0, quality_ = 2, frame_ = 0;
+    Target target_, scene_;
+    Shader mesh_, shadow_, particle_, ui_;
+    GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
+    GLuint particleVao_ = 0, cornerVbo_ = 0, particleVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, white_ = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Image2D*, GpuTexture> textures_;
+    std::vector<Instance> instances_;
+    std::vector<std::uint32_t> order_;
+    FrameStats stats_;
+};
+
+}  // namespace rs

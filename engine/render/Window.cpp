@@ -1,0 +1,70 @@
+#include "engine/render/Window.h"
+
+#include "engine/render/GL.h"
+
+#include <SDL.h>
+
+namespace rs {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
+    if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());  // private constructor; owned from here on
+    w->headless_ = o.headless;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffer
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (o.headless) flags |= SDL_WINDOW_HIDDEN;
+    else {
+        if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    }
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(o.width, 1), std::max(o.height, 1), flags);
+    if (!w->window_) {
+        error = std::string("cannot create window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 30) {
+        error = "OpenGL ES 3.0 or newer is required";
+        return nullptr;
+    }
+    if (!o.headless) w->SetVsync(o.vsync);
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1)); }
+
+void Window::SetVsync(bool on) {
+    // Adaptive first (tears rather than stalls on a late frame), then plain vsync.
+    if (!on) SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace rs

@@ -1,0 +1,44 @@
+#pragma once
+// The SDL window and its OpenGL ES 3.0 context. Headless runs use SDL's offscreen video driver
+// with a hidden window, so the same renderer and shaders run without a display.
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace rs {
+
+struct WindowOptions {
+    bool headless = false;
+    int width = 720, height = 1280;  // portrait phone
+    std::string title = "Runstrike";
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Null with `error` set when SDL video or an ES 3.0 context cannot be had.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    glm::ivec2 drawableSize() const;  // pixels, after high-DPI scaling
+    void SetSize(int width, int height);
+    void SetVsync(bool on);
+    void Swap();
+    bool headless() const { return headless_; }
+    SDL_Window* sdl() const { return window_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool headless_ = false;
+};
+
+}  // namespace rs
