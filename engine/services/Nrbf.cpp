@@ -382,7 +382,7 @@ private:
                     _refs.emplace_back(at, id);
                     return Ref{id, false};
                 }
-                case kBinaryObjectString: return ReadString(at);
+                case kBinaryObjectString: return Ref{ReadString(at), true};
                 case kClassWithId: case kSystemClassWithMembersAndTypes: case kClassWithMembersAndTypes:
                     if (depth >= kMaxNesting) Fail(at, "value records nested too deeply");
                     return Ref{ReadClass(rec, at, depth + 1), true};
@@ -392,11 +392,10 @@ private:
         }
     }
 
-    std::string ReadString(std::size_t at) {
+    std::int32_t ReadString(std::size_t at) {
         std::int32_t id = I32();
-        std::string s = Str();
-        Register(at, id, Object{s});
-        return s;
+        Register(at, id, Object{Str()});
+        return id;
     }
 
     std::int32_t ReadClass(std::uint8_t rec, std::size_t at, int depth) {

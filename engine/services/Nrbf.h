@@ -65,7 +65,8 @@ struct Ref {
     bool inlined = false;
 };
 
-// Primitive values (narrow integer types widen to int32/int64 when read), strings, null, refs.
+// Primitive values (narrow integer types widen to int32/int64 when read), null, refs, and strings
+// (the writer gives a std::string value a fresh id; the reader yields an inlined Ref to the string).
 using Value = std::variant<std::monostate, bool, std::int32_t, std::int64_t, std::uint64_t, float, double,
                            std::string, Ref>;
 

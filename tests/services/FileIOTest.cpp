@@ -1,0 +1,94 @@
+#include "engine/services/FileIO.h"
+#include "engine/services/LengthPrefixed.h"
+
+#include "TempDataDir.h"
+
+namespace rs {
+namespace {
+
+using FileIOTest = test::TempDataDir;
+
+TEST_F(FileIOTest, AtomicWriteReplacesWholeFileAndLeavesNoTemp) {
+    std::string p = dir + "/save.dat";
+    WriteFileAtomic(p, {1, 2, 3, 4, 5});
+    WriteFileAtomic(p, {9});
+    EXPECT_EQ(ReadWholeFile(p), std::vector<std::uint8_t>{9});
+    EXPECT_FALSE(std::filesystem::exists(p + ".tmp"));
+}
+
+TEST_F(FileIOTest, MissingFileIsDistinguished) {
+    EXPECT_THROW(ReadWholeFile(dir + "/none"), FileNotFoundError);
+    EXPECT_THROW(WriteFileAtomic(dir + "/no/such/dir/f", {1}), std::runtime_error);
+}
+
+TEST_F(FileIOTest, OversizedFileIsRefusedBeforeReading) {
+    std::string p = dir + "/big";
+    WriteFileAtomic(p, std::vector<std::uint8_t>(100, 7));
+    EXPECT_THROW(ReadWholeFile(p, 99), std::runtime_error);
+    EXPECT_EQ(ReadWholeFile(p, 100).size(), 100u);
+}
+
+TEST_F(FileIOTest, AppendKeepsEarlierBytes) {
+    std::string p = dir + "/log";
+    AppendToFile(p, {1});
+    AppendToFile(p, {2, 3});
+    EXPECT_EQ(ReadWholeFile(p), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(LengthPrefixedTest, SevenBitLengths) {
+    struct Row {
+        std::uint32_t value;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Row rows[] = {{0, {0x00}},
+                        {127, {0x7f}},
+                        {128, {0x80, 0x01}},
+                        {300, {0xac, 0x02}},
+                        {16384, {0x80, 0x80, 0x01}},
+                        {0x7fffffff, {0xff, 0xff, 0xff, 0xff, 0x07}}};
+    for (const Row& r : rows) {
+        std::vector<std::uint8_t> out;
+        lp::Write7BitInt(out, r.value);
+        EXPECT_EQ(out, r.bytes) << r.value;
+        std::size_t pos = 0;
+        EXPECT_EQ(lp::Read7BitInt(out.data(), out.size(), pos), r.value);
+        EXPECT_EQ(pos, out.size());
+    }
+}
+
+TEST(LengthPrefixedTest, MalformedLengthsFail) {
+    const std::vector<std::vector<std::uint8_t>> bad = {
+        {0x80},                          // continuation with nothing after
+        {0xff, 0xff, 0xff, 0xff, 0x0f},  // above INT32_MAX
+        {0x80, 0x80, 0x80, 0x80, 0x80, 0x01},  // six bytes
+    };
+    for (auto& b : bad) {
+        std::size_t pos = 0;
+        EXPECT_THROW(lp::Read7BitInt(b.data(), b.size(), pos), lp::FormatError);
+    }
+}
+
+TEST(LengthPrefixedTest, RecordsRoundTripAndTornRecordFails) {
+    std::vector<std::uint8_t> file;
+    std::string longText(200, 'x');
+    lp::WriteString(file, "first");
+    lp::WriteString(file, "");
+    lp::WriteString(file, longText);
+    lp::WriteString(file, "\xD0\x9F\xD1\x80\xD0\xB8");  // UTF-8 bytes are counted, not characters
+    auto recs = lp::ReadAllRecords(file);
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0], "first");
+    EXPECT_EQ(recs[1], "");
+    EXPECT_EQ(recs[2], longText);
+    EXPECT_EQ(file[file.size() - 7], 6);
+    file.pop_back();
+    try {
+        lp::ReadAllRecords(file);
+        FAIL() << "torn record accepted";
+    } catch (const lp::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("record 4"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace rs
