@@ -1,0 +1,89 @@
+#include "engine/anim/AnimAssets.h"
+
+#include "engine/anim/Timeline.h"
+
+#include <algorithm>
+#include <map>
+
+namespace rs {
+namespace {
+
+struct Store {
+    std::filesystem::path dir = std::filesystem::path(RS_ASSET_DIR) / "anims";
+    std::map<std::string, AnimationClipPtr> clips;
+    std::map<std::string, AnimatorControllerPtr> controllers;
+    std::map<std::string, TimelineAssetPtr> timelines;
+};
+
+Store& S() {
+    static Store s;
+    return s;
+}
+
+std::filesystem::path FileOf(const std::string& name, const char* kind) {
+    // Names come from content files: keep them inside the anims folder.
+    bool bad = name.empty() || name.front() == '/' || name.find('\\') != std::string::npos;
+    for (std::size_t p = 0; !bad && p != std::string::npos;) {
+        std::size_t q = name.find('/', p);
+        std::string part = name.substr(p, q == std::string::npos ? std::string::npos : q - p);
+        bad = part.empty() || part == "..";
+        p = q == std::string::npos ? q : q + 1;
+    }
+    if (bad) throw AssetFileError("\"" + name + "\" is not an animation asset name");
+    std::filesystem::path f = S().dir / (name + "." + kind + ".json");
+    if (!std::filesystem::exists(f)) throw AssetFileError(f.string() + ":0: no such " + kind + " file");
+    return f;
+}
+
+}  // namespace
+
+AnimationClipPtr AnimAssets::Clip(const std::string& name) {
+    auto& s = S();
+    if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
+    JsonLineDoc doc = JsonLineDoc::Load(FileOf(name, "clip"));
+    auto clip = std::make_shared<const AnimationClip>(AnimationClip::Parse(doc, name));
+    s.clips[name] = clip;
+    return clip;
+}
+
+AnimatorControllerPtr AnimAssets::Controller(const std::string& name) {
+    auto& s = S();
+    if (auto it = s.controllers.find(name); it != s.controllers.end()) return it->second;
+    JsonLineDoc doc = JsonLineDoc::Load(FileOf(name, "controller"));
+    auto c = std::make_shared<const AnimatorController>(AnimatorController::Parse(doc, name, &AnimAssets::Clip));
+    s.controllers[name] = c;
+    return c;
+}
+
+TimelineAssetPtr AnimAssets::Timeline(const std::string& name) {
+    auto& s = S();
+    if (auto it = s.timelines.find(name); it != s.timelines.end()) return it->second;
+    JsonLineDoc doc = JsonLineDoc::Load(FileOf(name, "timeline"));
+    auto t = std::make_shared<const TimelineAsset>(TimelineAsset::Parse(doc, name));
+    s.timelines[name] = t;
+    return t;
+}
+
+std::vector<std::string> AnimAssets::Names(const std::string& kind) {
+    std::vector<std::string> out;
+    std::string suffix = "." + kind + ".json";
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(S().dir, ec);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        std::string rel = std::filesystem::relative(it->path(), S().dir).generic_string();
+        if (rel.size() > suffix.size() && rel.ends_with(suffix)) out.push_back(rel.substr(0, rel.size() - suffix.size()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void AnimAssets::SetDirectory(const std::filesystem::path& dir) {
+    S() = Store{};
+    S().dir = dir;
+}
+
+std::filesystem::path AnimAssets::Directory() { return S().dir; }
+
+void AnimAssets::Clear() { S() = Store{}; }
+
+}  // namespace rs
