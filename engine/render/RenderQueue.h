@@ -31,9 +31,9 @@ struct CameraParams {
 
 struct LightParams {
     glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));  // the way light travels
-    glm::vec3 color{1.f, 0.93f, 0.8f};   // warm key
-    float intensity = 0.62f;
-    glm::vec3 ambient{0.42f, 0.47f, 0.6f};  // cool fill
+    glm::vec3 color{1.f, 0.88f, 0.66f};  // warm key
+    float intensity = 0.72f;
+    glm::vec3 ambient{0.36f, 0.41f, 0.54f};  // cool fill
 };
 
 struct MeshItem {
