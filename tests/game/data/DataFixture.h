@@ -1,0 +1,58 @@
+#pragma once
+// A fresh install per test: empty data dir, fresh statics. Relaunch() simulates a new process on
+// the same data dir.
+#include "engine/core/Random.h"
+#include "engine/services/DataDir.h"
+#include "engine/services/FileIO.h"
+#include "engine/services/LengthPrefixed.h"
+#include "engine/services/Prefs.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace rs::test {
+
+class DataFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStatics();
+        Random::Seed(7);
+        dir = DataDir::UseTempDir();
+    }
+    void TearDown() override {
+        ResetStatics();
+        DataDir::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    static void ResetStatics() {
+        PlayerData::ResetStatics();
+        Serializator::ResetStatics();
+        Prefs::Reset();
+    }
+    void Relaunch() { ResetStatics(); }
+
+    std::string File(const char* name) const { return dir + name; }
+    bool Exists(const char* name) const { return std::filesystem::exists(File(name)); }
+    void WriteRaw(const char* name, const std::vector<std::uint8_t>& bytes) { WriteFileAtomic(File(name), bytes); }
+
+    std::vector<std::string> ErrorLog() const {
+        if (!Exists(Serializator::FILE_NAME_ERROR_LOG)) return {};
+        return lp::ReadAllRecords(ReadWholeFile(File(Serializator::FILE_NAME_ERROR_LOG)));
+    }
+    // Number of error-log entries reported with this location text.
+    int LogCount(const std::string& text) const {
+        int n = 0;
+        for (auto& r : ErrorLog())
+            if (r.find("\n TEXT: " + text + "\n") != std::string::npos) ++n;
+        return n;
+    }
+
+    std::string dir;
+};
+
+}  // namespace rs::test
