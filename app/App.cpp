@@ -7,6 +7,8 @@
 #include "engine/io/AssetChecks.h"
 #include "engine/io/Assets.h"
 #include "engine/io/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/services/DataDir.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -96,6 +98,18 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return problems.empty() ? kOk : kAssetError;
     }
 
+    if (!o.dataDir.empty()) DataDir::Set(o.dataDir);
+    Input::Reset();
+    Input::SetScreenSize({float(o.width), float(o.height)});
+    if (!o.input.empty()) {
+        try {
+            Input::LoadScript(o.input);
+        } catch (const InputScriptError& e) {
+            Emit(err, stderr, fmt::format("runstrike: --input: {}\n", e.what()));
+            return kBadArgs;
+        }
+    }
+
     Random::Seed(o.seed);
     Engine engine;
     engine.options().headless = o.headless;
@@ -124,6 +138,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     try {
         while (frameLimit < 0 || frames < frameLimit) {
             auto t0 = std::chrono::steady_clock::now();
+            Input::BeginFrame(frames);
             engine.Frame(dt);
             simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             ++frames;

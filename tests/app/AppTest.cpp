@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 int RunApp(const std::vector<std::string>& a, std::string* o, std::string* e) { return rs::app::Run(a, o, e); }
@@ -85,4 +86,15 @@ TEST(App, SameSeedGivesTheSameSummary) {
 TEST(App, CheckAssetsPassesOnTheShippedAssets) {
     std::string out, err;
     EXPECT_EQ(RunApp({"runstrike", "--check-assets"}, &out, &err), 0) << err;
+}
+
+TEST(App, BadInputScriptLineExitsTwoWithItsLineNumber) {
+    auto path = std::filesystem::path(DataDir()) / "bad-input.jsonl";
+    {
+        std::ofstream f(path);
+        f << "{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\n{\"frame\":2,\"type\":\"sideways\"}\n";
+    }
+    std::string out, err;
+    EXPECT_EQ(RunApp({"runstrike", "--headless", "--frames", "3", "--input", path.string()}, &out, &err), 2);
+    EXPECT_NE(err.find(":2"), std::string::npos) << err;
 }
