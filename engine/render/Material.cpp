@@ -125,6 +125,20 @@ MaterialPtr Parse(const std::string& name, const std::string& text, const std::s
 MaterialPtr Load(const std::string& name, std::string& error) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
+    // Inline colour materials ("#6BCB4B", "Unlit:#FFFFFF") spare a file per colour in prefabs.
+    if (auto hash = name.find('#'); hash != std::string::npos) {
+        Shading shading = Shading::Lit;
+        glm::vec4 color;
+        bool shadingOk = hash == 0 || (name[hash - 1] == ':' && ParseShading(name.substr(0, hash - 1), shading));
+        if (!shadingOk || !ParseHexColor(name.substr(hash), color)) {
+            error = "material \"" + name + "\": expected \"#RRGGBB\" or \"Lit|Unlit|Transparent|Additive:#RRGGBB\"";
+            return nullptr;
+        }
+        auto m = std::make_shared<Material>(shading, color);
+        m->name = name;
+        cache.emplace(name, m);
+        return m;
+    }
     std::filesystem::path rel(name + ".json");
     if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
         name.find("..") != std::string::npos) {

@@ -44,6 +44,7 @@ bool ParseShading(const std::string& text, Shading& out);
 // Materials by name from assets/materials/<name>.json:
 //   {"shader": "Lit|Unlit|Transparent|Additive", "colors": {"_Color": "#6BCB4B"}, "floats": {"_GlowPower": 0.5}}
 // Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1. Loaded once and shared.
+// A name "#RRGGBB" or "<Shading>:#RRGGBB" is a plain colour material needing no file.
 namespace Materials {
 MaterialPtr Get(const std::string& name);  // falls back to a white Lit material (error logged) when missing
 MaterialPtr Load(const std::string& name, std::string& error);

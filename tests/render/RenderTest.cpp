@@ -1,0 +1,269 @@
+#include "engine/render/Render.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/string_cast.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "render/RenderFixture.h"
+
+namespace rs {
+namespace {
+
+using test::Near;
+
+glm::mat4 At(glm::vec3 p, glm::vec3 s = glm::vec3(1), float yawDeg = 0.f) {
+    return glm::scale(glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDeg), glm::vec3(0, 1, 0)), s);
+}
+
+// A small scene: camera at the origin looking along +z, no fog unless a test turns it on.
+class RenderScene : public test::HeadlessGL {
+protected:
+    void SetUp() override {
+        HeadlessGL::SetUp();
+        if (IsSkipped()) return;
+        CameraParams& c = Render::Queue().camera;
+        c.position = {0, 0, 0};
+        c.rotation = glm::quat(1, 0, 0, 0);
+        c.backgroundColor = {0.2f, 0.4f, 0.8f, 1.f};
+        c.fog = false;
+        Render::SetQuality(2);
+    }
+    void TearDown() override {
+        Render::Queue().Clear();
+        HeadlessGL::TearDown();
+    }
+    // The pixel a world point lands on.
+    glm::ivec2 PixelOf(glm::vec3 world) const {
+        const CameraParams& c = Render::Queue().camera;
+        glm::ivec2 size = Render::ScreenSize();
+        glm::vec4 clip = c.Projection(float(size.x) / float(size.y)) * c.View() * glm::vec4(world, 1);
+        glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        return {int((ndc.x * 0.5f + 0.5f) * float(size.x)), int((0.5f - ndc.y * 0.5f) * float(size.y))};
+    }
+    glm::ivec3 At3(const std::vector<std::uint8_t>& px, glm::vec3 world) const {
+        glm::ivec2 p = PixelOf(world);
+        return Pixel(px, p.x, p.y);
+    }
+    void AddMesh(const char* mesh, const Material* m, glm::mat4 model, glm::vec4 color = glm::vec4(1)) {
+        Render::Queue().meshes.push_back({Meshes::Get(mesh), m, model, color, false});
+    }
+};
+
+TEST_F(RenderScene, EmptySceneIsTheBackgroundColourAndChangesAtRunTime) {
+    auto px = Frame();
+    EXPECT_TRUE(Near(Pixel(px, 5, 5), {51, 102, 204}, 2));
+    EXPECT_TRUE(Near(Pixel(px, 170, 300), {51, 102, 204}, 2));
+    Render::Queue().camera.backgroundColor = {1, 0.5f, 0, 1};
+    EXPECT_TRUE(Near(Pixel(Frame(), 90, 160), {255, 128, 0}, 2));
+}
+
+TEST_F(RenderScene, CameraLooksAlongPlusZWithXToTheRight) {
+    Material red(Shading::Unlit, {1, 0, 0, 1}), green(Shading::Unlit, {0, 1, 0, 1});
+    AddMesh("Box", &red, At({1.5f, 0, 8}));
+    AddMesh("Box", &green, At({-1.5f, 0, 8}));
+    AddMesh("Box", &red, At({0, 0, -8}, glm::vec3(2)));  // behind: culled
+    auto px = Frame();
+    EXPECT_TRUE(Near(At3(px, {1.5f, 0, 7.5f}), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(At3(px, {-1.5f, 0, 7.5f}), {0, 255, 0}, 2));
+    EXPECT_GT(PixelOf({1.5f, 0, 8}).x, 90);
+    EXPECT_TRUE(Near(Pixel(px, 90, 20), {51, 102, 204}, 2));
+    EXPECT_EQ(Render::Stats().culled, 1);
+}
+
+TEST_F(RenderScene, NearFacesHideFarOnesAndBackFacesAreCulled) {
+    // Red box in front of a green one: only red may show where they overlap.
+    Material red(Shading::Unlit, {1, 0, 0, 1}), green(Shading::Unlit, {0, 1, 0, 1});
+    AddMesh("Box", &green, At({0, 0, 10}, glm::vec3(3)));
+    AddMesh("Box", &red, At({0, 0, 6}));
+    auto px = Frame();
+    EXPECT_TRUE(Near(At3(px, {0, 0, 5.5f}), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(At3(px, {1.3f, 1.3f, 8.5f}), {0, 255, 0}, 2));
+}
+
+TEST_F(RenderScene, LitFaceBrighterThanShadedFace) {
+    Material white(Shading::Lit, {0.8f, 0.8f, 0.8f, 1});
+    // Turned 45° so the camera sees the box's -x (left) and -z (right) faces; light from the left.
+    AddMesh("Box", &white, At({0, 0, 6}, glm::vec3(2), 45.f));
+    Render::Queue().light.direction = glm::normalize(glm::vec3(1, -0.3f, 0.1f));
+    auto px = Frame();
+    glm::ivec3 left = At3(px, {-0.5f, 0, 5.2f}), right = At3(px, {0.5f, 0, 5.2f});
+    EXPECT_GT(Brightness(left), Brightness(right) + 60) << glm::to_string(left) << " " << glm::to_string(right);
+    // Warm key, cool fill: the lit side is warmer than the shaded side, which leans blue.
+    EXPECT_GT(left.r - left.b, right.r - right.b + 20);
+    EXPECT_GT(right.b, right.r);
+}
+
+TEST_F(RenderScene, FogBlendsFarObjectsTowardsTheFogColour) {
+    Material red(Shading::Lit, {1, 0, 0, 1});
+    CameraParams& c = Render::Queue().camera;
+    c.fog = true;
+    c.fogColor = {1, 1, 1, 1};
+    c.fogStart = 10;
+    c.fogEnd = 100;
+    AddMesh("Box", &red, At({-1, 0, 6}));
+    AddMesh("Box", &red, At({10, 0, 80}, glm::vec3(8)));
+    auto px = Frame();
+    glm::ivec3 near = At3(px, {-1, 0, 5.5f}), far = At3(px, {10, 0, 76});
+    EXPECT_LT(near.g, 20);
+    EXPECT_GT(far.g, 150);  // ≈ 70 % fog at 76 m
+    EXPECT_GT(far.r, 200);
+}
+
+TEST_F(RenderScene, TintChangeAtRunTimeIsVisible) {
+    Material m(Shading::Unlit, {1, 1, 1, 1});
+    AddMesh("Box", &m, At({0, 0, 6}));
+    glm::vec3 face{0, 0, 5.5f};
+    EXPECT_TRUE(Near(At3(Frame(), face), {255, 255, 255}, 2));
+    m.SetColor("_TintColor", {0, 1, 0, 1});
+    EXPECT_TRUE(Near(At3(Frame(), face), {0, 255, 0}, 2));
+    m.SetFloat("_GlowPower", 0.f);
+    m.SetColor("_TintColor", {0.5f, 0.f, 0.f, 1});
+    m.SetColor("_EmissionColor", {0, 0, 0.5f, 1});
+    EXPECT_TRUE(Near(At3(Frame(), face), {128, 0, 128}, 3));
+}
+
+TEST_F(RenderScene, InstancesOfOneMeshAndMaterialShareADrawCall) {
+    Material a(Shading::Lit, {1, 0, 0, 1}), b(Shading::Lit, {0, 0, 1, 1});
+    for (int i = 0; i < 100; ++i) AddMesh("Box", i % 2 ? &a : &b, At({float(i % 10) - 5, float(i / 10) - 5, 30}, glm::vec3(0.5f)));
+    Frame();
+    EXPECT_EQ(Render::Stats().drawCalls, 2);
+    EXPECT_EQ(Render::Stats().instances, 100);
+    EXPECT_EQ(Render::Stats().triangles, 1200);
+}
+
+TEST_F(RenderScene, ParticleBurstAndLineShowUp) {
+    auto bgAt = [&](const std::vector<std::uint8_t>& px, glm::vec3 p) { return Near(At3(px, p), {51, 102, 204}, 2); };
+    ParticleSim sim;
+    sim.settings.rateOverTime = 0;
+    sim.settings.bursts = {{0, 30, 1, 0}};
+    sim.settings.startSpeed = {0, 0};
+    sim.settings.startSize = {1, 1};
+    sim.settings.startColor = {1, 0.5f, 0, 1};
+    sim.Play();
+    glm::mat4 at = At({-1.5f, 0, 10});
+    sim.Simulate(1 / 60.f, at);
+    LineData line;
+    line.positions = {{0.5f, -2, 10}, {2.5f, 2, 10}};
+    line.startWidth = line.endWidth = 0.3f;
+    line.startColor = line.endColor = {1, 0, 0, 1};
+    auto& q = Render::Queue();
+    auto empty = Frame();
+    EXPECT_TRUE(bgAt(empty, {-1.5f, 0, 10}));
+    EXPECT_TRUE(bgAt(empty, {1.5f, 0, 10}));
+    q.particles.push_back({&sim, at, nullptr});
+    q.lines.push_back({&line, glm::mat4(1), nullptr});
+    auto px = Frame();
+    glm::ivec3 burst = At3(px, {-1.5f, 0, 10}), beam = At3(px, {1.5f, 0, 10});
+    EXPECT_GT(burst.r, 200);  // additive orange over blue saturates red
+    EXPECT_GT(beam.r, 200);
+    EXPECT_EQ(Render::Stats().particles, 30);
+}
+
+TEST_F(RenderScene, InterfaceQuadsBlendClipAndTexture) {
+    auto img = std::make_shared<Image2D>();
+    img->width = 2;
+    img->height = 1;
+    img->rgba = {255, 0, 0, 255, 0, 255, 0, 255};
+    img->linearFilter = false;
+    DrawList2D ui;
+    Quad2D q;
+    q.min = {10, 10};
+    q.max = {50, 30};
+    q.texture = img;
+    ui.Add(q);  // left half red, right half green
+    Quad2D clipped;
+    clipped.min = {60, 10};
+    clipped.max = {120, 30};
+    clipped.color = {1, 1, 1, 0.5f};
+    clipped.clip = {60, 10, 90, 30};
+    ui.Add(clipped);
+    Render::SubmitUI(ui);
+    auto px = Frame();
+    EXPECT_TRUE(Near(Pixel(px, 20, 20), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(Pixel(px, 40, 20), {0, 255, 0}, 2));
+    EXPECT_TRUE(Near(Pixel(px, 75, 20), {153, 179, 230}, 3));  // half white over the background
+    EXPECT_TRUE(Near(Pixel(px, 100, 20), {51, 102, 204}, 2));   // clipped away
+
+    img->rgba = {0, 0, 255, 255, 0, 0, 255, 255};
+    ++img->version;  // changed pixels must reach the GPU
+    Render::SubmitUI(ui);
+    EXPECT_TRUE(Near(Pixel(Frame(), 20, 20), {0, 0, 255}, 2));
+}
+
+TEST_F(RenderScene, ResizeChangesTheFrameAndKeepsTheScene) {
+    Material red(Shading::Unlit, {1, 0, 0, 1});
+    AddMesh("Box", &red, At({0, 0, 6}));
+    Render::Resize(90, 200);
+    EXPECT_EQ(Render::ScreenSize(), glm::ivec2(90, 200));
+    auto px = Frame();
+    ASSERT_EQ(px.size(), 90u * 200u * 4u);
+    EXPECT_TRUE(Near(Pixel(px, 45, 100), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(Pixel(px, 2, 2), {51, 102, 204}, 2));
+}
+
+TEST_F(RenderScene, LowerQualityRendersSmallerButFillsTheFrame) {
+    Material red(Shading::Unlit, {1, 0, 0, 1});
+    AddMesh("Box", &red, At({0, 0, 6}));
+    for (int level : {0, 1}) {
+        Render::SetQuality(level);
+        auto px = Frame();
+        EXPECT_TRUE(Near(Pixel(px, 90, 160), {255, 0, 0}, 3)) << level;
+        EXPECT_TRUE(Near(Pixel(px, 3, 3), {51, 102, 204}, 3)) << level;
+    }
+    EXPECT_FALSE(QualityLevel(0).shadows);
+    EXPECT_TRUE(QualityLevel(2).shadows);
+    EXPECT_LT(QualityLevel(0).particleBudget, QualityLevel(2).particleBudget);
+}
+
+TEST_F(RenderScene, ShadowsDarkenTheGroundOnlyWhenQualityAllows) {
+    Material ground(Shading::Lit, {0.5f, 0.8f, 0.3f, 1}), box(Shading::Lit, {1, 1, 1, 1});
+    CameraParams& c = Render::Queue().camera;
+    c.position = {0, 6, -2};
+    c.rotation = glm::quat(glm::radians(glm::vec3(45, 0, 0)));
+    Render::Queue().light.direction = glm::normalize(glm::vec3(0, -1, 0.01f));
+    AddMesh("Plane", &ground, At({0, 0, 6}, glm::vec3(40, 1, 40)));
+    Render::Queue().meshes.push_back({Meshes::Get("Box"), &box, At({0, 1.5f, 6}), glm::vec4(1), true});
+    glm::vec3 under{0, 0, 6};
+    Render::SetQuality(2);
+    int shaded = Brightness(At3(Frame(), under));
+    Render::SetQuality(0);
+    int plain = Brightness(At3(Frame(), under));
+    EXPECT_LT(shaded, plain - 40);
+}
+
+TEST_F(RenderScene, ScreenshotWritesThePng) {
+    std::string path = test::TempPath("render-shot.png");
+    std::filesystem::remove(path);
+    Frame();
+    std::string error;
+    ASSERT_TRUE(Render::Screenshot(path, &error)) << error;
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    EXPECT_FALSE(Render::Screenshot("/no/such/dir/x.png", &error));
+    EXPECT_NE(error.find("/no/such/dir/x.png"), std::string::npos);
+}
+
+TEST(RenderNone, PlainHeadlessRunTouchesNoGL) {
+    Render::Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ASSERT_TRUE(Render::Open({}));  // Mode::None
+    EXPECT_FALSE(Render::IsOpen());
+    Render::Queue().meshes.push_back({Meshes::Get("Box"), nullptr, glm::mat4(1), glm::vec4(1), true});
+    Render::DrawFrame();
+    Render::Present();
+    EXPECT_EQ(Render::GetRenderer(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(Render::Stats().drawCalls, 0);
+    EXPECT_TRUE(Render::Queue().meshes.empty());  // Present still ends the frame
+    std::string error;
+    EXPECT_FALSE(Render::Screenshot(test::TempPath("none.png"), &error));
+    EXPECT_NE(error.find("no render context"), std::string::npos);
+    Render::Close();
+}
+
+}  // namespace
+}  // namespace rs
