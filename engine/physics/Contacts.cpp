@@ -8,6 +8,8 @@
 // - Trigger bodies get no continuous collision from Bullet. A trigger body that moves further
 //   than half its size in a step is swept from its old to its new position; everything the sweep
 //   crosses counts as touching in that step, nearest first.
+// - Collision stays are not repeated while every dynamic side of the pair sleeps; trigger stays
+//   come every step.
 // - Per step: trigger exits (pairs touching last step and not now), then trigger enters and stays
 //   (every step while touching), then the same for collisions. Within each group pairs are ordered
 //   by collider id (lower id first), never by address, so every run gives the same order; pairs of
@@ -29,6 +31,7 @@ void PhysicsWorld::Impl::CollectContacts() {
         auto* i0 = static_cast<const ObjInfo*>(m->getBody0()->getUserPointer());
         auto* i1 = static_cast<const ObjInfo*>(m->getBody1()->getUserPointer());
         if (!i0 || !i1) continue;
+        bool awake = (i0->dynamic && m->getBody0()->isActive()) || (i1->dynamic && m->getBody1()->isActive());
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > 0) continue;
@@ -49,12 +52,15 @@ void PhysicsWorld::Impl::CollectContacts() {
             r.p.point = Gl((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
             r.p.separation = float(pt.getDistance());
             r.relVel = glm::vec3(0);
+            r.awake = awake;
             if (!trigger) {
                 BodyRec* ba = body((swap ? i1 : i0)->body);
                 BodyRec* bb = body((swap ? i0 : i1)->body);
-                glm::vec3 va = ba ? Gl(ba->preVel) : glm::vec3(0);
-                glm::vec3 vb = bb ? Gl(bb->preVel) : glm::vec3(0);
-                r.relVel = vb - va;
+                // Bullet stops a body just short of contact one step before the manifold reports
+                // touching, so the impact speed is the larger of this step's and the one before.
+                glm::vec3 now = (bb ? Gl(bb->preVel) : glm::vec3(0)) - (ba ? Gl(ba->preVel) : glm::vec3(0));
+                glm::vec3 before = (bb ? Gl(bb->earlierVel) : glm::vec3(0)) - (ba ? Gl(ba->earlierVel) : glm::vec3(0));
+                r.relVel = glm::dot(before, before) > glm::dot(now, now) ? before : now;
             }
             raw.push_back(r);
         }
@@ -69,6 +75,7 @@ void PhysicsWorld::Impl::CollectContacts() {
             PairRec p{r.a, r.b, r.trigger, r.a, 0.0f, r.b};
             p.first = std::uint32_t(contactBuf.size());
             p.relVel = r.relVel;
+            p.awake = r.awake;
             pairs.push_back(p);
         }
         if (!r.trigger) {
@@ -179,6 +186,7 @@ void PhysicsWorld::Impl::BuildEvents() {
         for (const PairRec& p : pairs) {
             if (p.trigger != trigger) continue;
             bool was = std::binary_search(prev.begin(), prev.end(), Key(p.a, p.b));
+            if (was && !trigger && !p.awake) continue;
             ContactEvent e{was ? stayT : enterT, p.a, p.b};
             e.firstContact = p.first;
             e.contactCount = p.count;

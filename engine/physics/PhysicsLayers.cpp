@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include <array>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,6 +13,7 @@ struct State {
     std::array<std::string, PhysicsLayers::Count> names;
     std::array<std::uint32_t, PhysicsLayers::Count> mask;
     std::uint32_t revision = 0;
+    std::map<std::string, Material, std::less<>> materials;
 };
 
 State Defaults() {
@@ -106,6 +108,23 @@ bool PhysicsLayers::LoadText(std::string_view text, const std::string& file, std
             s.mask[b] &= ~(1u << a);
         }
     }
+    if (auto mats = j.find("materials"); mats != j.end()) {
+        if (!mats->is_object()) return fail(LineOfName(text, "materials"), "expected \"materials\": an object of name: {friction, bounciness}");
+        for (auto& [name, v] : mats->items()) {
+            Material m;
+            bool ok = v.is_object();
+            if (ok) {
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (!it->is_number() || (it.key() != "friction" && it.key() != "bounciness")) ok = false;
+                    else if (it.key() == "friction") m.friction = it->get<float>();
+                    else m.bounciness = it->get<float>();
+                }
+            }
+            if (!ok || m.friction < 0 || m.bounciness < 0 || m.bounciness > 1)
+                return fail(LineOfName(text, name), "material \"" + name + "\" needs friction >= 0 and bounciness 0..1");
+            s.materials[name] = m;
+        }
+    }
     s.revision = S().revision + 1;
     S() = std::move(s);
     return true;
@@ -142,5 +161,12 @@ void PhysicsLayers::SetCollide(int a, int b, bool collide) {
 
 std::uint32_t PhysicsLayers::Mask(int layer) { return Valid(layer) ? S().mask[layer] : 0; }
 std::uint32_t PhysicsLayers::Revision() { return S().revision; }
+
+bool PhysicsLayers::FindMaterial(std::string_view name, Material* out) {
+    auto it = S().materials.find(name);
+    if (it == S().materials.end()) return false;
+    if (out) *out = it->second;
+    return true;
+}
 
 }  // namespace rs::phys

@@ -1,6 +1,9 @@
 #pragma once
-// The 32 physics layers: their names and which pairs of layers collide. Loaded from the project
-// settings file assets/physics.json; until then every layer collides with every other.
+// The 32 physics layers: their names and which pairs of layers collide, and the named physics
+// materials. Loaded from the project settings file assets/physics.json; until then every layer
+// collides with every other.
+#include "engine/physics/PhysicsTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +27,9 @@ public:
     static std::uint32_t Mask(int layer);            // layers `layer` collides with
     // Bumped whenever the matrix changes, so the world can drop pairs that no longer collide.
     static std::uint32_t Revision();
+
+    // A named material of the settings file; false (and `out` untouched) when unknown.
+    static bool FindMaterial(std::string_view name, Material* out);
 };
 
 }  // namespace rs::phys

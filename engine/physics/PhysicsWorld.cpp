@@ -387,6 +387,7 @@ void PhysicsWorld::Step(float dt) {
             rb.setInterpolationWorldTransform(b->prevPose);
             b->prevPose = now;
         }
+        b->earlierVel = b->preVel;
         b->preVel = rb.getLinearVelocity();
         b->preStepOrigin = rb.getWorldTransform().getOrigin();
     }
@@ -751,13 +752,14 @@ void PhysicsWorld::SetColliderShape(ColliderId id, const ShapeDesc& s) {
     }
 }
 
-void PhysicsWorld::SetColliderTrigger(ColliderId id, bool trigger) {
+std::vector<ContactEvent> PhysicsWorld::SetColliderTrigger(ColliderId id, bool trigger) {
     ColliderRec* c = _m->collider(id);
-    if (!c || c->desc.isTrigger == trigger) return;
-    _m->EndContactsOf(id);
+    if (!c || c->desc.isTrigger == trigger) return {};
+    auto ended = _m->EndContactsOf(id);
     c->desc.isTrigger = trigger;
     if (BodyRec* b = _m->body(c->desc.body)) _m->RebuildBody(*b);
     else if (c->enabled) _m->AddOwnObject(*c, nullptr);
+    return ended;
 }
 
 void PhysicsWorld::SetColliderMaterial(ColliderId id, const Material& mat) {
@@ -783,16 +785,16 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
     else if (c->enabled) _m->AddOwnObject(*c, nullptr);
 }
 
-void PhysicsWorld::SetColliderBody(ColliderId id, BodyId body, const Pose& pose) {
+std::vector<ContactEvent> PhysicsWorld::SetColliderBody(ColliderId id, BodyId body, const Pose& pose) {
     ColliderRec* c = _m->collider(id);
-    if (!c || !CheckPose(pose, "collider pose", id)) return;
+    if (!c || !CheckPose(pose, "collider pose", id)) return {};
     BodyRec* nb = _m->body(body);
     if (!nb) body = 0;
     if (c->desc.body == body) {
         SetColliderPose(id, pose);
-        return;
+        return {};
     }
-    _m->EndContactsOf(id);
+    auto ended = _m->EndContactsOf(id);
     BodyRec* ob = _m->body(c->desc.body);
     _m->RemoveOwnObject(*c);
     if (ob) std::erase(ob->colliders, id);
@@ -806,6 +808,7 @@ void PhysicsWorld::SetColliderBody(ColliderId id, BodyId body, const Pose& pose)
     } else if (c->enabled) {
         _m->AddOwnObject(*c, nullptr);
     }
+    return ended;
 }
 
 BodyId PhysicsWorld::ColliderBody(ColliderId id) const {

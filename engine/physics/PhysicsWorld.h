@@ -80,11 +80,11 @@ public:
     // Static colliders: world pose. Colliders on a body: pose relative to the body.
     void SetColliderPose(ColliderId id, const Pose& p);
     void SetColliderShape(ColliderId id, const ShapeDesc& s);
-    void SetColliderTrigger(ColliderId id, bool trigger);
+    std::vector<ContactEvent> SetColliderTrigger(ColliderId id, bool trigger);
     void SetColliderMaterial(ColliderId id, const Material& m);
     void SetColliderLayer(ColliderId id, int layer);
     // Moves the collider onto `body` (0: static, at `pose` in the world).
-    void SetColliderBody(ColliderId id, BodyId body, const Pose& pose);
+    std::vector<ContactEvent> SetColliderBody(ColliderId id, BodyId body, const Pose& pose);
     BodyId ColliderBody(ColliderId id) const;
     bool IsTrigger(ColliderId id) const;
     int ColliderLayer(ColliderId id) const;

@@ -53,6 +53,7 @@ struct BodyRec {
     bool triggerBody = false;  // its Bullet object carries only trigger colliders
     btTransform prevPose = btTransform::getIdentity();  // kinematic: pose at the last step
     btVector3 preVel{0, 0, 0};
+    btVector3 earlierVel{0, 0, 0};  // at the start of the step before
     btVector3 preStepOrigin{0, 0, 0};
     float minExtent = 0.1f;  // smallest half extent, for continuous collision
 };
@@ -72,6 +73,7 @@ struct PairRec {
     ColliderId sortB;
     std::uint32_t first = 0, count = 0;
     glm::vec3 relVel{0};
+    bool awake = true;  // a dynamic side is awake; resting pairs do not repeat their stay
 };
 
 struct RawPoint {
@@ -79,6 +81,7 @@ struct RawPoint {
     bool trigger;
     ContactPoint p;
     glm::vec3 relVel;
+    bool awake;
 };
 
 inline std::uint64_t Key(ColliderId a, ColliderId b) { return (std::uint64_t(a) << 32) | b; }

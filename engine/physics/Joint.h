@@ -1,0 +1,91 @@
+#pragma once
+// Joints hold the object's Rigidbody to `connectedBody` (or to the world when empty). `anchor` and
+// `axis` are in the object's own frame; the other side is taken from the poses when the joint is
+// made (the first physics step after it is enabled). A joint whose force passes breakForce breaks
+// and its component is destroyed.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Reflect.h"
+
+#include <limits>
+
+namespace rs {
+
+class PhysicsSystem;
+
+class Joint : public Component {
+    RS_COMPONENT(Joint)
+public:
+    Ref<Rigidbody> connectedBody;
+    glm::vec3 anchor{0};
+    glm::vec3 axis{1, 0, 0};
+    float breakForce = std::numeric_limits<float>::infinity();
+
+    bool broken() const { return _broken; }
+
+    static void Reflect(TypeBuilder<Joint>& t) {
+        t.Field("connectedBody", &Joint::connectedBody)
+            .Field("anchor", &Joint::anchor)
+            .Field("axis", &Joint::axis)
+            .Field("breakForce", &Joint::breakForce);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    virtual phys::JointDesc Desc() const = 0;
+
+private:
+    friend class PhysicsSystem;
+    phys::JointId _id = 0;
+    bool _broken = false;
+};
+
+class HingeJoint : public Joint {
+    RS_COMPONENT(HingeJoint)
+public:
+    bool useLimits = false;
+    float minAngle = 0;  // degrees
+    float maxAngle = 0;
+    static void Reflect(TypeBuilder<HingeJoint>& t) {
+        t.Base<Joint>()
+            .Field("useLimits", &HingeJoint::useLimits)
+            .Field("minAngle", &HingeJoint::minAngle)
+            .Field("maxAngle", &HingeJoint::maxAngle);
+    }
+
+protected:
+    phys::JointDesc Desc() const override;
+};
+
+// A ragdoll joint: swings in a cone about `axis` and twists about it, within limits in degrees.
+class CharacterJoint : public Joint {
+    RS_COMPONENT(CharacterJoint)
+public:
+    float swing1Limit = 40;
+    float swing2Limit = 40;
+    float twistLimit = 20;
+    static void Reflect(TypeBuilder<CharacterJoint>& t) {
+        t.Base<Joint>()
+            .Field("swing1Limit", &CharacterJoint::swing1Limit)
+            .Field("swing2Limit", &CharacterJoint::swing2Limit)
+            .Field("twistLimit", &CharacterJoint::twistLimit);
+    }
+
+protected:
+    phys::JointDesc Desc() const override;
+};
+
+class FixedJoint : public Joint {
+    RS_COMPONENT(FixedJoint)
+public:
+    static void Reflect(TypeBuilder<FixedJoint>& t) { t.Base<Joint>(); }
+
+protected:
+    phys::JointDesc Desc() const override;
+};
+
+}  // namespace rs

@@ -1,0 +1,67 @@
+#pragma once
+// PhysicsSystem: mirrors the running engine's Rigidbody, Collider and Joint components into one
+// PhysicsWorld, runs it on every fixed step and delivers contact callbacks. Used by the physics
+// components; game code uses Physics and the components.
+//
+// Each step: joints waiting for their bodies are made; transforms moved by code since the last
+// step are pushed into the world (a changed Transform::version() tells); the world steps; dynamic
+// bodies write their poses back; then trigger and collision callbacks run, in the world's event
+// order, on every enabled component of both objects (and of the bodies' objects when a collider
+// sits on a child). A callback may create, disable or destroy anything: removed colliders end
+// their contacts at once (OnTriggerExit on both sides) and later events naming them are skipped.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace rs {
+
+class Collider;
+class Rigidbody;
+class Joint;
+class Component;
+
+class PhysicsSystem {
+public:
+    // The system of the running engine; made (and its step hook installed) on first use.
+    static PhysicsSystem& Get();
+    static void Reset();
+
+    phys::PhysicsWorld& world() { return *_world; }
+
+    void Add(Rigidbody& rb);
+    void Remove(Rigidbody& rb);
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Joint& j);
+    void Remove(Joint& j);
+    void ShapeChanged(Collider& c);
+    void SettingsChanged(Collider& c);  // trigger flag or material
+    void Sync(Rigidbody& rb);  // push a code move now, before a query or a force
+
+    Collider* FindCollider(phys::ColliderId id) const;
+    Rigidbody* FindBody(phys::BodyId id) const;
+
+    void Step(float dt);
+
+    PhysicsSystem();
+    ~PhysicsSystem();
+
+private:
+    void Attach(Collider& c);  // onto the nearest body above, or static
+    phys::ShapeDesc ScaledShape(Collider& c) const;
+    void PushMoves();
+    void PullPoses();
+    void MakeJoints();
+    void Deliver(const std::vector<phys::ContactEvent>& events, bool fromStep);
+    void DeliverTrigger(phys::ContactEventType type, Collider& self, Collider& other);
+
+    std::unique_ptr<phys::PhysicsWorld> _world;
+    std::map<phys::ColliderId, Collider*> _colliders;
+    std::map<phys::BodyId, Rigidbody*> _bodies;
+    std::vector<Joint*> _joints;
+    std::shared_ptr<int> _hookAlive;
+};
+
+}  // namespace rs
