@@ -326,3 +326,26 @@ TEST_F(AnimScene, AudioSourceRecordsPlaysVolumeMuteAndPitch) {
     hero->SetActive(false);  // a disabled source stops
     EXPECT_FALSE(src->isPlaying());
 }
+
+TEST(AnimAssetsShipped, EveryControllerClipAndTimelineLoads) {
+    AnimAssets::Clear();
+    for (const char* kind : {"clip", "controller", "timeline"}) {
+        auto names = AnimAssets::Names(kind);
+        EXPECT_FALSE(names.empty()) << kind;
+        for (const auto& n : names) {
+            try {
+                if (std::string(kind) == "clip") AnimAssets::Clip(n);
+                else if (std::string(kind) == "controller") AnimAssets::Controller(n);
+                else AnimAssets::Timeline(n);
+            } catch (const AssetFileError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+    // The hero's animator carries the parameters the game sets by name.
+    auto hero = AnimAssets::Controller("Hero");
+    for (const char* p : {"MainLayer", "HandLayer", "SpeedJump", "SpeedShoot"}) EXPECT_GE(hero->FindParam(p), 0) << p;
+    EXPECT_EQ(hero->FindLayer("MainLayer"), 0);
+    EXPECT_EQ(hero->FindLayer("HandLayer"), 1);
+    EXPECT_THROW(AnimAssets::Clip("../sounds/Button"), AssetFileError);
+}
