@@ -41,6 +41,7 @@ protected:
 private:
     friend class PhysicsSystem;
     phys::JointId _id = 0;
+    phys::BodyId _bodyA = 0, _bodyB = 0;  // what the world's joint holds
     bool _broken = false;
 };
 

@@ -97,10 +97,8 @@ void PhysicsSystem::Add(Rigidbody& rb) {
 void PhysicsSystem::Remove(Rigidbody& rb) {
     if (!rb._id) return;
     phys::BodyId id = rb._id;
-    for (Joint* j : _joints) {
-        Rigidbody* own = j->gameObject().GetComponent<Rigidbody>();
-        if (j->_id && (own == &rb || j->connectedBody.get() == &rb)) j->_id = 0;  // the world dropped it
-    }
+    for (Joint* j : _joints)
+        if (j->_id && (j->_bodyA == id || j->_bodyB == id)) j->_id = 0;  // the world drops it with the body
     auto ended = _world->RemoveBody(id);
     rb._id = 0;
     std::vector<Collider*> orphans;
@@ -221,6 +219,8 @@ void PhysicsSystem::MakeJoints() {
         d.axis = j->axis;
         d.breakForce = j->breakForce;
         j->_id = _world->AddJoint(d);
+        j->_bodyA = d.bodyA;
+        j->_bodyB = d.bodyB;
     }
 }
 

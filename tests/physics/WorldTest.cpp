@@ -301,6 +301,27 @@ TEST(PhysicsWorld, SweptTriggerReportsNearestFirst) {
     EXPECT_EQ(entered[1], far);
 }
 
+TEST(PhysicsWorld, SweepCoversKinematicCodeMovesButNotTeleports) {
+    struct Row {
+        bool kinematic;
+        bool expectHit;
+    };
+    // A kinematic trigger moved by code sweeps over the move; a dynamic one put somewhere else
+    // by code (a teleport) does not claim to have crossed what lies between.
+    for (Row r : {Row{true, true}, Row{false, false}}) {
+        PhysicsWorld w;
+        ColliderId wall = w.AddCollider(Box({5, 0, 0}, {0.2f, 4, 4}));
+        BodyId b = Body(w, {0, 0, 0}, false, r.kinematic);
+        w.AddCollider(Sphere(0.05f, true, b));
+        w.Step(kDt);
+        w.SetBodyPose(b, Pose{{10, 0, 0}});
+        w.Step(kDt);
+        bool hit = false;
+        for (const ContactEvent& e : w.events()) hit |= e.type == ContactEventType::TriggerEnter && e.a == wall;
+        EXPECT_EQ(hit, r.expectHit) << r.kinematic;
+    }
+}
+
 struct QueryScene {
     PhysicsWorld w;
     ColliderId a, trig, b, c;
