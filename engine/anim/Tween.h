@@ -21,6 +21,9 @@
 
 namespace rs {
 
+class Engine;
+class Transform;
+
 enum class LoopType : std::uint8_t { Restart, Yoyo };
 
 // A weak handle: every call is a no-op once the tween has finished or been killed.
@@ -74,6 +77,20 @@ public:
     static TweenHandle Path(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set,
                             std::vector<glm::vec3> points, float duration, const PathOptions& options = {},
                             std::function<void(glm::quat)> setRotation = {});
+
+    // Transform tweens, world space unless Local; each is linked to the object (dies with it) and
+    // targets the Transform, so Kill(&transform) stops them. Rotations take the shortest way.
+    static TweenHandle Move(Transform& t, glm::vec3 to, float duration);
+    static TweenHandle MoveLocal(Transform& t, glm::vec3 to, float duration);
+    static TweenHandle Rotate(Transform& t, glm::vec3 eulerDegrees, float duration);
+    static TweenHandle RotateLocal(Transform& t, glm::vec3 eulerDegrees, float duration);
+    static TweenHandle Scale(Transform& t, glm::vec3 to, float duration);
+    static TweenHandle Scale(Transform& t, float to, float duration) { return Scale(t, glm::vec3(to), duration); }
+    // World-space path from the current position; with options.lookAhead the object faces along it.
+    static TweenHandle MovePath(Transform& t, std::vector<glm::vec3> points, float duration, const PathOptions& options = {});
+
+    // Runs Update from the engine's tween phase each frame.
+    static void Install(Engine& engine);
 
     // Advance every tween: scaled ones by dt, those ignoring the time scale by unscaledDt.
     static void Update(float dt, float unscaledDt);

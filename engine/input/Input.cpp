@@ -20,6 +20,7 @@ struct State {
     std::vector<PointerEvent> queuedPointers;
     std::vector<KeyChange> queuedKeys;
     std::vector<std::string> queuedClicks;
+    std::string queuedText, text;
     // The current frame.
     std::vector<PointerEvent> pointerEvents;
     std::vector<PointerState> pointers;
@@ -65,6 +66,8 @@ void QueueScancode(int code, bool down) {
 }
 
 void Input::QueueClick(std::string path) { S().queuedClicks.push_back(std::move(path)); }
+
+void Input::QueueText(std::string utf8) { S().queuedText += utf8; }
 
 void Input::SetGamepadStick(glm::vec2 v) { S().pad = glm::clamp(v, glm::vec2(-1), glm::vec2(1)); }
 
@@ -117,11 +120,14 @@ void Input::BeginFrame(long frame) {
     }
     s.clicks.swap(s.queuedClicks);
     s.queuedClicks.clear();
+    s.text.swap(s.queuedText);
+    s.queuedText.clear();
 }
 
 const std::vector<PointerEvent>& Input::pointerEvents() { return S().pointerEvents; }
 const std::vector<PointerState>& Input::pointers() { return S().pointers; }
 const std::vector<std::string>& Input::clickRequests() { return S().clicks; }
+const std::string& Input::textInput() { return S().text; }
 
 bool Input::GetKey(std::string_view name) {
     SDL_Scancode c = Code(name);

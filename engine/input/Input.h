@@ -48,6 +48,7 @@ public:
     static void QueuePointer(PointerPhase phase, int id, glm::vec2 screenPos);
     static void QueueKey(std::string_view sdlKeyName, bool down);  // unknown names are ignored
     static void QueueClick(std::string path);                      // press the button at this object path
+    static void QueueText(std::string utf8);                       // typed text (SDL_TEXTINPUT)
     static void SetGamepadStick(glm::vec2 value);                  // left stick, x right, y up, −1..1
     static void HandleSdlEvent(const SDL_Event& e);                // touch, mouse, keys, game controllers
     // A replay for headless runs; its events are queued by BeginFrame on their frames.
@@ -59,6 +60,7 @@ public:
     static const std::vector<PointerEvent>& pointerEvents();  // this frame, in order
     static const std::vector<PointerState>& pointers();       // fingers down now
     static const std::vector<std::string>& clickRequests();   // scripted clicks of this frame
+    static const std::string& textInput();                    // text typed this frame, UTF-8
     static bool GetKey(std::string_view name);
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);

@@ -108,6 +108,7 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             QueueScancode(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
             break;
+        case SDL_TEXTINPUT: QueueText(e.text.text); break;
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) T().stick.x = Axis(e.caxis.value);
