@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <tuple>
+#include <unordered_map>
 
 namespace rs {
 namespace {
@@ -60,6 +61,7 @@ const Material& DefaultAdditive() {
 Renderer::~Renderer() {
     for (auto& [k, m] : meshes_) {
         glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
     }
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
@@ -171,8 +173,10 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
         glEnableVertexAttribArray(1);
@@ -182,12 +186,46 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
             glVertexAttribDivisor(a, 1);
         }
     }
+    // Faces share corners on the GPU: the shader derives face normals, so a shared vertex costs
+    // nothing in looks and the vertex work (the bulk of a software rasterizer's frame) drops ~5×.
+    struct Key {
+        const Vertex* v;
+        bool operator==(const Key& o) const {
+            return v->pos == o.v->pos && v->color == o.v->color;
+        }
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::hash<float>()(k.v->pos.x);
+            h = h * 31 + std::hash<float>()(k.v->pos.y);
+            h = h * 31 + std::hash<float>()(k.v->pos.z);
+            return h * 31 + (std::size_t(k.v->color.r) << 24 | std::size_t(k.v->color.g) << 16 |
+                             std::size_t(k.v->color.b) << 8 | k.v->color.a);
+        }
+    };
+    std::unordered_map<Key, std::uint32_t, Hash> seen;
+    std::vector<Vertex> unique;
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh->vertices.size());
+    for (const Vertex& v : mesh->vertices) {
+        auto [it, added] = seen.emplace(Key{&v}, static_cast<std::uint32_t>(unique.size()));
+        if (added) unique.push_back(v);
+        indices.push_back(it->second);
+    }
+    glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(Vertex)), unique.data(), GL_STATIC_DRAW);
+    if (unique.size() <= 0xFFFF) {
+        std::vector<std::uint16_t> small(indices.begin(), indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * 2), small.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_INT;
+    }
+    g.count = static_cast<int>(indices.size());
     g.source = mesh;
     g.version = mesh->version;
-    g.count = static_cast<int>(mesh->vertices.size());
     return &g;
 }
 
@@ -297,6 +335,24 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
     };
     for (std::uint32_t idx : order_) build(opaque, idx);
     for (auto& [d, idx] : transparent) build(blended, idx);
+    // Shadows fade into the fog anyway; far casters would only cost vertex work.
+    std::vector<Batch> shadows;
+    if (qualitySettings().shadows) {
+        const float maxD2 = shadowDistance * shadowDistance;
+        for (const Batch& b : opaque) {
+            if (!b.shadow || b.material->shading != Shading::Lit) continue;
+            Batch s = b;
+            s.first = static_cast<int>(instances_.size());
+            s.count = 0;
+            for (int k = b.first; k < b.first + b.count; ++k) {
+                glm::vec3 d = glm::vec3(instances_[static_cast<std::size_t>(k)].model[3]) - camPos;
+                if (glm::dot(d, d) > maxD2) continue;
+                instances_.push_back(instances_[static_cast<std::size_t>(k)]);
+                ++s.count;
+            }
+            if (s.count > 0) shadows.push_back(s);
+        }
+    }
     if (instances_.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -323,7 +379,7 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
     auto draw = [&](const Batch& b) {
         glBindVertexArray(b.mesh->vao);
         BindInstances(b.first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, b.mesh->indexType, nullptr, b.count);
         ++stats_.drawCalls;
         stats_.triangles += b.mesh->count / 3 * b.count;
         stats_.instances += b.count;
@@ -333,7 +389,7 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
         if (b.material != current) SetMaterial(*(current = b.material), q);
         draw(b);
     }
-    if (qualitySettings().shadows) DrawShadows(q, viewProj, opaque);
+    if (!shadows.empty()) DrawShadows(q, viewProj, shadows);
 
     if (!blended.empty()) {
         mesh_.Use();
@@ -371,10 +427,9 @@ void Renderer::DrawShadows(const RenderQueue& q, const glm::mat4& viewProj, cons
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -2.f);
     for (const Batch& b : batches) {
-        if (!b.shadow || b.material->shading != Shading::Lit) continue;
         glBindVertexArray(b.mesh->vao);
         BindInstances(b.first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, b.mesh->indexType, nullptr, b.count);
         ++stats_.drawCalls;
         stats_.triangles += b.mesh->count / 3 * b.count;
     }
@@ -580,6 +635,7 @@ void Renderer::Evict() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
             glDeleteVertexArrays(1, &it->second.vao);
             it = meshes_.erase(it);
         } else {

@@ -39,6 +39,7 @@ public:
     FrameStats& stats() { return stats_; }
 
     float shadowPlaneY = 0.f;             // the ground the planar shadows fall on
+    float shadowDistance = 45.f;          // casters farther than this from the camera cast none
     glm::vec4 shadowColor{0.1f, 0.12f, 0.25f, 0.28f};
 
 private:
@@ -49,8 +50,9 @@ private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> source;
         std::uint32_t version = 0;
-        GLuint vbo = 0, vao = 0;
-        int count = 0;
+        GLuint vbo = 0, ibo = 0, vao = 0;
+        int count = 0;        // indices
+        GLenum indexType = GL_UNSIGNED_SHORT;
         int lastUsed = 0;
     };
     struct GpuTexture {

@@ -267,3 +267,34 @@ TEST(RenderNone, PlainHeadlessRunTouchesNoGL) {
 
 }  // namespace
 }  // namespace rs
+
+namespace rs {
+namespace {
+
+// Runs where a display exists (xvfb-run -s "-screen 0 720x1280x24"); skipped elsewhere.
+TEST(RenderWindow, OpensPresentsAndResizes) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Render::Options o;
+    o.mode = Render::Mode::Window;
+    o.width = 180;
+    o.height = 320;
+    o.targetFrameRate = 0;
+    std::string error;
+    if (!Render::Open(o, &error)) GTEST_SKIP() << error;
+    Render::Queue().camera.backgroundColor = {1, 0, 0, 1};
+    Render::DrawFrame();
+    Render::Present();
+    EXPECT_EQ(Render::ScreenSize(), glm::ivec2(180, 320));
+    Render::Resize(240, 400);
+    Render::DrawFrame();
+    Render::Present();
+    EXPECT_EQ(Render::GetRenderer()->width(), Render::ScreenSize().x);
+    std::vector<std::uint8_t> px;
+    Render::GetRenderer()->ReadPixels(px);
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    Render::Close();
+}
+
+}  // namespace
+}  // namespace rs
