@@ -8,6 +8,15 @@
 #include "engine/io/Assets.h"
 #include "engine/io/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Components.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Ui.h"
+
+#include <SDL2/SDL.h>
 #include "engine/services/DataDir.h"
 
 #include <CLI/CLI.hpp>
@@ -42,6 +51,30 @@ double PeakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
+// Every engine system plugs its phase into the loop here; the order of hooks within a phase
+// is the order they are added.
+void InstallSystems(Engine& engine) {
+    ui::Install(engine);  // input and events at frame start, tweens after routines
+    PhysicsSystem::Get();  // fixed-step hook
+    AnimationSystem::Install(engine);
+    Audio::Install(engine);
+    engine.AddHook(Hook::Render, [] {
+        if (!Render::IsOpen()) return;
+        glm::ivec2 size = Render::ScreenSize();
+        Input::SetScreenSize(glm::vec2(size));
+        DrawList2D ui;
+        ui::BuildDrawList(ui, glm::vec2(size));
+        Render::SubmitUI(std::move(ui));
+    });
+    Render::Install(engine);
+}
+
+void ResetServices() {
+    Input::Reset();
+    ui::Reset();
+    PhysicsSystem::Reset();
 }
 
 void Emit(std::string* sink, std::FILE* f, const std::string& text) {
@@ -99,7 +132,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     }
 
     if (!o.dataDir.empty()) DataDir::Set(o.dataDir);
-    Input::Reset();
+    ResetServices();
     Input::SetScreenSize({float(o.width), float(o.height)});
     if (!o.input.empty()) {
         try {
@@ -115,6 +148,22 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     engine.options().headless = o.headless;
     engine.options().autoplay = o.autoplay;
     engine.options().seed = o.seed;
+    InstallSystems(engine);
+    Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
+    struct Shutdown {
+        ~Shutdown() {
+            Render::Close();
+            Audio::Shutdown();
+        }
+    } shutdown;
+    const bool window = !o.headless;
+    if (window) {
+        std::string why;
+        if (!Render::Open({.mode = Render::Mode::Window, .width = o.width, .height = o.height}, &why)) {
+            Emit(err, stderr, fmt::format("runstrike: cannot open a window ({}); try --headless\n", why));
+            return kBadArgs;
+        }
+    }
 
     const SceneEntry* start = nullptr;
     try {
@@ -131,17 +180,42 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     }
 
     long frameLimit = o.frames ? *o.frames : o.seconds ? long(*o.seconds * 60.0 + 0.5) : (o.headless ? 600 : -1);
-    const float dt = 1.0f / 60.0f;
+    const float fixedDt = 1.0f / 60.0f;
     long frames = 0;
     std::string result;
     double simMs = 0;
+    auto last = std::chrono::steady_clock::now();
     try {
-        while (frameLimit < 0 || frames < frameLimit) {
+        bool quit = false;
+        while (!quit && (frameLimit < 0 || frames < frameLimit)) {
+            float dt = fixedDt;
+            if (window) {
+                SDL_Event ev;
+                while (SDL_PollEvent(&ev)) {
+                    if (ev.type == SDL_QUIT) quit = true;
+                    Input::HandleSdlEvent(ev);
+                }
+                auto now = std::chrono::steady_clock::now();
+                dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+            } else if (!o.screenshot.empty() && frames == frameLimit - 1) {
+                // A headless screenshot draws only the last frame: a GL context costs time per frame.
+                std::string why;
+                if (!Render::Open({.mode = Render::Mode::Headless, .width = o.width, .height = o.height}, &why))
+                    Emit(err, stderr, fmt::format("runstrike: --screenshot: no offscreen context ({})\n", why));
+            }
             auto t0 = std::chrono::steady_clock::now();
-            Input::BeginFrame(frames);
             engine.Frame(dt);
             simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             ++frames;
+            if (window) Render::Present();
+        }
+        if (!o.screenshot.empty()) {
+            std::string why;
+            if (!Render::IsOpen() || !Render::Screenshot(o.screenshot, &why)) {
+                Emit(err, stderr, fmt::format("runstrike: --screenshot {}: {}\n", o.screenshot, why.empty() ? "nothing drawn" : why));
+                result = "error";
+            }
         }
     } catch (const AssetError& e) {
         Emit(err, stderr, fmt::format("runstrike: {}\n", e.what()));
