@@ -2,6 +2,7 @@
 
 #include <SDL_scancode.h>
 #include <SDL_keyboard.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -43,7 +44,7 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
         else fail("\"type\" must be \"down\", \"move\" or \"up\"");
         for (const char* axis : {"x", "y"}) {
             auto v = j.find(axis);
-            if (v == j.end() || !v->is_number()) fail(std::string("\"") + PhaseName(e.phase) + "\" needs a number \"" + axis + "\"");
+            if (v == j.end() || !v->is_number()) fail(fmt::format("\"{}\" needs a number \"{}\"", PhaseName(e.phase), axis));
             (axis[0] == 'x' ? e.position.x : e.position.y) = v->get<float>();
         }
         if (auto id = j.find("id"); id != j.end()) {

@@ -16,8 +16,15 @@ namespace rs {
 
 struct InputScriptError : std::runtime_error {
     InputScriptError(const std::string& file, int line, const std::string& what)
-        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what), line(line) {}
+        : std::runtime_error(Format(file, line, what)), line(line) {}
     int line;  // 1-based; 0 when the file could not be read at all
+
+private:
+    static std::string Format(const std::string& file, int line, const std::string& what) {
+        std::string s = file;
+        if (line > 0) s.append(":").append(std::to_string(line));
+        return s.append(": ").append(what);
+    }
 };
 
 struct ScriptEvent {
