@@ -1,5 +1,7 @@
 #include "engine/services/FileIO.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,8 +11,8 @@
 namespace rs {
 namespace {
 
-std::string Errno(const std::string& what, const std::string& path) {
-    return what + " '" + path + "': " + std::strerror(errno);
+std::string Errno(const char* what, const std::string& path) {
+    return fmt::format("{} '{}': {}", what, path, std::strerror(errno));
 }
 
 // Closes the descriptor on every path out.
@@ -41,14 +43,14 @@ void WriteAll(int fd, const std::vector<std::uint8_t>& bytes, const std::string&
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (f.fd < 0) {
-        if (errno == ENOENT) throw FileNotFoundError("Could not find file '" + path + "'");
+        if (errno == ENOENT) throw FileNotFoundError(fmt::format("Could not find file '{}'", path));
         throw std::runtime_error(Errno("cannot open", path));
     }
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) throw std::runtime_error(Errno("cannot stat", path));
-    if (!S_ISREG(st.st_mode)) throw std::runtime_error("not a regular file '" + path + "'");
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error(fmt::format("not a regular file '{}'", path));
     if (std::uint64_t(st.st_size) > maxBytes)
-        throw std::runtime_error("file '" + path + "' is too large (" + std::to_string(st.st_size) + " bytes)");
+        throw std::runtime_error(fmt::format("file '{}' is too large ({} bytes)", path, st.st_size));
     std::vector<std::uint8_t> out(std::size_t(st.st_size));
     std::size_t done = 0;
     while (done < out.size()) {
@@ -70,18 +72,17 @@ void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
         Fd f(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (f.fd < 0) throw std::runtime_error(Errno("cannot create", tmp));
         WriteAll(f.fd, bytes, tmp);
-        if (::fsync(f.fd) != 0) throw std::runtime_error(Errno("cannot flush", tmp));
+        // The data must be on disk before the rename publishes it, or a power cut could leave an
+        // empty file under the real name.
+        if (::fdatasync(f.fd) != 0) throw std::runtime_error(Errno("cannot flush", tmp));
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         std::string msg = Errno("cannot replace", path);
         ::unlink(tmp.c_str());
         throw std::runtime_error(msg);
     }
-    // Make the rename itself durable.
-    std::string dir = path.substr(0, path.find_last_of('/'));
-    if (dir.empty()) dir = "/";
-    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.fd >= 0) ::fsync(d.fd);
+    // The directory is not synced: after a power cut the rename may be undone, which leaves the
+    // previous whole save — a lost last save, never a torn one — and keeps a save within budget.
 }
 
 void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

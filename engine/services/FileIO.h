@@ -16,8 +16,8 @@ struct FileNotFoundError : std::runtime_error {
 // cannot be read or is larger than maxBytes (a save is never that big; refuse rather than allocate).
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes = 16u << 20);
 
-// Writes to path + ".tmp" in the same directory, fsyncs it, renames it over path and fsyncs the
-// directory: a crash at any point leaves either the old file or the new one, never a torn one.
+// Writes to path + ".tmp" in the same directory, flushes it to disk and renames it over path: a
+// crash at any point leaves either the old file or the new one, never a torn one.
 void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Appends bytes and fsyncs (the error log: each record is one write, so a crash loses at most that record).

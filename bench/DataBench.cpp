@@ -1,0 +1,72 @@
+// Save store costs: a player save (fourteen keys and two files) and store start-up on a fresh
+// and on a full data dir. Goals: save under 5 ms, start-up under 10 ms.
+#include "engine/services/DataDir.h"
+#include "engine/services/Prefs.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+void ResetAll() {
+    rs::PlayerData::ResetStatics();
+    rs::Serializator::ResetStatics();
+    rs::Prefs::Reset();
+}
+
+struct TempDir {
+    std::string dir = rs::DataDir::UseTempDir();
+    ~TempDir() {
+        ResetAll();
+        rs::DataDir::Reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_PlayerDataSaveData(benchmark::State& state) {
+    ResetAll();
+    TempDir tmp;
+    rs::PlayerData& p = rs::PlayerData::GetPlayerData();
+    for (auto _ : state) {
+        p.AddKill();
+        p.SaveData();
+    }
+}
+BENCHMARK(BM_PlayerDataSaveData)->Unit(benchmark::kMillisecond);
+
+void BM_StoreStartUpFresh(benchmark::State& state) {
+    for (auto _ : state) {
+        ResetAll();
+        TempDir tmp;  // made and removed outside the timed part
+        auto start = std::chrono::steady_clock::now();
+        rs::Serializator::Init();
+        rs::Serializator::DeSerializeLevelsData();
+        rs::PlayerData::GetPlayerData();
+        benchmark::DoNotOptimize(rs::Serializator::DeSerializeHeroes());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_StoreStartUpFresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StoreStartUpFull(benchmark::State& state) {
+    ResetAll();
+    TempDir tmp;
+    rs::Serializator::Init();
+    for (int i = 1; i <= 40; ++i) rs::Serializator::SaveLevelData(rs::LevelData(9, 3, false, 9, 3, i));
+    rs::Serializator::Serialize(rs::HeroData::InitialRoster(true));
+    rs::PlayerData::GetPlayerData().SaveData();
+    for (auto _ : state) {
+        ResetAll();
+        rs::Serializator::Init();
+        rs::Serializator::DeSerializeLevelsData();
+        rs::PlayerData::GetPlayerData();
+        benchmark::DoNotOptimize(rs::Serializator::DeSerializeHeroes());
+    }
+}
+BENCHMARK(BM_StoreStartUpFull)->Unit(benchmark::kMillisecond);
+
+}  // namespace
