@@ -1,0 +1,36 @@
+#pragma once
+// AudioSourses: the scene's audio sources. The five named ones are set in the scene; AllSources
+// holds every active source of the scene except the music, so the sound-volume setting never
+// touches the music.
+#include "engine/reflect/Reflect.h"
+
+#include <vector>
+
+namespace rs {
+
+class AudioSource;
+
+class AudioSourses : public Component {
+    RS_COMPONENT(AudioSourses)
+public:
+    Ref<AudioSource> SourceCrystal;
+    Ref<AudioSource> SourseMine;
+    Ref<AudioSource> SourseBullet;
+    Ref<AudioSource> SourceShield;
+    Ref<AudioSource> SourceLevel;
+
+    static void Reflect(TypeBuilder<AudioSourses>& t);
+
+    const std::vector<Ref<AudioSource>>& AllSources() const { return _allSources; }
+    void RegisterSource(AudioSource* source);
+    // Fills AllSources once; the level calls it before its volume pass, whichever starts first.
+    void Collect();
+
+    void Start() override { Collect(); }
+
+private:
+    std::vector<Ref<AudioSource>> _allSources;
+    bool _collected = false;
+};
+
+}  // namespace rs

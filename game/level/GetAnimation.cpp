@@ -1,0 +1,69 @@
+#include "game/level/GetAnimation.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Components.h"
+#include "game/level/AudioSourses.h"
+#include "game/level/Level.h"
+#include "game/level/SoundList.h"
+#include "game/level/Tag.h"
+
+namespace rs {
+RS_REGISTER(GetAnimation)
+RS_REGISTER(Teleport)
+
+void GetAnimation::Reflect(TypeBuilder<GetAnimation>& t) {
+    t.Field("_particleSystem", &GetAnimation::_particleSystem)
+            .Enum("_soundType", &GetAnimation::_soundType, {"CrystalCrash", "Up", "Shield"});
+}
+
+void Teleport::Reflect(TypeBuilder<Teleport>& t) {
+    t.Field("_endPoint", &Teleport::_endPoint);
+}
+
+
+void GetAnimation::OnTriggerEnter(Collider& other) {
+    // The hero's body, not its side or firing volumes.
+    if (!other.gameObject().CompareTag(Tag::Player) || other.isTrigger()) return;
+    PlayGetAnimation();
+}
+
+void GetAnimation::PlayGetAnimation() {
+    if (_taken) return;  // two contacts in one step must not play it twice
+    _taken = true;
+    if (Level* level = Level::CurrentLevel.get()) {
+        auto* sources = level->AudioSourses.get();
+        auto* list = level->SoundList.get();
+        if (sources && list) {
+            AudioSource* src = nullptr;
+            std::string clip;
+            switch (_soundType) {
+                case SoundType::CrystalCrash: src = sources->SourceCrystal.get(), clip = list->CrystalCrush; break;
+                case SoundType::Up: src = sources->SourseMine.get(), clip = list->Up; break;
+                case SoundType::Shield: src = sources->SourseMine.get(), clip = list->AppearanceShield; break;
+            }
+            if (src) src->PlayOneShot(SoundList::Clip(clip));
+        }
+    }
+    if (ParticleSystem* ps = _particleSystem.get()) {
+        ps->transform().SetParent(nullptr, true);
+        ps->Play();
+        Destroy(&ps->gameObject(), 1.0f);
+    }
+    Destroy(&gameObject());
+}
+
+void Teleport::OnTriggerEnter(Collider& other) {
+    if (auto* src = gameObject().GetComponent<AudioSource>()) {
+        std::string clip = "Teleport";
+        if (Level* level = Level::CurrentLevel.get(); level && level->SoundList) clip = level->SoundList->Teleport;
+        src->PlayOneShot(SoundList::Clip(clip));
+    }
+    GameObject* end = _endPoint.get();
+    if (!end) return;
+    GameObject& who = other.attachedRigidbody() ? other.attachedRigidbody()->gameObject() : other.gameObject();
+    who.transform().setPosition(end->transform().position());
+}
+
+}  // namespace rs

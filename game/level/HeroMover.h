@@ -1,0 +1,64 @@
+#pragma once
+// HeroMover: runs the hero forward at a fixed speed and places it sideways by the drag, within
+// the track and not into walls; ramps launch it, stop spots slow it.
+#include "engine/reflect/Reflect.h"
+#include "game/level/Triggerable.h"
+
+namespace rs {
+
+class MoverLogic;
+class ManagerAnimation;
+class HeroDestroyer;
+class Rigidbody;
+
+class HeroMover : public Triggerable {
+    RS_COMPONENT(HeroMover)
+public:
+    static constexpr float _moveXRestriction = 2.7f;
+    static constexpr float STOP_SPEED_FACTOR = 0.4f;
+    static constexpr float PIXELS_TO_UNITS = 0.01f;
+
+    Ref<MoverLogic> _moverLogic;
+    Ref<ManagerAnimation> _managerAnimation;
+    Ref<HeroDestroyer> _destroyer;
+
+    static void Reflect(TypeBuilder<HeroMover>& t);
+
+    float VelocityXMultiplier() const { return _sencivityXMultiplier; }
+    void SetVelocityXMultiplier(float v) { _sencivityXMultiplier = v; }
+    float GetZVelocity() const { return _velocity; }
+    void SetMoverLogic(MoverLogic* moverLogic) { _moverLogic = moverLogic; }
+
+    bool IsJump() const { return _isJump; }
+    bool IsStay() const { return _stay; }
+    bool IsDie() const { return _isDie; }
+    bool CanMoveToRight() const { return _canMoveToRight; }
+    bool CanMoveToLeft() const { return _canMoveToLeft; }
+
+    void OnTrigger(Collider& inputCollider, int triggerIndex) override;
+    void TriggerExit(Collider& exitCollider, int triggerIndex) override;
+    void TriggerStay(Collider& collider, int triggerIndex) override;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionStay(const Collision& collision) override;
+
+private:
+    Routine JumpTimer();
+    void Animate(int type);
+
+    float _velocity = 15;
+    Ref<Rigidbody> _rigidbody;
+    bool _isDie = false;
+    float _sencivityXMultiplier = 0.8f;
+    bool _isJump = false;
+    bool _canAbortJump = false;
+    Ref<GameObject> _jumpObject;
+    bool _startAnimationWillPlayed = false;
+    bool _stay = false;
+    float _currentPosition = 0;
+    bool _canMoveToRight = true, _canMoveToLeft = true;
+};
+
+}  // namespace rs

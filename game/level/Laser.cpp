@@ -1,0 +1,68 @@
+#include "game/level/Laser.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/render/Components.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/Level.h"
+#include "game/level/Tag.h"
+
+namespace rs {
+RS_REGISTER(Laser)
+
+void Laser::Reflect(TypeBuilder<Laser>& t) {
+    t.Field("_muzzlePoint", &Laser::_muzzlePoint)
+            .Field("_backPoint", &Laser::_backPoint)
+            .Field("_distance", &Laser::_distance)
+            .Field("_hitModel", &Laser::_hitModel)
+            .Field("_laserLine", &Laser::_laserLine)
+            .Field("_hitGradient", &Laser::_hitGradient)
+            .Field("_isActive", &Laser::_isActive);
+}
+
+
+void Laser::Start() {
+    if (Level* level = Level::CurrentLevel.get()) _destroyer = level->HeroDestroyer();
+    if (LineRenderer* l = _laserLine.get()) {
+        _oldColor[0] = l->startColor;
+        _oldColor[1] = l->endColor;
+    }
+    if (GameObject* h = _hitModel.get()) h->SetActive(_isActive);
+}
+
+void Laser::SetIsActive(bool on) {
+    _isActive = on;
+    if (GameObject* h = _hitModel.get()) h->SetActive(on);
+}
+
+void Laser::FixedUpdate() {
+    if (!_isActive) return;
+    GameObject* muzzle = _muzzlePoint.get();
+    GameObject* back = _backPoint.get();
+    if (!muzzle || !back) return;
+    glm::vec3 from = muzzle->transform().position();
+    glm::vec3 dir = back->transform().position() - from;
+    if (glm::length(dir) <= 0) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(from, glm::normalize(dir), hit, _distance)) return;
+    // The hero of a continue is a new object: follow the level's current one.
+    if (Level* level = Level::CurrentLevel.get()) _destroyer = level->HeroDestroyer();
+    LineRenderer* line = _laserLine.get();
+    bool onHero = hit.collider && hit.collider->gameObject().CompareTag(Tag::Player);
+    if (onHero) {
+        if (line && _hitGradient.size() >= 2) line->startColor = _hitGradient[0], line->endColor = _hitGradient[1];
+        if (auto* d = _destroyer.get()) d->LaserDamage(true);
+    } else {
+        if (auto* d = _destroyer.get()) d->LaserDamage(false);
+        if (line) line->startColor = _oldColor[0], line->endColor = _oldColor[1];
+    }
+    if (line) {
+        line->SetPosition(0, from);
+        line->SetPosition(1, hit.point);
+    }
+    if (GameObject* h = _hitModel.get()) {
+        h->transform().setPosition(hit.point);
+        h->SetActive(true);
+    }
+}
+
+}  // namespace rs

@@ -1,0 +1,117 @@
+#include "game/level/ManagerAnimation.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Components.h"
+#include "game/level/Level.h"
+#include "game/level/SoundList.h"
+#include "game/level/Tag.h"
+
+namespace rs {
+RS_REGISTER(ManagerAnimation)
+
+void ManagerAnimation::Reflect(TypeBuilder<ManagerAnimation>& t) {
+    t.Field("_animator", &ManagerAnimation::_animator)
+        .Field("_upForce", &ManagerAnimation::_upForce)
+        .Field("_dieParticles", &ManagerAnimation::_dieParticles)
+        .Field("_flyAnimation", &ManagerAnimation::_flyAnimation)
+        .Field("_speedShoot", &ManagerAnimation::_speedShoot)
+        .Field("_audio", &ManagerAnimation::_audio)
+        .Field("_platformRun", &ManagerAnimation::_platformRun)
+        .Field("_list", &ManagerAnimation::_list);
+}
+
+AudioSource* ManagerAnimation::Audio() const { return _audio.get(); }
+
+rs::SoundList* ManagerAnimation::List() const {
+    if (auto* l = _list.get()) return l;
+    Level* level = Level::CurrentLevel.get();
+    return level ? level->SoundList.get() : nullptr;
+}
+
+void ManagerAnimation::Start() {
+    _rigidbody = gameObject().GetComponent<Rigidbody>();
+    if (Animator* a = _animator.get()) {
+        a->SetFloat(SPEED_JUMP_MULTIPLIER, 0.2f);
+        a->SetFloat(SPEED_SHOOT_MULTIPLIER, _2xMode ? _speedShoot * 2 : _speedShoot);
+    }
+    if (AudioSource* src = _audio.get()) {
+        rs::SoundList* list = List();
+        std::string name = _platformRun ? (list ? list->PlatformRun : "PlatformRun") : (list ? list->HeroRun : "HeroRun");
+        src->setClip(SoundList::Clip(name));
+        src->setLoop(true);
+    }
+}
+
+void ManagerAnimation::SetRateValue(float value) {
+    _speedShoot = value;
+    if (Animator* a = _animator.get()) a->SetFloat(SPEED_SHOOT_MULTIPLIER, _2xMode ? _speedShoot * 2 : _speedShoot);
+}
+
+void ManagerAnimation::PlayAnimation(AnimationType type, LayerType layerType) {
+    if (_palyDieAnimation) return;
+    Animator* a = _animator.get();
+    switch (type) {
+        case AnimationType::Run:
+            if (AudioSource* src = _audio.get(); src && !src->isPlaying()) src->Play();
+            if (ParticleSystem* fly = _flyAnimation.get()) fly->Stop();
+            break;
+        case AnimationType::Jump:
+            if (AudioSource* src = _audio.get()) {
+                rs::SoundList* list = List();
+                src->PlayOneShot(SoundList::Clip(list ? list->HeroJump : "HeroJump"));
+            }
+            if (_jumpRoutine) StopRoutine(_jumpRoutine);
+            _jumpRoutine = StartRoutine(SlowJump());
+            break;
+        case AnimationType::GetDamage:
+            transform().setEulerAngles(glm::vec3(0));
+            return;
+        case AnimationType::Die:
+            _palyDieAnimation = true;
+            if (ParticleSystem* ps = _dieParticles.get()) ps->Play();
+            if (AudioSource* src = _audio.get()) src->Stop();
+            // Triggers waiting for "Player" (finish, pickups, enemies) no longer see the body.
+            gameObject().setTag(Tag::Bullet);
+            break;
+        case AnimationType::GetDamageMine:
+            if (Rigidbody* rb = _rigidbody.get()) {
+                glm::vec3 v = rb->velocity();
+                rb->setVelocity({v.x, 0, v.z});
+                rb->AddForce({0, _upForce, 0}, ForceMode::Impulse);
+            }
+            break;
+        default: break;
+    }
+    if (!a) return;
+    a->SetInteger(layerType == LayerType::MainLayer ? MAIN_LAYER_NAME : HAND_LAYER_NAME, int(type));
+    if (_2xMode) a->SetInteger(HAND_LAYER_NAME, int(AnimationType::Shoot));
+}
+
+Routine ManagerAnimation::SlowJump() {
+    if (Animator* a = _animator.get()) a->SetFloat(SPEED_JUMP_MULTIPLIER, 0.8f);
+    if (ParticleSystem* fly = _flyAnimation.get()) fly->Play();
+    co_await WaitSeconds{1.0f};
+    if (Animator* a = _animator.get()) a->SetFloat(SPEED_JUMP_MULTIPLIER, 0.1f);
+    _jumpRoutine = 0;
+}
+
+void ManagerAnimation::ShootingSpeed2XPlay(int time) {
+    if (_2xMode) {
+        StopRoutine(_2xModeTimer);
+    } else {
+        if (Animator* a = _animator.get()) a->SetFloat(SPEED_SHOOT_MULTIPLIER, _speedShoot * 2);
+        _2xMode = true;
+    }
+    _2xModeTimer = StartRoutine(End2XMode(time));
+}
+
+Routine ManagerAnimation::End2XMode(int time) {
+    co_await WaitSeconds{float(time)};
+    if (Animator* a = _animator.get()) a->SetFloat(SPEED_SHOOT_MULTIPLIER, _speedShoot);
+    _2xMode = false;
+    _2xModeTimer = 0;
+}
+
+}  // namespace rs

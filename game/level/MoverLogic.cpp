@@ -1,0 +1,15 @@
+#include "game/level/MoverLogic.h"
+
+namespace rs {
+RS_REGISTER(MoverLogic)
+
+void MoverLogic::OnBeginDrag(PointerEventData& e) {
+    if (GameObject* hint = _handAnimation.get(); hint && hint->activeSelf()) hint->SetActive(false);
+    _startXPosition = e.position.x;
+}
+
+void MoverLogic::OnDrag(PointerEventData& e) { _relativeXPosition = e.position.x - _startXPosition; }
+
+void MoverLogic::OnEndDrag(PointerEventData&) { _relativeXPosition = 0; }
+
+}  // namespace rs

@@ -1,0 +1,28 @@
+#pragma once
+// MoverLogic: the full-screen drag surface. Turns the finger's horizontal travel since the drag
+// began into RelativeXPosition, in screen pixels (0 while no drag is in progress).
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/EventSystem.h"
+
+namespace rs {
+
+class MoverLogic : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+    RS_COMPONENT(MoverLogic)
+public:
+    Ref<GameObject> _handAnimation;  // the "drag to steer" hint, shown until the first drag
+
+    static void Reflect(TypeBuilder<MoverLogic>& t) { t.Field("_handAnimation", &MoverLogic::_handAnimation); }
+
+    float RelativeXPosition() const { return _relativeXPosition; }
+
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
+    void OnDisable() override { _relativeXPosition = 0; }
+
+private:
+    float _startXPosition = 0;
+    float _relativeXPosition = 0;
+};
+
+}  // namespace rs

@@ -1,0 +1,50 @@
+#include "game/level/Target.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Components.h"
+#include "game/data/PlayerData.h"
+#include "game/level/AudioSourses.h"
+#include "game/level/Bullet.h"
+#include "game/level/Level.h"
+#include "game/level/SoundList.h"
+#include "game/level/Tag.h"
+
+namespace rs {
+RS_REGISTER(Target)
+
+void Target::Reflect(TypeBuilder<Target>& t) {
+    t.Field("_lifes", &Target::_lifes)
+            .Field("_model", &Target::_model)
+            .Field("_hitParticles", &Target::_hitParticles)
+            .Field("_dieParticles", &Target::_dieParticles);
+}
+
+
+void Target::OnTriggerEnter(Collider& other) {
+    if (_dead || !other.gameObject().CompareTag(Tag::Bullet)) return;
+    // The dead hero also carries the bullet tag; only a real hero bullet hurts.
+    Bullet* b = other.gameObject().GetComponent<Bullet>();
+    if (!b || b->IsEnemy()) return;
+    Level* level = Level::CurrentLevel.get();
+    TakeDamage(level ? level->HeroData().DamageCount() : 1);
+}
+
+void Target::TakeDamage(int damage) {
+    if (_dead) return;
+    _lifes -= damage;
+    if (ParticleSystem* p = _hitParticles.get()) p->Play();
+    if (_lifes > 0) return;
+    _dead = true;
+    gameObject().setTag(Tag::EnmeyPart);  // no longer a target for the hero's zone or bullets
+    for (Collider* c : gameObject().GetComponents<Collider>()) c->setEnabled(false);
+    if (GameObject* m = _model.get()) m->SetActive(false);
+    if (ParticleSystem* p = _dieParticles.get()) p->Play();
+    if (Level* level = Level::CurrentLevel.get())
+        if (auto* sources = level->AudioSourses.get(); sources && level->SoundList)
+            if (AudioSource* src = sources->SourseMine.get()) src->PlayOneShot(SoundList::Clip(level->SoundList->EnemyExplosion));
+    PlayerData::GetPlayerData().AddKill();
+    Destroy(&gameObject(), 1.5f);
+}
+
+}  // namespace rs

@@ -1,0 +1,75 @@
+#include "game/level/Weapon.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Components.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace rs {
+RS_REGISTER(Gun)
+
+void Gun::Reflect(TypeBuilder<Gun>& t) {
+    t.Field("_bullet", &Gun::_bullet)
+        .Field("_muzzleFlash", &Gun::_muzzleFlash)
+        .Field("_rateFire", &Gun::_rateFire)
+        .Field("_bulletVelocity", &Gun::_bulletVelocity)
+        .Field("_bulletLifeTime", &Gun::_bulletLifeTime)
+        .Field("_muzzlePoint", &Gun::_muzzlePoint)
+        .Field("_backPoint", &Gun::_backPoint)
+        .Field("_audio", &Gun::_audio)
+        .Field("_ignoreZAxis", &Gun::_ignoreZAxis)
+        .Field("isActive", &Gun::isActive);
+}
+
+void Gun::SetAudioClip(AudioClipPtr clip) {
+    if (AudioSource* a = _audio.get()) a->setClip(std::move(clip));
+}
+
+GameObject* Gun::Spawn(glm::vec3& d) {
+    GameObject* tpl = _bullet.get();
+    GameObject* muzzle = _muzzlePoint.get();
+    GameObject* back = _backPoint.get();
+    if (!tpl || !muzzle || !back) return nullptr;
+    d = muzzle->transform().position() - back->transform().position();
+    // A copy of a template that sits inactive in the scene or the prefab store must fly.
+    GameObject* b = Instantiate(*tpl, back->transform().position(), transform().rotation());
+    if (!b->activeSelf()) b->SetActive(true);
+    return b;
+}
+
+void Gun::ShootOnce() {
+    if (AudioSource* a = _audio.get()) a->Play();
+    if (ParticleSystem* f = _muzzleFlash.get()) f->Play();
+    glm::vec3 d(0);
+    GameObject* b = Spawn(d);
+    if (!b) return;
+    if (_ignoreZAxis) {
+        b->transform().setEulerAngles(d);
+        d.y = 0;
+    }
+    if (glm::length(d) > 0)
+        if (auto* rb = b->GetComponent<Rigidbody>()) rb->setVelocity(glm::normalize(d) * _bulletVelocity);
+    Destroy(b, _bulletLifeTime);
+}
+
+void Gun::FixedUpdate() {
+    if (isActive && !isShoot) {
+        isShoot = true;
+        StartRoutine(AutoCycle());
+    }
+}
+
+Routine Gun::AutoCycle() {
+    if (ParticleSystem* f = _muzzleFlash.get()) f->Play();
+    glm::vec3 d(0);
+    if (GameObject* b = Spawn(d)) {
+        if (glm::length(d) > 0)
+            if (auto* rb = b->GetComponent<Rigidbody>()) rb->setVelocity(glm::normalize(d) * _bulletVelocity);
+        Destroy(b, _bulletLifeTime);
+    }
+    co_await WaitSeconds{_rateFire};
+    isShoot = false;
+}
+
+}  // namespace rs
