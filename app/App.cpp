@@ -184,6 +184,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     long frames = 0;
     std::string result;
     double simMs = 0;
+    long simFrames = 0;
     auto last = std::chrono::steady_clock::now();
     try {
         bool quit = false;
@@ -206,7 +207,12 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             }
             auto t0 = std::chrono::steady_clock::now();
             engine.Frame(dt);
-            simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            // The frame that opens a context for a screenshot pays for shader and mesh uploads: not simulation.
+            bool shotFrame = !window && !o.screenshot.empty() && frames == frameLimit - 1;
+            if (!shotFrame) {
+                simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                ++simFrames;
+            }
             ++frames;
             if (window) Render::Present();
         }
@@ -231,7 +237,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     if (!result.empty()) summary["result"] = result;
     def("result", "running");
     for (const char* k : {"window", "level", "stars", "crystals", "kills", "lives", "distance"}) def(k, nullptr);
-    summary["sim_ms_per_frame"] = frames ? std::round(simMs / double(frames) * 1000.0) / 1000.0 : 0.0;
+    summary["sim_ms_per_frame"] = simFrames ? std::round(simMs / double(simFrames) * 1000.0) / 1000.0 : 0.0;
     summary["peak_rss_mb"] = std::round(PeakRssMb() * 10.0) / 10.0;
     if (o.headless) Emit(out, stdout, summary.dump() + "\n");
     return result == "error" ? kAssetError : kOk;

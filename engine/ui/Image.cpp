@@ -12,7 +12,7 @@ namespace rs {
 void Image::Reflect(TypeBuilder<Image>& t) {
     t.Base<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Enum("type", &Image::type, {"Simple", "Sliced", "Filled"})
+        .Enum("imageType", &Image::type, {"Simple", "Sliced", "Filled"})
         .Enum("fillMethod", &Image::fillMethod, {"Horizontal", "Vertical", "Radial360"})
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
