@@ -6,7 +6,7 @@
 // (keyed as Euler degrees, stored and blended as quaternions), "scale", "active", or a reflected
 // field "Type.field" (float, bool, vec3 or a colour). Keys interpolate "linear", "step" or
 // "smooth" (Catmull-Rom). Events fire once per pass over their time, however long the step.
-#include "engine/audio/JsonLineDoc.h"
+#include "engine/io/JsonLineDoc.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClips.h"
 
-#include "engine/audio/JsonLineDoc.h"
+#include "engine/io/JsonLineDoc.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 

@@ -7,7 +7,7 @@
 // which is how the looping music is written. A looping recipe wraps note tails round to the
 // start so the loop has no seam. Noise is seeded by the recipe, so a clip is the same every run.
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/JsonLineDoc.h"
+#include "engine/io/JsonLineDoc.h"
 
 #include <string>
 

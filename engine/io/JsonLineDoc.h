@@ -1,7 +1,10 @@
 #pragma once
-// JsonLineDoc: a parsed JSON asset that remembers the line of every value, so a loader can say
+// JsonLineDoc: a parsed JSON asset that remembers the line of every value by node (JsonDoc keys
+// positions by pointer, which suits walking a scene; this suits readers that hold nodes), so a loader can say
 // "file:line: what was expected" about a value that parsed fine but means nothing (an unknown
 // wave, a state that does not exist). nlohmann-json only reports positions of syntax errors.
+#include "engine/io/JsonDoc.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -12,11 +15,9 @@
 
 namespace rs {
 
-// A content file that cannot be used; the message starts with "file:line: ".
-class AssetFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A content file that cannot be used; the message starts with "file:line: ". The same error
+// as the scene loader's, so one handler reports every bad asset.
+using AssetFileError = AssetError;
 
 class JsonLineDoc {
 public:

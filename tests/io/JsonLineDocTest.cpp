@@ -1,4 +1,4 @@
-#include "engine/audio/JsonLineDoc.h"
+#include "engine/io/JsonLineDoc.h"
 
 #include <gtest/gtest.h>
 
