@@ -26,6 +26,7 @@ public:
 
     Rigidbody* attachedRigidbody() const;
     phys::ColliderId physicsId() const { return _id; }
+    phys::BodyId BodyId() const { return _body; }  // the world body it belongs to, 0 when static
 
     static void Reflect(TypeBuilder<Collider>& t) {
         t.Field("isTrigger", &Collider::_isTrigger).Field("material", &Collider::_material).Field("center", &Collider::_center);

@@ -65,14 +65,18 @@ void PhysicsSystem::Reset() {
 }
 
 Collider* PhysicsSystem::FindCollider(phys::ColliderId id) const {
-    auto it = _colliders.find(id);
-    return it == _colliders.end() ? nullptr : it->second;
+    return id < _colliderById.size() ? _colliderById[id] : nullptr;
 }
 
-Rigidbody* PhysicsSystem::FindBody(phys::BodyId id) const {
-    auto it = _bodies.find(id);
-    return it == _bodies.end() ? nullptr : it->second;
+Rigidbody* PhysicsSystem::FindBody(phys::BodyId id) const { return id < _bodyById.size() ? _bodyById[id] : nullptr; }
+
+namespace {
+template <typename T>
+void Put(std::vector<T*>& v, std::uint32_t id, T* p) {
+    if (v.size() <= id) v.resize(id + 1, nullptr);
+    v[id] = p;
 }
+}  // namespace
 
 // Bodies --------------------------------------------------------------------------------------
 
@@ -89,6 +93,7 @@ void PhysicsSystem::Add(Rigidbody& rb) {
     _world->SetConstraints(rb._id, unsigned(rb._constraints));
     rb._seenVersion = rb.transform().version();
     _bodies[rb._id] = &rb;
+    Put(_bodyById, rb._id, &rb);
     // Colliders below now belong to this body unless a nearer one holds them.
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
         if (c->_id) Attach(*c);
@@ -111,6 +116,7 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     }
     Deliver(ended, false);
     _bodies.erase(id);
+    Put<Rigidbody>(_bodyById, id, nullptr);
 }
 
 void PhysicsSystem::Sync(Rigidbody& rb) {
@@ -154,6 +160,7 @@ void PhysicsSystem::Attach(Collider& c) {
         c._body = bid;
         c._localPose = pose;
         _colliders[c._id] = &c;
+        Put(_colliderById, c._id, &c);
         return;
     }
     if (c._body == bid && Near(c._localPose, pose)) return;
@@ -170,8 +177,10 @@ void PhysicsSystem::Remove(Collider& c) {
     if (!c._id) return;
     // Exits are delivered while the collider is still known, then it is forgotten.
     auto ended = _world->RemoveCollider(c._id);
+    ++_removals;
     Deliver(ended, false);
     _colliders.erase(c._id);
+    Put<Collider>(_colliderById, c._id, nullptr);
     c._id = 0;
     c._body = 0;
 }
@@ -297,12 +306,15 @@ namespace {
 template <typename F>
 void ForEachReceiver(PhysicsSystem& sys, Collider& c, phys::ColliderId selfId, phys::ColliderId otherId, F&& call) {
     GameObject* targets[2] = {&c.gameObject(), nullptr};
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (Rigidbody* rb = sys.FindBody(c.BodyId()); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    const std::uint64_t removals = sys.removals();
     for (GameObject* go : targets) {
         if (!go) continue;
-        for (std::size_t i = 0; i < go->components().size(); ++i) {
-            // A callback may have removed either collider: stop as soon as the pair is gone.
-            if (!sys.FindCollider(selfId) || !sys.FindCollider(otherId)) return;
+        for (std::size_t i = 0;; ++i) {
+            // A callback may have removed either collider (even freed its object): stop as soon
+            // as the pair is gone, before touching the object again.
+            if (sys.removals() != removals && (!sys.FindCollider(selfId) || !sys.FindCollider(otherId))) return;
+            if (i >= go->components().size()) break;
             Component* comp = go->components()[i].get();
             if (comp->isActiveAndEnabled()) call(*comp);
         }
@@ -348,7 +360,7 @@ void PhysicsSystem::Deliver(const std::vector<phys::ContactEvent>& events, bool 
                     float sign = side == 0 ? 1.0f : -1.0f;
                     col.collider = other;
                     col.gameObject = &other->gameObject();
-                    col.rigidbody = other->attachedRigidbody();
+                    col.rigidbody = FindBody(other->_body);
                     col.transform = &other->transform();
                     col.relativeVelocity = e.relativeVelocity * sign;
                     col.contacts.clear();

@@ -44,6 +44,8 @@ public:
     Rigidbody* FindBody(phys::BodyId id) const;
 
     void Step(float dt);
+    // Bumped whenever a collider leaves, so delivery re-checks its pair only when needed.
+    std::uint64_t removals() const { return _removals; }
 
     PhysicsSystem();
     ~PhysicsSystem();
@@ -60,8 +62,11 @@ private:
     std::unique_ptr<phys::PhysicsWorld> _world;
     std::map<phys::ColliderId, Collider*> _colliders;
     std::map<phys::BodyId, Rigidbody*> _bodies;
+    std::vector<Collider*> _colliderById;  // constant-time lookups; the maps keep id order
+    std::vector<Rigidbody*> _bodyById;
     std::vector<Joint*> _joints;
     std::shared_ptr<int> _hookAlive;
+    std::uint64_t _removals = 0;
 };
 
 }  // namespace rs

@@ -86,14 +86,10 @@ PhysicsWorld::Impl::~Impl() {
         if (c->object) world.removeCollisionObject(c->object.get());
 }
 
-BodyRec* PhysicsWorld::Impl::body(BodyId id) const {
-    auto it = bodies.find(id);
-    return it == bodies.end() ? nullptr : it->second.get();
-}
+BodyRec* PhysicsWorld::Impl::body(BodyId id) const { return id < bodyById.size() ? bodyById[id] : nullptr; }
 
 ColliderRec* PhysicsWorld::Impl::collider(ColliderId id) const {
-    auto it = colliders.find(id);
-    return it == colliders.end() ? nullptr : it->second.get();
+    return id < colliderById.size() ? colliderById[id] : nullptr;
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
@@ -432,6 +428,8 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
     b->rb->setUserPointer(&b->info);
     b->prevPose = b->rb->getWorldTransform();
     BodyRec& ref = *b;
+    if (_m->bodyById.size() <= b->id) _m->bodyById.resize(b->id + 1, nullptr);
+    _m->bodyById[b->id] = b.get();
     _m->bodies.emplace(b->id, std::move(b));
     _m->RebuildBody(ref);
     return ref.id;
@@ -458,6 +456,7 @@ std::vector<ContactEvent> PhysicsWorld::RemoveBody(BodyId id) {
         c->desc.pose = Gl(pose * Bt(c->desc.pose));
         if (c->enabled) _m->AddOwnObject(*c, nullptr);
     }
+    _m->bodyById[id] = nullptr;
     _m->bodies.erase(id);
     return ended;
 }

@@ -102,6 +102,9 @@ struct PhysicsWorld::Impl {
     std::map<BodyId, std::unique_ptr<BodyRec>> bodies;
     std::map<ColliderId, std::unique_ptr<ColliderRec>> colliders;
     std::map<JointId, std::unique_ptr<JointRec>> joints;
+    // Id -> record for constant-time lookups (ids are never reused); the maps keep id order.
+    std::vector<BodyRec*> bodyById;
+    std::vector<ColliderRec*> colliderById;
     std::uint32_t nextBody = 1, nextCollider = 1, nextJoint = 1;
     float lastDt = 0.02f;
     std::uint32_t layerRevision = 0;
