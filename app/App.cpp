@@ -18,6 +18,7 @@
 
 #include <SDL2/SDL.h>
 #include "engine/services/DataDir.h"
+#include "engine/services/SaveInspector.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 namespace rs::app {
 namespace {
@@ -109,6 +111,13 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             return "";
         });
     cli.add_flag("--check-assets", o.checkAssets, "Validate every scene, prefab and asset file, then exit");
+    std::string saveFile;
+    auto* save = cli.add_subcommand("save", "Inspect save files (for players and support)");
+    save->require_subcommand(1);
+    auto* dump = save->add_subcommand("dump", "Print a save file as JSON");
+    dump->add_option("FILE", saveFile, "A save file, e.g. gamedata.dat")->required();
+    auto* log = save->add_subcommand("log", "Print the error log's records");
+    log->add_option("FILE", saveFile, "The error log, ErrorLoger.txt")->required();
 
     std::vector<std::string> rev(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -121,6 +130,14 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return kBadArgs;
     }
     std::sscanf(o.size.c_str(), "%dx%d", &o.width, &o.height);
+
+    if (dump->parsed() || log->parsed()) {
+        std::ostringstream so, se;
+        int rc = dump->parsed() ? SaveInspector::Dump(saveFile, so, se) : SaveInspector::PrintLog(saveFile, so, se);
+        Emit(out, stdout, so.str());
+        Emit(err, stderr, se.str());
+        return rc == 0 ? kOk : kAssetError;
+    }
 
     Log::Init(o.headless || o.checkAssets);
     if (o.checkAssets) {

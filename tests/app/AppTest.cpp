@@ -98,3 +98,13 @@ TEST(App, BadInputScriptLineExitsTwoWithItsLineNumber) {
     EXPECT_EQ(RunApp({"runstrike", "--headless", "--frames", "3", "--input", path.string()}, &out, &err), 2);
     EXPECT_NE(err.find(":2"), std::string::npos) << err;
 }
+
+TEST(App, SaveInspectorReportsAMalformedFile) {
+    auto path = std::filesystem::path(DataDir()) / "not-a-save.dat";
+    std::ofstream(path) << "garbage";
+    std::string out, err;
+    EXPECT_EQ(RunApp({"runstrike", "save", "dump", path.string()}, &out, &err), 3);
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(RunApp({"runstrike", "save", "log", "/no/such/log"}, &out, &err), 3);
+    EXPECT_EQ(RunApp({"runstrike", "save"}, &out, &err), 2);  // a subcommand is required
+}
