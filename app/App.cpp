@@ -8,7 +8,9 @@
 #include "engine/io/Assets.h"
 #include "engine/io/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/anim/AnimAssets.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -71,6 +73,27 @@ void InstallSystems(Engine& engine) {
         Render::SubmitUI(std::move(ui));
     });
     Render::Install(engine);
+}
+
+// Sound recipes and animation files are checked by loading each one.
+void RegisterAssetChecks() {
+    auto each = [](std::vector<std::string> names, auto load, std::vector<std::string>& errors) {
+        for (auto& n : names) {
+            try {
+                load(n);
+            } catch (const AssetError& e) {
+                errors.push_back(e.what());
+            }
+        }
+    };
+    AssetChecks::Register("sounds", [each](std::vector<std::string>& errors) {
+        each(AudioClips::Names(), [](const std::string& n) { AudioClips::Load(n); }, errors);
+    });
+    AssetChecks::Register("animations", [each](std::vector<std::string>& errors) {
+        each(AnimAssets::Names("clip"), [](const std::string& n) { AnimAssets::Clip(n); }, errors);
+        each(AnimAssets::Names("controller"), [](const std::string& n) { AnimAssets::Controller(n); }, errors);
+        each(AnimAssets::Names("timeline"), [](const std::string& n) { AnimAssets::Timeline(n); }, errors);
+    });
 }
 
 void ResetServices() {
@@ -142,6 +165,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     Log::Init(o.headless || o.checkAssets);
     if (o.checkAssets) {
         Engine engine;
+        RegisterAssetChecks();
         auto problems = AssetChecks::RunAll();
         for (auto& p : problems) Emit(err, stderr, p + "\n");
         Emit(out, stdout, problems.empty() ? "assets: all good\n" : fmt::format("assets: {} problem(s)\n", problems.size()));
