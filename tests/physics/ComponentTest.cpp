@@ -1,6 +1,7 @@
 // Rigidbody, colliders and joints on scene objects: callbacks, transform sync, queries.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -457,3 +460,56 @@ TEST_F(PhysicsScene, ConvexMeshColliderRests) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<float> RunSceneTwice() {
+    std::vector<float> out;
+    for (int run = 0; run < 2; ++run) {
+        rs::Physics::Reset();
+        auto engine = std::make_unique<rs::Engine>();
+        rs::GameObject* floor = rs::GameObject::Create("floor");
+        floor->transform().setPosition({0, -0.5f, 0});
+        floor->AddComponent<rs::BoxCollider>()->setSize({20, 1, 20});
+        std::vector<rs::GameObject*> crates;
+        for (int i = 0; i < 20; ++i) {
+            rs::GameObject* c = rs::GameObject::Create("crate");
+            c->transform().setPosition({0.3f * float(i % 4), 1.0f + 1.1f * float(i), 0.1f * float(i % 3)});
+            c->AddComponent<rs::BoxCollider>()->setSize(glm::vec3(0.8f));
+            c->AddComponent<rs::Rigidbody>();
+            crates.push_back(c);
+        }
+        for (int s = 0; s < 200; ++s) engine->Frame(rs::Time::fixedDeltaTime);
+        for (rs::GameObject* c : crates) {
+            glm::vec3 p = c->transform().position();
+            glm::quat q = c->transform().rotation();
+            out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+    }
+    rs::Physics::Reset();
+    return out;
+}
+
+TEST(PhysicsDeterminism, SameSceneSameStepsSameBits) {
+    std::vector<float> both = RunSceneTwice();
+    std::size_t half = both.size() / 2;
+    EXPECT_EQ(std::memcmp(both.data(), both.data() + half, half * sizeof(float)), 0);
+}
+
+}  // namespace
+
+TEST_F(PhysicsScene, NonFiniteTransformNeverReachesTheWorld) {
+    GameObject* ball = Ball("ball", {0, 0, 0}, {0, 0, 0});
+    Step();
+    Log::StartCapture();
+    ball->transform().setPosition({std::nanf(""), 0, 0});
+    Step(3);
+    auto lines = Log::Captured();
+    Log::StopCapture();
+    EXPECT_EQ(lines.size(), 1u);  // one line for the one bad move, not one per step
+    EXPECT_TRUE(std::isfinite(Physics::world().BodyPose(ball->GetComponent<Rigidbody>()->physicsId()).position.x));
+    Log::StartCapture();
+    ball->GetComponent<Rigidbody>()->AddForce({0, INFINITY, 0}, ForceMode::Impulse);
+    EXPECT_EQ(Log::Captured().size(), 1u);
+    Log::StopCapture();
+}
