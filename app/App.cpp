@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Components.h"
 #include "engine/render/Render.h"
@@ -88,6 +89,10 @@ void RegisterAssetChecks() {
     };
     AssetChecks::Register("sounds", [each](std::vector<std::string>& errors) {
         each(AudioClips::Names(), [](const std::string& n) { AudioClips::Load(n); }, errors);
+    });
+    AssetChecks::Register("physics", [](std::vector<std::string>& errors) {
+        std::string why;
+        if (!phys::PhysicsLayers::Load(Assets::Path("physics.json"), &why)) errors.push_back(why);
     });
     AssetChecks::Register("animations", [each](std::vector<std::string>& errors) {
         each(AnimAssets::Names("clip"), [](const std::string& n) { AnimAssets::Clip(n); }, errors);
@@ -221,6 +226,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     }
 
     long frameLimit = o.frames ? *o.frames : o.seconds ? long(*o.seconds * 60.0 + 0.5) : (o.headless ? 600 : -1);
+    // A headless bot run without a limit plays until the bot is done (at most ten game minutes).
+    const bool untilBotDone = o.autoplay && o.headless && !o.frames && !o.seconds;
+    if (untilBotDone) frameLimit = 60L * 600;
     const float fixedDt = 1.0f / 60.0f;
     long frames = 0;
     std::string result;
@@ -256,6 +264,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             }
             ++frames;
             if (window) Render::Present();
+            if (untilBotDone && engine.report().value("autoplay_done", false)) break;
         }
         if (!o.screenshot.empty()) {
             std::string why;
@@ -270,6 +279,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     }
 
     Json summary = engine.report();
+    summary.erase("autoplay_done");
     auto def = [&](const char* k, Json v) {
         if (!summary.contains(k)) summary[k] = std::move(v);
     };

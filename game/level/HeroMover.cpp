@@ -20,6 +20,8 @@ void HeroMover::Reflect(TypeBuilder<HeroMover>& t) {
 }
 
 
+void HeroMover::SetMoverLogic(MoverLogic* moverLogic) { _moverLogic = moverLogic; }
+
 void HeroMover::Animate(int type) {
     if (ManagerAnimation* m = _managerAnimation.get())
         m->PlayAnimation(AnimationType(type), ManagerAnimation::LayerType::MainLayer);

@@ -27,7 +27,7 @@ public:
     float VelocityXMultiplier() const { return _sencivityXMultiplier; }
     void SetVelocityXMultiplier(float v) { _sencivityXMultiplier = v; }
     float GetZVelocity() const { return _velocity; }
-    void SetMoverLogic(MoverLogic* moverLogic) { _moverLogic = moverLogic; }
+    void SetMoverLogic(MoverLogic* moverLogic);
 
     bool IsJump() const { return _isJump; }
     bool IsStay() const { return _stay; }

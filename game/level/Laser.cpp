@@ -43,7 +43,8 @@ void Laser::FixedUpdate() {
     glm::vec3 dir = back->transform().position() - from;
     if (glm::length(dir) <= 0) return;
     RaycastHit hit;
-    if (!Physics::Raycast(from, glm::normalize(dir), hit, _distance)) return;
+    // Trigger volumes (pickups, the gate's own zone, the hero's sensors) do not stop a beam.
+    if (!Physics::Raycast(from, glm::normalize(dir), hit, _distance, Physics::AllLayers, QueryTriggerInteraction::Ignore)) return;
     // The hero of a continue is a new object: follow the level's current one.
     if (Level* level = Level::CurrentLevel.get()) _destroyer = level->HeroDestroyer();
     LineRenderer* line = _laserLine.get();

@@ -13,6 +13,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/level/AudioSourses.h"
+#include "game/level/Autoplay.h"
 #include "game/level/CameraController.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/HeroMover.h"
@@ -120,6 +121,8 @@ void Level::Awake() {
     if (GameObject* h = Hero())
         if (auto* m = h->GetComponent<HeroMover>()) m->SetVelocityXMultiplier(_settingsData.Sensitivity);
     Render::SetQuality(_settingsData.Quality);
+    if (Engine* e = Engine::Current(); e && e->options().autoplay && !gameObject().GetComponent<Autoplay>())
+        gameObject().AddComponent<Autoplay>();
 }
 
 void Level::InitHero(const glm::vec3& position) {
@@ -197,7 +200,7 @@ void Level::Start() {
     _countAllEnemies = 0;
     for (auto& go : gameObject().scene().objects()) {
         if (!go->activeInHierarchy() || go->isDestroying()) continue;
-        for (Target* t : go->GetComponents<Target>()) _countAllEnemies += t->enabled();
+        for (Target* t : go->GetComponents<Target>()) _countAllEnemies += t->enabled() && t->_counted;
 #ifdef RS_HAVE_ENEMY_DESTROYER
         for (EnemyDestroyer* e : go->GetComponents<EnemyDestroyer>()) _countAllEnemies += e->enabled();
 #endif
@@ -455,7 +458,7 @@ void Level::Report() {
     else if (d && d->IsDie()) r["result"] = "died";
     else r["result"] = "running";
     r["window"] = window.empty() ? Json(nullptr) : Json(window);
-    r["level"] = currentLevelIndex;
+    r["level"] = gameObject().scene().buildIndex();  // the level played, also once the next one is asked for
     r["stars"] = _finishRecord ? _finishRecord->CountStar() : 0;
     r["crystals"] = _catchedCrystals;
     r["electro_crystals"] = _catchedUsualCrystals;

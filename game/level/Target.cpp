@@ -10,11 +10,15 @@
 #include "game/level/SoundList.h"
 #include "game/level/Tag.h"
 
+#include <algorithm>
+
 namespace rs {
 RS_REGISTER(Target)
 
 void Target::Reflect(TypeBuilder<Target>& t) {
     t.Field("_lifes", &Target::_lifes)
+        .Field("_counted", &Target::_counted)
+        .Field("_healthFill", &Target::_healthFill)
             .Field("_model", &Target::_model)
             .Field("_hitParticles", &Target::_hitParticles)
             .Field("_dieParticles", &Target::_dieParticles);
@@ -34,6 +38,10 @@ void Target::TakeDamage(int damage) {
     if (_dead) return;
     _lifes -= damage;
     if (ParticleSystem* p = _hitParticles.get()) p->Play();
+    if (GameObject* bar = _healthFill.get(); bar && _maxLifes > 0) {
+        glm::vec3 s = bar->transform().localScale();
+        bar->transform().setLocalScale({std::max(0.0f, float(_lifes) / float(_maxLifes)), s.y, s.z});
+    }
     if (_lifes > 0) return;
     _dead = true;
     gameObject().setTag(Tag::EnmeyPart);  // no longer a target for the hero's zone or bullets
@@ -42,8 +50,9 @@ void Target::TakeDamage(int damage) {
     if (ParticleSystem* p = _dieParticles.get()) p->Play();
     if (Level* level = Level::CurrentLevel.get())
         if (auto* sources = level->AudioSourses.get(); sources && level->SoundList)
-            if (AudioSource* src = sources->SourseMine.get()) src->PlayOneShot(SoundList::Clip(level->SoundList->EnemyExplosion));
-    PlayerData::GetPlayerData().AddKill();
+            if (AudioSource* src = sources->SourseMine.get())
+                src->PlayOneShot(SoundList::Clip(_counted ? level->SoundList->EnemyExplosion : level->SoundList->MineExplosion));
+    if (_counted) PlayerData::GetPlayerData().AddKill();
     Destroy(&gameObject(), 1.5f);
 }
 

@@ -11,7 +11,9 @@ class Target : public Component {
     RS_COMPONENT(Target)
 public:
     int _lifes = 3;
+    bool _counted = true;                 // counted by the level and killed for the kill star (a keg is not)
     Ref<GameObject> _model;               // hidden when it dies
+    Ref<GameObject> _healthFill;          // the bar above it, scaled in x by the lives left
     Ref<ParticleSystem> _hitParticles;    // sparks on every hit
     Ref<ParticleSystem> _dieParticles;    // the burst at death
 
@@ -21,10 +23,12 @@ public:
     bool IsDead() const { return _dead; }
     void TakeDamage(int damage);
 
+    void Awake() override { _maxLifes = _lifes; }
     void OnTriggerEnter(Collider& other) override;
 
 private:
     bool _dead = false;
+    int _maxLifes = 0;
 };
 
 }  // namespace rs

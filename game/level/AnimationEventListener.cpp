@@ -1,0 +1,5 @@
+#include "game/level/AnimationEventListener.h"
+
+namespace rs {
+RS_REGISTER(AnimationEventListener)
+}  // namespace rs

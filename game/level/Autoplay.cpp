@@ -1,0 +1,151 @@
+#include "game/level/Autoplay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/services/Adverts.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/HeroMover.h"
+#include "game/level/Level.h"
+#include "game/level/LevelUI.h"
+#include "game/level/SimpleLevelUI.h"
+#include "game/level/Tag.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace rs {
+RS_REGISTER(Autoplay)
+
+namespace {
+constexpr int kFinger = 7;
+constexpr float kMaxPixelsPerFrame = 36;
+
+std::string PathOf(const GameObject& go) {
+    std::string p = go.name();
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+    return p;
+}
+
+// What a thing ahead is worth on a lane: negative to avoid, positive to take.
+float Worth(const GameObject& o) {
+    const std::string& tag = o.tag();
+    if (tag == Tag::Mine || tag == Tag::Dead || tag == Tag::EnemyBullet || tag == Tag::BossBullet) return -100;
+    if (tag == Tag::Barrel) return -60;  // shot from afar it is fine; run into it, it is not
+    if (tag == Tag::Heart) return 6;
+    if (tag == Tag::Shield || tag == Tag::Rate2X) return 5;
+    if (tag == Tag::ElectroCrystal) return 4;
+    if (tag == Tag::Crystal) return 3;
+    if (tag == Tag::Enemy) return 4;  // in line means in the firing zone and in the line of fire
+    return 0;
+}
+}  // namespace
+
+float Autoplay::ChooseLane(GameObject& hero) const {
+    static constexpr std::array<float, 9> lanes{-2.4f, -1.8f, -1.2f, -0.6f, 0.f, 0.6f, 1.2f, 1.8f, 2.4f};
+    glm::vec3 p = hero.transform().position();
+    float best = p.x, bestScore = -1e9f;
+    for (float x : lanes) {
+        float score = -std::abs(x - p.x) * 0.4f;
+        for (float y : {0.4f, 1.2f}) {
+            glm::vec3 from{x, p.y + y, p.z + 0.8f};
+            for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, LOOK_AHEAD, Physics::AllLayers,
+                                                           QueryTriggerInteraction::Collide)) {
+                if (!h.collider) continue;
+                GameObject& o = h.collider->gameObject();
+                if (o.transform().IsChildOf(hero.transform())) continue;
+                float w = Worth(o);
+                // A plain solid ahead (a wall, a block) is as bad as a mine; the road and sky are not.
+                if (w == 0 && !h.collider->isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
+                float near = 1.0f - h.distance / LOOK_AHEAD;
+                score += w * (w < 0 ? near * near * 2 : near) * 0.5f;  // both rays see it: half each
+            }
+        }
+        if (score > bestScore + 1e-3f) bestScore = score, best = x;
+    }
+    return best;
+}
+
+void Autoplay::Lift() {
+    if (_down) Input::QueuePointer(PointerPhase::Up, kFinger, {_px, _py});
+    _down = _dragging = false;
+}
+
+void Autoplay::Click(const std::string& relPath) {
+    Level* level = Level::CurrentLevel.get();
+    if (!level || !level->_ui) return;
+    Input::QueueClick(PathOf(level->_ui->gameObject()) + "/" + relPath);
+}
+
+void Autoplay::Finish() {
+    _done = true;
+    Lift();
+    if (Engine* e = Engine::Current()) e->report()["autoplay_done"] = true;
+}
+
+void Autoplay::Update() {
+    if (_done) return;
+    Level* level = Level::CurrentLevel.get();
+    if (!level) return;
+    std::string window = level->_ui ? level->_ui->OpenWindow() : std::string();
+    if (window != _lastWindow) {
+        _lastWindow = window;
+        _windowTime = 0;
+        _clicked = false;
+    }
+    if (Adverts::CurrentOverlay().visible) return;  // a player waits the advert out
+    if (!window.empty()) {
+        Lift();
+        _windowTime += Time::unscaledDeltaTime;
+        if (window == "loading") {
+            Finish();
+            return;
+        }
+        if (_clicked || _windowTime < WINDOW_DELAY) return;
+        _clicked = true;
+        if (window == "result") Click("Result/Next");
+        else if (window == "pause") Click("Pause/Resume");
+        else if (window == "death") {
+            auto* simple = dynamic_cast<SimpleLevelUI*>(level->_ui.get());
+            if (simple && simple->ContinueOffered()) Click("Death/Continue");
+            else Finish();  // no continue left: the run ends here, dead
+        }
+        return;
+    }
+    GameObject* hero = level->Hero();
+    if (!hero || !hero->activeInHierarchy()) return;
+    if (auto* d = hero->GetComponent<HeroDestroyer>(); d && d->IsDie()) return;
+    Steer(*hero);
+}
+
+void Autoplay::Steer(GameObject& hero) {
+    glm::vec2 screen = Input::screenSize();
+    if (!_down) {
+        _px = _startPx = screen.x * 0.5f;
+        _py = screen.y * 0.55f;
+        Input::QueuePointer(PointerPhase::Down, kFinger, {_px, _py});
+        _down = true;
+        return;
+    }
+    if (!_dragging) {
+        // Past the drag threshold, so the surface takes the finger as a drag.
+        _px += screen.x * 0.03f;
+        _startPx = _px;
+        Input::QueuePointer(PointerPhase::Move, kFinger, {_px, _py});
+        _dragging = true;
+        return;
+    }
+    _targetX = ChooseLane(hero);
+    float error = _targetX - hero.transform().position().x;
+    float step = std::clamp(error / HeroMover::PIXELS_TO_UNITS, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
+    float reach = (HeroMover::_moveXRestriction + 0.5f) / HeroMover::PIXELS_TO_UNITS;
+    float next = std::clamp(_px + step, std::max(1.0f, _startPx - reach), std::min(screen.x - 1, _startPx + reach));
+    if (std::abs(next - _px) >= 0.5f) {
+        _px = next;
+        Input::QueuePointer(PointerPhase::Move, kFinger, {_px, _py});
+    }
+}
+
+}  // namespace rs

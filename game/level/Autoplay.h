@@ -1,0 +1,44 @@
+#pragma once
+// Autoplay: a bot that plays a level with the inputs a player has. It holds one finger on the
+// drag surface and moves it to steer, taps buttons of the level's windows by their object paths,
+// and decides by looking at the world: rays cast ahead along candidate lanes find hazards to
+// avoid, and pickups and targets worth lining up with. It never changes game state itself.
+// When the run is over (the next level is loading, or the hero died with no continue left) it
+// sets "autoplay_done" in the engine's report, so a headless run can stop.
+#include "engine/reflect/Reflect.h"
+
+#include <string>
+
+namespace rs {
+
+class Autoplay : public Component {
+    RS_COMPONENT(Autoplay)
+public:
+    static constexpr float LOOK_AHEAD = 28;
+    static constexpr float WINDOW_DELAY = 1.2f;  // seconds a window is looked at before a tap
+
+    float LaneTarget() const { return _targetX; }
+    bool Done() const { return _done; }
+
+    void Update() override;
+
+    // The lane the bot would steer to from `heroX` (exposed for tests).
+    float ChooseLane(GameObject& hero) const;
+
+private:
+    void Steer(GameObject& hero);
+    void Lift();
+    void Click(const std::string& relPath);
+    void Finish();
+
+    bool _down = false;
+    bool _dragging = false;
+    float _px = 0, _py = 0, _startPx = 0;
+    float _targetX = 0;
+    float _windowTime = 0;
+    std::string _lastWindow;
+    bool _clicked = false;
+    bool _done = false;
+};
+
+}  // namespace rs
