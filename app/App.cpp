@@ -233,7 +233,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     long frames = 0;
     std::string result;
     double simMs = 0;
-    long simFrames = 0;
+    // The summary describes the end of the run, before any frame drawn only for a screenshot.
+    Json finalReport;
+    std::string finalScene;
     auto last = std::chrono::steady_clock::now();
     try {
         bool quit = false;
@@ -248,26 +250,24 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
                 auto now = std::chrono::steady_clock::now();
                 dt = std::chrono::duration<float>(now - last).count();
                 last = now;
-            } else if (!o.screenshot.empty() && frames == frameLimit - 1) {
-                // A headless screenshot draws only the last frame: a GL context costs time per frame.
-                std::string why;
-                if (!Render::Open({.mode = Render::Mode::Headless, .width = o.width, .height = o.height}, &why))
-                    Emit(err, stderr, fmt::format("runstrike: --screenshot: no offscreen context ({})\n", why));
             }
             auto t0 = std::chrono::steady_clock::now();
             engine.Frame(dt);
-            // The frame that opens a context for a screenshot pays for shader and mesh uploads: not simulation.
-            bool shotFrame = !window && !o.screenshot.empty() && frames == frameLimit - 1;
-            if (!shotFrame) {
-                simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                ++simFrames;
-            }
+            simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             ++frames;
             if (window) Render::Present();
             if (untilBotDone && engine.report().value("autoplay_done", false)) break;
         }
+        finalReport = engine.report();
+        finalScene = engine.scene().name();
         if (!o.screenshot.empty()) {
             std::string why;
+            if (!Render::IsOpen()) {
+                // Headless: a GL context costs time every frame, so the picture is drawn once, at
+                // the end, by a frame that advances no time.
+                if (Render::Open({.mode = Render::Mode::Headless, .width = o.width, .height = o.height}, &why))
+                    engine.Frame(0);
+            }
             if (!Render::IsOpen() || !Render::Screenshot(o.screenshot, &why)) {
                 Emit(err, stderr, fmt::format("runstrike: --screenshot {}: {}\n", o.screenshot, why.empty() ? "nothing drawn" : why));
                 result = "error";
@@ -278,17 +278,17 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         result = "error";
     }
 
-    Json summary = engine.report();
+    Json summary = finalReport.is_null() ? engine.report() : finalReport;
     summary.erase("autoplay_done");
     auto def = [&](const char* k, Json v) {
         if (!summary.contains(k)) summary[k] = std::move(v);
     };
-    summary["scene"] = engine.scene().name();
+    summary["scene"] = finalScene.empty() ? engine.scene().name() : finalScene;
     summary["frames"] = frames;
     if (!result.empty()) summary["result"] = result;
     def("result", "running");
     for (const char* k : {"window", "level", "stars", "crystals", "kills", "lives", "distance"}) def(k, nullptr);
-    summary["sim_ms_per_frame"] = simFrames ? std::round(simMs / double(simFrames) * 1000.0) / 1000.0 : 0.0;
+    summary["sim_ms_per_frame"] = frames ? std::round(simMs / double(frames) * 1000.0) / 1000.0 : 0.0;
     summary["peak_rss_mb"] = std::round(PeakRssMb() * 10.0) / 10.0;
     if (o.headless) Emit(out, stdout, summary.dump() + "\n");
     return result == "error" ? kAssetError : kOk;
