@@ -38,7 +38,7 @@ float Worth(const GameObject& o) {
     if (tag == Tag::Shield || tag == Tag::Rate2X) return 5;
     if (tag == Tag::ElectroCrystal) return 4;
     if (tag == Tag::Crystal) return 3;
-    if (tag == Tag::Enemy) return 4;  // in line means in the firing zone and in the line of fire
+    if (tag == Tag::Enemy) return 12;  // in line means in the firing zone and in the line of fire
     return 0;
 }
 }  // namespace
@@ -60,6 +60,11 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                 // A plain solid ahead (a wall, a block) is as bad as a mine; the road and sky are not.
                 if (w == 0 && !h.collider->isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
                 float near = 1.0f - h.distance / LOOK_AHEAD;
+                if (w > 0) {
+                    // Worth more the better the lane lines up with it (bullets fly straight).
+                    float off = std::abs(o.transform().position().x - x);
+                    w *= std::max(0.15f, 1.0f - off / 1.2f);
+                }
                 score += w * (w < 0 ? near * near * 2 : near) * 0.5f;  // both rays see it: half each
             }
         }

@@ -90,7 +90,7 @@ void SimpleLevelUI::Build() {
     _rateText = Label("Rate2X", h, {0.5f, 1}, {0, -250}, {600, 100}, 64, "", kGold);
     _upgradeText = Label("Upgrade", h, {0.5f, 1}, {0, -370}, {900, 80}, 44, "", Color(0.7f, 1, 0.7f, 1));
     _fpsText = Label("Fps", h, {0, 0}, {120, 60}, {220, 60}, 36, "");
-    MakeButton("Pause", h, {-380, 870}, {130, 130}, kCancel, "II", [this] { SetPaused(true); });
+    MakeButton("Pause", h, {0, 880}, {130, 130}, kCancel, "II", [this] { SetPaused(true); });
     {
         Button* b = MakeButton("ShieldButton", h, {380, -760}, {240, 240}, Color(0.25f, 0.55f, 1, 0.95f), "",
                                [this] { OnShieldTap(); });

@@ -201,8 +201,8 @@ def target(name, tag, lifes, counted, body, accent, explosion):
         bar = []
         comps = [{"type": "Target", "_lifes": lifes, "_counted": False, "_model": name + "/Model",
                   "_hitParticles": name + "/HitFx", "_dieParticles": name + "/DieFx"}]
-    comps.append({"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 0], "size": [1.0, 2.0, 1.0]})
-    return obj(name, tag=tag, layer=LAYER_ENEMY, comps=comps, children=[obj("Model", children=model + bar), fx, smoke, hits])
+    comps.append({"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0], "size": [1.2, 2.4, 1.0]})
+    return obj(name, tag=tag, layer=LAYER_ENEMY, comps=comps, children=[obj("Model", scale=[1.3, 1.3, 1.3] if counted else None, children=model + bar), fx, smoke, hits])
 
 write("prefabs/level/Target.json", target("Target", "Enemy", 2, True, "#7A3DB8", "#FF3B5C", ("#FF6A3D", "#FFD23D")))
 write("prefabs/level/Keg.json", target("Keg", "Barrel", 1, False, "#C8463A", "#3A2A2A", ("#FFB23D", "#FF3B1D")))
