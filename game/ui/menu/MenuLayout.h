@@ -1,0 +1,11 @@
+#pragma once
+// Helpers shared by the menu views.
+#include "engine/core/GameObject.h"
+
+namespace rs::menu {
+
+// Lays out every canvas now, so positions read at start are the placed ones.
+void LayoutNow();
+void SetActive(const Ref<GameObject>& go, bool on);
+
+}  // namespace rs::menu

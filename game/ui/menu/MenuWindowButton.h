@@ -1,0 +1,32 @@
+#pragma once
+// A button that opens and closes windows of the menu (the reset confirmation and the like).
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Button.h"
+
+#include <vector>
+
+namespace rs {
+
+class MenuWindowButton : public Component {
+    RS_COMPONENT(MenuWindowButton)
+public:
+    Ref<Button> _button;
+    std::vector<Ref<GameObject>> _show;
+    std::vector<Ref<GameObject>> _hide;
+
+    static void Reflect(TypeBuilder<MenuWindowButton>& t) {
+        t.Field("_button", &MenuWindowButton::_button).Field("_show", &MenuWindowButton::_show).Field("_hide", &MenuWindowButton::_hide);
+    }
+
+    void Start() override {
+        if (Button* b = _button.get())
+            b->onClick += [this] {
+                for (auto& g : _hide)
+                    if (GameObject* x = g.get()) x->SetActive(false);
+                for (auto& g : _show)
+                    if (GameObject* x = g.get()) x->SetActive(true);
+            };
+    }
+};
+
+}  // namespace rs

@@ -1,0 +1,375 @@
+#include "game/ui/menu/StartUI.h"
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Log.h"
+#include "engine/io/SceneManager.h"
+#include "engine/services/Analytics.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+#include "game/ui/menu/BuyUI.h"
+#include "game/ui/menu/MenuLayout.h"
+#include "game/ui/menu/MenuText.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace rs {
+
+RS_REGISTER(StartUI)
+
+void StartUI::Reflect(TypeBuilder<StartUI>& t) {
+    using S = StartUI;
+    t.Field("_playButton", &S::_playButton)
+        .Field("_reset", &S::_reset)
+        .Field("_loadObjects", &S::_loadObjects)
+        .Field("_logText", &S::_logText)
+        .Field("_upgradeButton", &S::_upgradeButton)
+        .Field("_buyUI", &S::_buyUI)
+        .Field("_info", &S::_info)
+        .Field("_hideInfo", &S::_hideInfo)
+        .Field("_modeButton", &S::_modeButton)
+        .Field("_informationObj", &S::_informationObj)
+        .Field("_textUsualCrystals", &S::_textUsualCrystals)
+        .Field("_textElectroCrystals", &S::_textElectroCrystals)
+        .Field("_getCrystalsButton", &S::_getCrystalsButton)
+        .Field("_getCrystalsText", &S::_getCrystalsText)
+        .Field("_getCrystalsAnimation", &S::_getCrystalsAnimation)
+        .Field("_addMoney", &S::_addMoney)
+        .Field("_addMoney2", &S::_addMoney2)
+        .Field("_moneyCount", &S::_moneyCount)
+        .Field("_cheatObj", &S::_cheatObj)
+        .Field("_currentLevel", &S::_currentLevel)
+        .Field("_settingsWindow", &S::_settingsWindow)
+        .Field("_settingsButton", &S::_settingsButton)
+        .Field("_hideSettings", &S::_hideSettings)
+        .Field("_levelSound", &S::_levelSound)
+        .Field("_sencetivity", &S::_sencetivity)
+        .Field("_soundValue", &S::_soundValue)
+        .Field("_quality", &S::_quality)
+        .Field("_showFps", &S::_showFps)
+        .Field("_notificationText", &S::_notificationText)
+        .Field("_notifiWindow", &S::_notifiWindow)
+        .Field("_startPositon", &S::_startPositon)
+        .Field("_finishAniamtionPosition", &S::_finishAniamtionPosition)
+        .Field("_audioSource", &S::_audioSource)
+        .Field("_soundList", &S::_soundList)
+        .Field("step", &S::step)
+        .Field("_adId", &S::_adId)
+        .Field("_showDeveloperPanel", &S::_showDeveloperPanel);
+}
+
+namespace {
+
+void SetText(const Ref<Text>& t, std::string s) {
+    if (Text* x = t.get()) x->text = std::move(s);
+}
+void OnClick(const Ref<Button>& b, std::function<void()> fn) {
+    if (Button* x = b.get()) x->onClick += std::move(fn);
+}
+glm::vec3 PositionOf(const Ref<GameObject>& g) { return g ? g->transform().position() : glm::vec3(0); }
+
+}  // namespace
+
+void StartUI::Start() {
+    PlayerData& player = PlayerData::GetPlayerData();
+
+    OnClick(_addMoney, [this] { AddMoney(false); });
+    OnClick(_addMoney2, [this] { AddMoney(true); });
+
+    if (BuyUI* shop = _buyUI.get()) shop->gameObject().SetActive(false);
+
+    OnClick(_playButton, [this] { Play(); });
+    OnClick(_info, [this] { menu::SetActive(_informationObj, true); });
+    OnClick(_hideInfo, [this] { menu::SetActive(_informationObj, false); });
+    AddActionUpgrade([this] {
+        if (BuyUI* shop = _buyUI.get()) shop->gameObject().SetActive(true);
+        SetActiveUI(false);
+    });
+    OnClick(_settingsButton, [this] { menu::SetActive(_settingsWindow, true); });
+    OnClick(_hideSettings, [this] { menu::SetActive(_settingsWindow, false); });
+
+    SetText(_textUsualCrystals, std::to_string(player.CountUsualCrystals()));
+    SetText(_textElectroCrystals, std::to_string(player.CountElectroCrystals()));
+
+    try {
+        Adverts::Initialize();
+    } catch (const std::exception& e) {
+        SetText(_logText, std::string("Failed initialize m: ") + e.what());
+    }
+    try {
+        MakeAdvert();
+    } catch (const std::exception& e) {
+        SetText(_logText, std::string("Ads loading is failed:") + e.what());
+    }
+
+    SetUpFreeCrystals();
+
+    auto click = [this] {
+        if (auto* s = _audioSource.get()) s->Play();
+    };
+    OnClick(_playButton, click);
+    OnClick(_upgradeButton, click);
+}
+
+// ---- buttons for the controller --------------------------------------------------------------
+
+void StartUI::AddActionPlay(Callback action) {
+    OnClick(_playButton, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+void StartUI::AddActionResset(Callback action) {
+    OnClick(_reset, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+void StartUI::AddActionUpgrade(Callback action) {
+    OnClick(_upgradeButton, [this, action = std::move(action)] {
+        if (Serializator::DeSerializeData(DataName::CurrentGuideIndex) < 2) {
+            ShowNotification("Awaliable after tutorial", 3);
+            return;
+        }
+        if (action) action();
+    });
+}
+
+void StartUI::SetActiveUI(bool isActive) {
+    for (const Ref<Button>* b : {&_upgradeButton, &_playButton, &_reset, &_info, &_modeButton})
+        if (Button* x = b->get()) x->gameObject().SetActive(isActive);
+    bool dev = isActive && _showDeveloperPanel;
+    if (Button* x = _addMoney.get()) x->gameObject().SetActive(dev);
+    if (Text* x = _moneyCount.get()) x->gameObject().SetActive(dev);
+    menu::SetActive(_cheatObj, dev);
+}
+
+// ---- settings --------------------------------------------------------------------------------
+
+void StartUI::InitializeSettings(float levelSound, float sencetivity, float soundValue, int quality, bool showFps) {
+    if (Slider* s = _levelSound.get()) s->SetValueWithoutNotify(levelSound);
+    if (Slider* s = _sencetivity.get()) s->SetValueWithoutNotify(sencetivity);
+    if (Slider* s = _soundValue.get()) s->SetValueWithoutNotify(soundValue);
+    if (Dropdown* d = _quality.get()) d->SetValueWithoutNotify(quality);
+    if (Toggle* t = _showFps.get()) t->SetIsOnWithoutNotify(showFps);
+}
+
+float StartUI::LevelSound() const { return _levelSound ? _levelSound->value : 0.f; }
+float StartUI::Sencetivity() const { return _sencetivity ? _sencetivity->value : 1.f; }
+float StartUI::SoundValue() const { return _soundValue ? _soundValue->value : 0.f; }
+int StartUI::Quality() const { return _quality ? _quality->value : 0; }
+bool StartUI::ShowFps() const { return _showFps ? _showFps->isOn : false; }
+
+// ---- play ------------------------------------------------------------------------------------
+
+void StartUI::Play() {
+    if (Text* t = _currentLevel.get())
+        if (auto index = menu::ParseInt(t->text)) {
+            SceneManager::LoadScene(*index);
+            return;
+        }
+    if (Serializator::DeSerializeData(DataName::CurrentGuideIndex) < 9) {
+        SceneManager::LoadScene(std::string("Tutorial Scene"));
+        Log::Message("Load tutorial scene");
+        return;
+    }
+    int mode = Serializator::DeSerializeData(DataName::GameMode);
+    if (mode == 1) {
+        SceneManager::LoadScene(std::string("Survival"));
+        menu::SetActive(_loadObjects, true);
+    } else if (mode == 0) {
+        int level = Serializator::DeSerializeData(DataName::CurrentLevel);
+        SceneManager::LoadScene(level);
+        menu::SetActive(_loadObjects, true);
+        Log::Message("Else " + std::to_string(level));
+    }
+}
+
+void StartUI::AddMoney(bool electro) {
+    Text* amount = _moneyCount.get();
+    auto n = amount ? menu::ParseInt(amount->text) : std::nullopt;
+    if (!n) return;
+    PlayerData& p = PlayerData::GetPlayerData();
+    if (electro) {
+        p.AddElectroCrystal(*n);
+        SetText(_textElectroCrystals, std::to_string(p.CountElectroCrystals()));
+        Serializator::Serialize(DataName::CountECrystals, p.CountElectroCrystals());
+    } else {
+        p.AddUsualCrystals(*n);
+        SetText(_textUsualCrystals, std::to_string(p.CountUsualCrystals()));
+        Serializator::Serialize(DataName::CountCrystals, p.CountUsualCrystals());
+    }
+}
+
+// ---- free crystals ---------------------------------------------------------------------------
+
+bool StartUI::OfferAvailable() const {
+    DateTime last = Serializator::DeSerializeDate();
+    if (last.Year() == 1) return true;
+    double since = Clock().SecondsSince(last);
+    // A reward time ahead of the clock (the clock was set back, or daylight saving ended) must not
+    // stretch the wait beyond two minutes.
+    return since >= FREE_CRYSTALS_WAIT || since < 0;
+}
+
+void StartUI::ShowCountdown() {
+    double since = Clock().SecondsSince(Serializator::DeSerializeDate());
+    double remaining = std::clamp(FREE_CRYSTALS_WAIT - since, 0.0, FREE_CRYSTALS_WAIT);
+    int whole = int(remaining);
+    SetText(_getCrystalsText, fmt::format("{} m : {} s", whole / 60, whole % 60));
+}
+
+void StartUI::MakeAdvert() {
+    const std::string& unit = _adId.empty() ? Adverts::Settings().startUnitId : _adId;
+    _add = std::make_unique<InterstitialAd>(unit);
+    _add->OnAdClosed += [this] { Reward(); };
+    _add->LoadAd();
+}
+
+void StartUI::OfferReady() {
+    if (Button* b = _getCrystalsButton.get()) {
+        b->onClick.Clear();
+        b->onClick += [this] { CrystalClick(); };
+    }
+    SetText(_getCrystalsText, "Get 100");
+    menu::SetActive(_getCrystalsAnimation, true);
+}
+
+void StartUI::SetUpFreeCrystals() {
+    if (OfferAvailable()) {
+        OfferReady();
+    } else {
+        _timerIsWork = false;
+        ShowCountdown();  // at once, not a second late with the scene's text
+        menu::SetActive(_getCrystalsAnimation, false);
+    }
+    StartRoutine(WaitTimer());
+}
+
+Routine StartUI::WaitTimer() {
+    for (;;) {
+        co_await WaitSeconds{1};
+        if (_timerIsWork) continue;
+        ShowCountdown();
+        if (OfferAvailable()) {
+            _timerIsWork = true;
+            OfferReady();
+        } else {
+            menu::SetActive(_getCrystalsAnimation, false);
+        }
+    }
+}
+
+void StartUI::CrystalClick() {
+    try {
+        if (_add && _add->IsLoaded()) {
+            _add->Show();
+        } else {
+            MakeAdvert();
+            ShowNotification("The ad is not loaded. Connect to the internet and retry", 5);
+            Analytics::LogEvent("ad_no_load");
+        }
+    } catch (const std::exception& e) {
+        SetText(_logText, e.what());
+    }
+    menu::SetActive(_getCrystalsAnimation, false);
+}
+
+void StartUI::Reward() {
+    PlayerData& p = PlayerData::GetPlayerData();
+    p.AddUsualCrystals(FREE_CRYSTALS);
+    // Saved at once: the reward time is stored, so a crash now must not cost the crystals.
+    Serializator::Serialize(DataName::CountCrystals, p.CountUsualCrystals());
+    Serializator::Serialize(Clock());
+    ShowCountdown();
+    _timerIsWork = false;
+    MakeAdvert();  // the closed advert is spent (its notification holds the slot while we run)
+    if (Button* b = _getCrystalsButton.get()) b->onClick.Clear();
+    Analytics::LogEvent("crystals_for_ad");
+}
+
+// ---- crystal totals --------------------------------------------------------------------------
+
+void StartUI::UpdateUsualCrystals(int count) {
+    _finishCountAnimation = count;
+    if (!_crystalWithAnimation) {
+        _counter = count;
+        SetText(_textUsualCrystals, std::to_string(count));
+        _crystalWithAnimation = true;
+        return;
+    }
+    // What is still to count is already inside count − _counter.
+    _crystalCountAnimation = count - _counter;
+    _crystalIncrease = _counter < count;
+    step = std::max(1, std::abs(_crystalCountAnimation) / 10);
+}
+
+void StartUI::UpdateElectroCrysals(int count) { SetText(_textElectroCrystals, std::to_string(count)); }
+
+void StartUI::FixedUpdate() {
+    bool nothingLeft = _crystalIncrease ? _crystalCountAnimation <= 0 : _crystalCountAnimation >= 0;
+    if (nothingLeft) {
+        if (_crystalWithAnimation) SetText(_textUsualCrystals, std::to_string(_finishCountAnimation));
+        return;
+    }
+    if (_cryatalAnimationInProcess) return;
+    _cryatalAnimationInProcess = true;
+    StartRoutine(StepPending());
+    int left = std::abs(_crystalCountAnimation);
+    int move = left < step ? left : step;
+    int sign = _crystalIncrease ? 1 : -1;
+    _counter += sign * move;
+    _crystalCountAnimation -= sign * move;
+    SetText(_textUsualCrystals, std::to_string(_counter));
+    PlayClip(&SoundList::Coin);
+    if (_crystalCountAnimation == 0) SetText(_textUsualCrystals, std::to_string(_finishCountAnimation));
+}
+
+Routine StartUI::StepPending() {
+    co_await WaitSeconds{0.03f};
+    _cryatalAnimationInProcess = false;
+}
+
+void StartUI::PlayClip(const std::string SoundList::*slot) {
+    AudioSource* s = _audioSource.get();
+    SoundList* list = _soundList.get();
+    if (!s || !list) return;
+    if (auto clip = SoundList::Clip(list->*slot)) s->PlayOneShot(clip);
+}
+
+// ---- log and notification ----------------------------------------------------------------------
+
+void StartUI::Log(const std::string& text) {
+    if (Text* t = _logText.get()) {
+        t->gameObject().SetActive(true);
+        t->text = text;
+    }
+}
+
+void StartUI::ShowNotification(const std::string& text, float) {
+    if (_inProcess) {
+        SetText(_notificationText, text);
+        return;
+    }
+    PlayClip(&SoundList::NoMoney);
+    SetText(_notificationText, text);
+    if (GameObject* w = _notifiWindow.get()) {
+        w->SetActive(true);
+        Tween::Move(w->transform(), PositionOf(_finishAniamtionPosition), 0.5f);
+    }
+    _inProcess = true;
+    StartRoutine(NotificationOut());
+}
+
+Routine StartUI::NotificationOut() {
+    // The banner stays 1.8 s whatever time the caller asked for.
+    co_await WaitSeconds{1.8f};
+    if (GameObject* w = _notifiWindow.get()) Tween::Move(w->transform(), PositionOf(_startPositon), 0.5f);
+    co_await WaitSeconds{0.5f};
+    menu::SetActive(_notifiWindow, false);
+    _inProcess = false;
+}
+
+}  // namespace rs

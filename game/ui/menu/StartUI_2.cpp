@@ -1,0 +1,328 @@
+#include "game/ui/menu/StartUI_2.h"
+
+#include "engine/anim/Tween.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+#include "game/ui/menu/MenuLayout.h"
+#include "game/ui/menu/MenuText.h"
+
+#include <algorithm>
+
+namespace rs {
+
+RS_REGISTER(StartUI_2)
+
+void StartUI_2::Reflect(TypeBuilder<StartUI_2>& t) {
+    using S = StartUI_2;
+    t.Field("_textCountLifes", &S::_textCountLifes)
+        .Field("_textDamage", &S::_textDamage)
+        .Field("_textShieldTime", &S::_textShieldTime)
+        .Field("_textRate", &S::_textRate)
+        .Field("_lifesSlider", &S::_lifesSlider)
+        .Field("_damageSlider", &S::_damageSlider)
+        .Field("_shieldSlider", &S::_shieldSlider)
+        .Field("_rateSlider", &S::_rateSlider)
+        .Field("_statsWindow", &S::_statsWindow)
+        .Field("_secondYPosition", &S::_secondYPosition)
+        .Field("_thirdYPosition", &S::_thirdYPosition)
+        .Field("_killsVisualWindow", &S::_killsVisualWindow)
+        .Field("_killsVisualSecondPostion", &S::_killsVisualSecondPostion)
+        .Field("_levelVisualWindow", &S::_levelVisualWindow)
+        .Field("_secondLevelPosition", &S::_secondLevelPosition)
+        .Field("_killsCount", &S::_killsCount)
+        .Field("_achieveCount", &S::_achieveCount)
+        .Field("_textAchieveCount", &S::_textAchieveCount)
+        .Field("_blinkAchieves", &S::_blinkAchieves)
+        .Field("_achieveCountDailly", &S::_achieveCountDailly)
+        .Field("_textAchieveCountDaily", &S::_textAchieveCountDaily)
+        .Field("_achivementsWindowButton", &S::_achivementsWindowButton)
+        .Field("_achivementHide", &S::_achivementHide)
+        .Field("_achieveShowListBtn", &S::_achieveShowListBtn)
+        .Field("_dailyAchieveShowListBtn", &S::_dailyAchieveShowListBtn)
+        .Field("_achieveBackgroundIm", &S::_achieveBackgroundIm)
+        .Field("_dailyAchieveBackgroundIm", &S::_dailyAchieveBackgroundIm)
+        .Field("_achieveButtonTxt", &S::_achieveButtonTxt)
+        .Field("_dailyAchieveButtonTxt", &S::_dailyAchieveButtonTxt)
+        .Field("_achivementWindow", &S::_achivementWindow)
+        .Field("_finishPosition", &S::_finishPosition)
+        .Field("_achievesContent", &S::_achievesContent)
+        .Field("_itemTemplate", &S::_itemTemplate)
+        .Field("_dailyAchieveTemplate", &S::_dailyAchieveTemplate)
+        .Field("_currentLv", &S::_currentLv)
+        .Field("_previousLv", &S::_previousLv)
+        .Field("_nextLv", &S::_nextLv)
+        .Field("_scoreVisualWindow", &S::_scoreVisualWindow)
+        .Field("_scoreValue", &S::_scoreValue)
+        .Field("_modeText", &S::_modeText)
+        .Field("_rank", &S::_rank)
+        .Field("_listLevelsShow", &S::_listLevelsShow)
+        .Field("_listLevelsHide", &S::_listLevelsHide)
+        .Field("_listLevelsContent", &S::_listLevelsContent)
+        .Field("_listLevelsWindow", &S::_listLevelsWindow)
+        .Field("_levelItemTemplate", &S::_levelItemTemplate)
+        .Field("_noAwailableItem", &S::_noAwailableItem)
+        .Field("_audio", &S::_audio)
+        .Field("_soundList", &S::_soundList);
+}
+
+namespace {
+
+void SetText(const Ref<Text>& t, std::string s) {
+    if (Text* x = t.get()) x->text = std::move(s);
+}
+glm::vec3 PositionOf(const Ref<GameObject>& g) { return g ? g->transform().position() : glm::vec3(0); }
+float Bar(float v, float max) { return max > 0 ? v / max : 0.f; }
+
+// The list content's parent scrolls it: show the top of the list.
+void ScrollToTop(GameObject& content) {
+    if (Transform* p = content.transform().parent())
+        for (Transform* t = p; t; t = t->parent())
+            if (auto* s = t->gameObject().GetComponent<ScrollRect>()) {
+                s->SetVerticalNormalizedPosition(1);
+                return;
+            }
+}
+
+}  // namespace
+
+void StartUI_2::Start() {
+    menu::LayoutNow();
+
+    if (_levelVisualWindow) _startHeaderPosition = _levelVisualWindow->transform().position();
+    if (auto* w = _achivementWindow.get()) {
+        _startPosition = w->transform().position();
+        w->transform().setPosition(PositionOf(_finishPosition));
+        w->SetActive(false);
+    }
+
+    BuildAchievementsWindow();
+    BuildLevelsList();
+
+    if (_statsWindow) _firstYposiiton = int(_statsWindow->transform().position().y);
+
+    int level = Serializator::DeSerializeData(DataName::CurrentLevel);
+    SetText(_currentLv, "LV-" + std::to_string(level));
+    SetText(_previousLv, "LV-" + std::to_string(level - 1));
+    SetText(_nextLv, "LV-" + std::to_string(level + 1));
+
+    if (_levelVisualWindow) _startLevelVisPosition = _levelVisualWindow->transform().position();
+    if (_killsVisualWindow) _killsVisualStartPosition = _killsVisualWindow->transform().position();
+}
+
+void StartUI_2::PlayButtonSound() {
+    AudioSource* a = _audio.get();
+    if (!a) return;
+    if (SoundList* list = _soundList.get()) {
+        if (auto clip = SoundList::Clip(list->Button)) a->PlayOneShot(clip);
+    } else {
+        a->Play();
+    }
+}
+
+Routine StartUI_2::DeactivateLater(Ref<GameObject> go, float seconds) {
+    co_await WaitSeconds{seconds};
+    if (GameObject* g = go.get()) g->SetActive(false);
+}
+
+void StartUI_2::SlideIn(GameObject& window) {
+    window.SetActive(true);
+    Tween::Move(window.transform(), _startPosition, 0.3f);
+}
+
+void StartUI_2::SlideOut(GameObject& window) {
+    Tween::Move(window.transform(), PositionOf(_finishPosition), 0.5f);
+    StartRoutine(DeactivateLater(&window, 0.5f));
+}
+
+void StartUI_2::ShowTab(bool achievements) {
+    for (auto& r : _achieveItems)
+        if (auto* row = r.get()) row->gameObject().SetActive(achievements);
+    for (auto& r : _dailyAchieveItems)
+        if (auto* row = r.get()) row->gameObject().SetActive(!achievements);
+    // The chosen tab takes the highlighted backing; choosing it again changes nothing.
+    Image* chosen = achievements ? _achieveBackgroundIm.get() : _dailyAchieveBackgroundIm.get();
+    Image* other = achievements ? _dailyAchieveBackgroundIm.get() : _achieveBackgroundIm.get();
+    if (chosen && other && chosen->color != _tabOn) {
+        chosen->color = _tabOn;
+        other->color = _tabOff;
+    }
+    if (Text* t = (achievements ? _achieveButtonTxt : _dailyAchieveButtonTxt).get()) t->color = Color(1, 1, 1, 1);
+    if (Text* t = (achievements ? _dailyAchieveButtonTxt : _achieveButtonTxt).get()) t->color = Color(0, 0, 0, 1);
+}
+
+void StartUI_2::BuildAchievementsWindow() {
+    // The achievements tab is shown first: its backing is the highlighted one.
+    if (_achieveBackgroundIm) _tabOn = _achieveBackgroundIm->color;
+    if (_dailyAchieveBackgroundIm) _tabOff = _dailyAchieveBackgroundIm->color;
+    if (Button* b = _achieveShowListBtn.get()) b->onClick += [this] { ShowTab(true); };
+    if (Button* b = _dailyAchieveShowListBtn.get()) b->onClick += [this] { ShowTab(false); };
+    if (Button* b = _achivementsWindowButton.get())
+        b->onClick += [this] {
+            if (auto* w = _achivementWindow.get()) SlideIn(*w);
+            PlayButtonSound();
+        };
+    if (Button* b = _achivementHide.get())
+        b->onClick += [this] {
+            if (auto* w = _achivementWindow.get()) SlideOut(*w);
+            PlayButtonSound();
+        };
+
+    auto& achieves = Serializator::AchievementItemsInitData();
+    std::stable_partition(achieves.begin(), achieves.end(), [](const auto& a) { return a && a->Done(); });
+
+    GameObject* content = _achievesContent.get();
+    for (auto& quest : PlayerData::GetPlayerData().DailyQuestsItemDatas()) {
+        if (!quest || !_dailyAchieveTemplate || !content) continue;
+        GameObject* row = Instantiate(*_dailyAchieveTemplate, &content->transform());
+        row->transform().setLocalScale(glm::vec3(1));
+        auto* item = row->GetComponent<DailyQuestItem>();
+        if (!item) continue;
+        item->SetData(quest);
+        _dailyAchieveItems.push_back(item);
+        row->SetActive(false);
+        if (quest->Done() && quest->Done2() && !quest->GiftGeted()) ++countForGetDaily;
+        _subscriptions.push_back({{}, quest, quest->GetAction += [this] { UpdateDailyBadge(); }});
+        _subscriptions.push_back({{}, quest, quest->GetAction += [] { PlayerData::GetPlayerData().SaveData(); }});
+    }
+    menu::SetActive(_achieveCountDailly, countForGetDaily > 0);
+    if (countForGetDaily > 0) SetText(_textAchieveCountDaily, std::to_string(countForGetDaily));
+
+    for (auto& a : achieves) {
+        if (!a || a->GiftGeted() || !_itemTemplate || !content) continue;
+        GameObject* row = Instantiate(*_itemTemplate, &content->transform());
+        row->transform().setLocalScale(glm::vec3(1));
+        auto* item = row->GetComponent<AchieveItem>();
+        if (!item) continue;
+        item->SetData(a);
+        _achieveItems.push_back(item);
+        if (a->Done()) ++countForGet;
+        _subscriptions.push_back({a, {}, a->GetAction += [this] { UpdateAchieveBadge(); }});
+    }
+
+    bool any = countForGet + countForGetDaily > 0;
+    menu::SetActive(_achieveCount, any);
+    menu::SetActive(_blinkAchieves, any);
+    if (countForGet > 0) SetText(_textAchieveCount, std::to_string(countForGet + countForGetDaily));
+
+    if (content) ScrollToTop(*content);
+}
+
+void StartUI_2::ShowBadges() {
+    bool any = countForGet + countForGetDaily > 0;
+    menu::SetActive(_achieveCount, any);
+    menu::SetActive(_blinkAchieves, any);
+    SetText(_textAchieveCount, std::to_string(countForGet));
+}
+
+void StartUI_2::UpdateAchieveBadge() {
+    --countForGet;
+    ShowBadges();
+}
+
+void StartUI_2::UpdateDailyBadge() {
+    --countForGetDaily;
+    menu::SetActive(_achieveCountDailly, countForGetDaily > 0);
+    if (countForGetDaily > 0) SetText(_textAchieveCountDaily, std::to_string(countForGetDaily));
+    ShowBadges();
+}
+
+void StartUI_2::BuildLevelsList() {
+    if (auto* w = _listLevelsWindow.get()) w->transform().setPosition(PositionOf(_finishPosition));
+    if (Button* b = _listLevelsShow.get())
+        b->onClick += [this] {
+            if (auto* w = _listLevelsWindow.get()) SlideIn(*w);
+            PlayButtonSound();
+        };
+    if (Button* b = _listLevelsHide.get())
+        b->onClick += [this] {
+            if (auto* w = _listLevelsWindow.get()) SlideOut(*w);
+            PlayButtonSound();
+        };
+
+    GameObject* content = _listLevelsContent.get();
+    if (!content) return;
+    if (auto* closing = _noAwailableItem.get()) closing->transform().SetParent(nullptr, false);
+    const auto& records = Serializator::LevelsData();
+    for (int i = 0; i < LEVEL_ROWS; ++i) {
+        if (!_levelItemTemplate) break;
+        GameObject* row = Instantiate(*_levelItemTemplate, &content->transform());
+        row->transform().setLocalScale(glm::vec3(1));
+        auto* view = row->GetComponent<LevelView>();
+        if (!view) continue;
+        view->SetData(std::size_t(i) < records.size() ? records[std::size_t(i)] : LevelData(i + 1));
+        _levelRows.push_back(view);
+    }
+    if (auto* closing = _noAwailableItem.get()) closing->transform().SetParent(&content->transform(), false);
+    ScrollToTop(*content);
+}
+
+std::vector<LevelView*> StartUI_2::LevelRows() const {
+    std::vector<LevelView*> out;
+    for (auto& r : _levelRows)
+        if (auto* v = r.get()) out.push_back(v);
+    return out;
+}
+
+void StartUI_2::OnDestroy() {
+    for (auto& s : _subscriptions) {
+        if (auto a = s.achieve.lock()) a->GetAction -= s.token;
+        if (auto q = s.quest.lock()) q->GetAction -= s.token;
+    }
+    _subscriptions.clear();
+}
+
+void StartUI_2::SetScore(int score) { SetText(_scoreValue, std::to_string(score) + "m"); }
+
+void StartUI_2::UpdateUI(const HeroData& currentHero, const HeroData&, int killsCount) {
+    SetText(_textCountLifes, std::to_string(currentHero.LifesCount()));
+    SetText(_textDamage, std::to_string(currentHero.DamageCount()));
+    SetText(_textShieldTime, std::to_string(currentHero.ShieldTimeCount()));
+    SetText(_textRate, menu::ValueText(currentHero.RateCount()));
+    if (Slider* s = _lifesSlider.get()) s->SetValue(Bar(float(currentHero.LifesCount()), float(currentHero.MaxLifesCount())));
+    if (Slider* s = _damageSlider.get()) s->SetValue(Bar(float(currentHero.DamageCount()), float(currentHero.MaxDamageCount())));
+    if (Slider* s = _shieldSlider.get())
+        s->SetValue(Bar(float(currentHero.ShieldTimeCount()), float(currentHero.MaxShieldTime())));
+    if (Slider* s = _rateSlider.get()) s->SetValue(Bar(currentHero.RateCount(), currentHero.MaxRateValue()));
+    SetText(_killsCount, std::to_string(killsCount));
+}
+
+void StartUI_2::PlayStatsWindowAnimation(StatsWindowAnimation type) {
+    float height = 0;
+    switch (type) {
+        case StatsWindowAnimation::First:
+            height = float(_firstYposiiton);
+            if (auto* k = _killsVisualWindow.get()) Tween::Move(k->transform(), _killsVisualStartPosition, 0.5f);
+            if (auto* l = _levelVisualWindow.get()) Tween::Move(l->transform(), _startLevelVisPosition, 0.5f);
+            break;
+        case StatsWindowAnimation::Second:
+            height = PositionOf(_secondYPosition).y;
+            if (auto* k = _killsVisualWindow.get()) Tween::Move(k->transform(), PositionOf(_killsVisualSecondPostion), 0.5f);
+            if (auto* l = _levelVisualWindow.get()) Tween::Move(l->transform(), PositionOf(_secondLevelPosition), 0.5f);
+            break;
+        case StatsWindowAnimation::Third: height = PositionOf(_thirdYPosition).y; break;
+    }
+    if (auto* w = _statsWindow.get()) Tween::Move(w->transform(), {w->transform().position().x, height, 0}, 0.5f);
+}
+
+void StartUI_2::SetActiveScorelWindow(bool isActive, bool withAnimation) {
+    SetText(_modeText, isActive ? "Story" : "Survival");
+    if (!withAnimation) {
+        menu::SetActive(_scoreVisualWindow, isActive);
+        menu::SetActive(_levelVisualWindow, !isActive);
+        return;
+    }
+    GameObject* show = (isActive ? _scoreVisualWindow : _levelVisualWindow).get();
+    GameObject* hide = (isActive ? _levelVisualWindow : _scoreVisualWindow).get();
+    if (show) {
+        show->transform().setPosition(PositionOf(_secondLevelPosition));
+        show->SetActive(true);
+        Tween::Move(show->transform(), _startHeaderPosition, 0.3f);
+    }
+    if (hide) {
+        Tween::Move(hide->transform(), PositionOf(_secondLevelPosition), 0.5f);
+        StartRoutine(DeactivateLater(hide, 0.5f));
+    }
+}
+
+}  // namespace rs

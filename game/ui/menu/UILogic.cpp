@@ -1,0 +1,476 @@
+#include "game/ui/menu/UILogic.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/io/SceneManager.h"
+#include "engine/render/Render.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/DataDir.h"
+#include "engine/ui/EventSystem.h"
+#include "game/data/Serializator.h"
+#include "game/level/Level.h"
+#include "game/ui/menu/MenuText.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace rs {
+
+RS_REGISTER(UILogic)
+
+void UILogic::Reflect(TypeBuilder<UILogic>& t) {
+    t.Field("_visualHeroes", &UILogic::_visualHeroes)
+        .Field("_camera", &UILogic::_camera)
+        .Field("_buyUI", &UILogic::_buyUI)
+        .Field("_startUI", &UILogic::_startUI)
+        .Field("_startUI_2", &UILogic::_startUI_2)
+        .Field("_upgradeUI", &UILogic::_upgradeUI)
+        .Field("_sourses", &UILogic::_sourses)
+        .Field("_fpsValue", &UILogic::_fpsValue)
+        .Field("_newModeDecoration", &UILogic::_newModeDecoration)
+        .Field("_modeBackground", &UILogic::_modeBackground)
+        .Field("_inDevelopmentMode", &UILogic::_inDevelopmentMode)
+        .Field("_defMaterial", &UILogic::_defMaterial)
+        .Field("_materials_2", &UILogic::_materials_2)
+        .Field("_materials_3", &UILogic::_materials_3)
+        .Field("_meshes", &UILogic::_meshes)
+        .Field("_packsParticles", &UILogic::_packsParticles)
+        .Field("_animationTime", &UILogic::_animationTime);
+}
+
+namespace {
+
+using Stats = StartUI_2::StatsWindowAnimation;
+
+template <typename T>
+int NextPrice(const std::vector<UpgradeLevel<T>>& table, int level) {
+    std::size_t next = std::size_t(level + 1);
+    return level + 1 >= 0 && next < table.size() ? table[next].GetPrice() : -1;
+}
+
+std::string PathOf(const GameObject& go) {
+    std::string path = go.name();
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+// ---- start-up --------------------------------------------------------------------------------
+
+void UILogic::Awake() {
+    try {
+        _gameMode = Serializator::DeSerializeData(DataName::GameMode);
+    } catch (const std::exception& e) {
+        Serializator::Report(e, "UILogic.sc Awake s.81");
+    }
+}
+
+void UILogic::Start() {
+    try {
+        Serializator::DeSerializeLevelsData();
+
+        if (StartUI* s = _startUI.get()) s->gameObject().SetActive(true);
+        if (UpgradeUI* u = _upgradeUI.get()) u->gameObject().SetActive(true);
+        if (BuyUI* b = _buyUI.get()) {
+            b->gameObject().SetActive(true);
+            b->SetActive(false);
+        }
+        if (UpgradeUI* u = _upgradeUI.get()) u->SetActive(false);
+
+        _logToken = Serializator::ExceptionAction() += [this](const std::exception& e, const std::string& text) { Log(e, text); };
+
+        _playerData = &PlayerData::GetPlayerData();
+
+        _dataHeroes = Serializator::DeSerializeHeroes();
+        for (std::size_t i = 0; i < _dataHeroes.size(); ++i)
+            if (_dataHeroes[i].IsSelect) {
+                _selectedHeroIndex = _currentHeroIndex = int(i);
+                Level::SetHeroIndex(int(i));
+            }
+
+        Wire();
+        UpdateStats();
+
+        if (CameraBuy* c = _camera.get()) c->SetTarget(Model(_selectedHeroIndex), false);
+
+        if (StartUI* s = _startUI.get()) {
+            Ref<StartUI> ui = s;
+            _usualToken = _playerData->SetChangeCounUCystal([ui](int n) {
+                if (StartUI* x = ui.get()) x->UpdateUsualCrystals(n);
+            });
+            _electroToken = _playerData->SetChangeCounECrystal([ui](int n) {
+                if (StartUI* x = ui.get()) x->UpdateElectroCrysals(n);
+            });
+        }
+
+        _settingsData = Serializator::DeSerializeSettings();
+        if (AudioSourses* src = _sourses.get()) {
+            src->Collect();
+            for (auto& a : src->AllSources())
+                if (AudioSource* x = a.get()) _sceneVolumes.emplace_back(a, x->volume());
+        }
+        ApplyVolumes();
+        if (StartUI* s = _startUI.get())
+            s->InitializeSettings(_settingsData->LevelSoundValue, _settingsData->Sensitivity, _settingsData->SoundValue,
+                                  _settingsData->Quality, _settingsData->ShowFPS);
+
+        if (Level::NeedUpgrade()) StartRoutine(EnterUpgradeAtStart());
+
+        if (BuyUI* b = _buyUI.get())
+            for (int k = 0; k < 3 && std::size_t(k) < b->_skinButtons.size(); ++k) b->SetSkinButtonAction(k, [this, k] { Skin(k); });
+
+        StartUI_2* stats = _startUI_2.get();
+        if (_gameMode == 0) {
+            if (stats) stats->SetActiveScorelWindow(false, false);
+            if (auto* d = _newModeDecoration.get()) d->SetActive(true);
+        } else if (_gameMode == 1) {
+            if (stats) stats->SetActiveScorelWindow(true, false);
+            for (auto& p : _packsParticles)
+                if (auto* x = p.get()) x->Play();
+            if (auto* d = _newModeDecoration.get()) d->SetActive(false);
+            if (auto* m = _modeBackground.get()) m->color = Color(0.5f, 0.5f, 0.5f, 1);
+            if (auto* d = _inDevelopmentMode.get()) d->SetActive(true);
+        }
+
+        if (stats) stats->SetScore(Serializator::DeSerializeData(DataName::MaxScore));
+    } catch (const std::exception& e) {
+        Serializator::Report(e, "UI Logic.sc Start 133");
+    }
+
+    if (Engine* e = Engine::Current(); e && e->options().autoplay) StartRoutine(Autoplay());
+}
+
+void UILogic::Wire() {
+    BuyUI* shop = _buyUI.get();
+    StartUI* start = _startUI.get();
+    UpgradeUI* up = _upgradeUI.get();
+    auto stats = [this](Stats s) {
+        if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(s);
+    };
+    auto camera = [this](void (CameraBuy::*move)()) {
+        if (CameraBuy* c = _camera.get()) (c->*move)();
+    };
+
+    if (shop) {
+        shop->AddActionNext([this] { NextHero(); });
+        shop->AddActionSelect([this] { SelectHero(); });
+        shop->AddActionBack([this, stats] {
+            BackToUI();
+            stats(Stats::First);
+        });
+        shop->AddActionPrevious([this] { PreviousHero(); });
+        shop->AddActionBuy([this] { BuyHero(); });
+        shop->AddActionUpgrade([this, stats, camera] {
+            StartRoutine(EnterUpgradeScreen());
+            camera(&CameraBuy::AnimateRotate);
+            stats(Stats::Third);
+        });
+    }
+    if (start) {
+        start->AddActionUpgrade([this, stats, camera] {
+            if (BuyUI* b = _buyUI.get()) {
+                b->SetActive(true);
+                b->UpdateUI(CurrentHero());
+            }
+            camera(&CameraBuy::AnimatePositionNear);
+            stats(Stats::Second);
+        });
+        start->AddActionResset([this] { Resset(); });
+        start->AddActionPlay([this] { UpdateStats(); });
+        // The scene's bindings: the mode control switches the mode; closing settings applies them.
+        if (Button* b = start->_modeButton.get()) b->onClick += [this] { SvichGameMode(); };
+        if (Button* b = start->_hideSettings.get()) b->onClick += [this] { ApplySettings(); };
+    }
+    if (up) {
+        up->AddActionBack([this, stats, camera] {
+            stats(Stats::Second);
+            BackToBuyMode();
+            camera(&CameraBuy::AnimateRotateOut);
+        });
+        up->AddActionLifesSelect([this] { SelectUpgrade(UpgradeType::Lifes); });
+        up->AddActionDamageSelect([this] { SelectUpgrade(UpgradeType::Damage); });
+        up->AddActionShieldSelect([this] { SelectUpgrade(UpgradeType::Shield); });
+        up->AddActionRateSelect([this] { SelectUpgrade(UpgradeType::Rate); });
+        up->AddActionUpgrade([this] { UpgradeHero(); });
+    }
+}
+
+void UILogic::OnDestroy() {
+    Serializator::ExceptionAction() -= _logToken;
+    _logToken = 0;
+    Unsubscribe();
+}
+
+void UILogic::Unsubscribe() {
+    if (_playerData) {
+        if (_usualToken) _playerData->RemoveChangeCounUCystal(_usualToken);
+        if (_electroToken) _playerData->RemoveChangeCounECrystal(_electroToken);
+    }
+    _usualToken = _electroToken = 0;
+}
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+GameObject* UILogic::Model(int index) const {
+    return index >= 0 && std::size_t(index) < _visualHeroes.size() ? _visualHeroes[std::size_t(index)].get() : nullptr;
+}
+
+void UILogic::UpdateStats() {
+    StartUI_2* stats = _startUI_2.get();
+    if (!stats || _dataHeroes.empty() || !_playerData) return;
+    stats->UpdateUI(CurrentHero(), _dataHeroes.back(), _playerData->KillsCount());
+}
+
+void UILogic::SelectUpgrade(UpgradeType type) {
+    _upgradeType = type;
+    if (UpgradeUI* u = _upgradeUI.get()) u->UpdateUI(CurrentHero(), _upgradeType);
+}
+
+void UILogic::ReportShortfall(int price) {
+    if (StartUI* s = _startUI.get())
+        s->ShowNotification("You need " + std::to_string(price - _playerData->CountUsualCrystals()) + " money", 3);
+}
+
+// ---- screens ---------------------------------------------------------------------------------
+
+void UILogic::BackToUI() {
+    if (StartUI* s = _startUI.get()) s->SetActiveUI(true);
+    if (CameraBuy* c = _camera.get()) {
+        c->SetTarget(Model(_selectedHeroIndex), true);
+        c->AnimatePositionFar();
+    }
+    _currentHeroIndex = _selectedHeroIndex;
+}
+
+Routine UILogic::EnterUpgradeScreen() {
+    if (BuyUI* b = _buyUI.get()) b->SetActive(false);
+    co_await WaitSeconds{0.5f};
+    if (UpgradeUI* u = _upgradeUI.get()) {
+        u->SetActive(true);
+        u->UpdateUI(CurrentHero(), _upgradeType);
+    }
+}
+
+Routine UILogic::EnterUpgradeAtStart() {
+    co_await WaitSeconds{0.3f};
+    if (StartUI* s = _startUI.get()) s->SetActiveUI(false);
+    if (BuyUI* b = _buyUI.get()) {
+        b->gameObject().SetActive(true);
+        b->SetActive(true);
+    }
+    if (CameraBuy* c = _camera.get()) c->AnimatePositionNear();
+    if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(Stats::Second);
+    if (BuyUI* b = _buyUI.get()) b->UpdateUI(CurrentHero());
+    co_await WaitSeconds{0.3f};
+    StartRoutine(EnterUpgradeScreen());
+    if (CameraBuy* c = _camera.get()) c->AnimateRotate();
+    if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(Stats::Third);
+}
+
+void UILogic::BackToBuyMode() {
+    if (UpgradeUI* u = _upgradeUI.get(); u && u->RootObject()) u->RootObject()->SetActive(false);
+    if (BuyUI* b = _buyUI.get()) {
+        b->SetActive(true);
+        b->UpdateUI(CurrentHero());
+    }
+    UpdateStats();
+}
+
+// ---- the roster ------------------------------------------------------------------------------
+
+void UILogic::ShowHero(int index) {
+    _currentHeroIndex = index;
+    UpdateStats();
+    if (BuyUI* b = _buyUI.get()) b->UpdateUI(CurrentHero());
+    if (CameraBuy* c = _camera.get()) c->SetTarget(Model(_currentHeroIndex), true);
+}
+
+void UILogic::NextHero() {
+    int n = int(std::min(_visualHeroes.size(), _dataHeroes.size()));
+    if (n == 0) return;
+    ShowHero(_currentHeroIndex + 1 >= n ? 0 : _currentHeroIndex + 1);
+}
+
+void UILogic::PreviousHero() {
+    int n = int(std::min(_visualHeroes.size(), _dataHeroes.size()));
+    if (n == 0) return;
+    ShowHero(_currentHeroIndex - 1 < 0 ? n - 1 : _currentHeroIndex - 1);
+}
+
+void UILogic::BuyHero() {
+    HeroData& hero = CurrentHero();
+    // The buy button is hidden for bought heroes; a scripted press must not charge twice.
+    if (hero.IsBuy) return;
+    int price = hero.Price;
+    if (!_playerData->SpendUsualCrystals(price)) {
+        ReportShortfall(price);
+        return;
+    }
+    hero.IsBuy = true;
+    if (BuyUI* b = _buyUI.get()) b->UpdateUI(hero);
+    UpdateStats();
+    Serializator::Serialize(_dataHeroes);
+    Serializator::Serialize(DataName::CountCrystals, _playerData->CountUsualCrystals());
+}
+
+void UILogic::SelectHero() {
+    for (auto& h : _dataHeroes) h.IsSelect = false;
+    HeroData& hero = CurrentHero();
+    hero.IsSelect = true;
+    if (BuyUI* b = _buyUI.get()) b->UpdateUI(hero);
+    UpdateStats();
+    _selectedHeroIndex = _currentHeroIndex;
+    Level::SetHeroIndex(_currentHeroIndex);
+    Serializator::Serialize(_dataHeroes);
+}
+
+void UILogic::UpgradeHero() {
+    HeroData& hero = CurrentHero();
+    int price = -1;
+    int* level = nullptr;
+    switch (_upgradeType) {
+        case UpgradeType::Lifes: price = NextPrice(hero.GetLifesLevelsData(), *(level = &hero.LifesLevel)); break;
+        case UpgradeType::Damage: price = NextPrice(hero.GetDamageLevelsData(), *(level = &hero.DamageLevel)); break;
+        case UpgradeType::Shield: price = NextPrice(hero.GetShieldTimeLevelsData(), *(level = &hero.ShieldTimeLevel)); break;
+        case UpgradeType::Rate: price = NextPrice(hero.GetRateLevelsData(), *(level = &hero.RateLevel)); break;
+    }
+    // An ability at its last level has no next step to buy.
+    if (price < 0 || !level) return;
+    if (_playerData->SpendUsualCrystals(price)) {
+        ++*level;
+        Analytics::LogEvent("upgrade");
+    } else {
+        ReportShortfall(price);
+    }
+    Log::Message("Price:" + std::to_string(price) + " crystals:" + std::to_string(_playerData->CountUsualCrystals()) + "Type" +
+                 std::to_string(int(_upgradeType)));
+    Serializator::Serialize(_dataHeroes);
+    Serializator::Serialize(DataName::CountCrystals, _playerData->CountUsualCrystals());
+    if (UpgradeUI* u = _upgradeUI.get()) u->UpdateUI(hero, _upgradeType);
+    UpdateStats();
+}
+
+void UILogic::Skin(int index) {
+    if (_meshes.empty() || std::size_t(_currentHeroIndex) >= _meshes.size()) return;
+    GameObject* first = _meshes.front().get();
+    GameObject* entry = _meshes[std::size_t(_currentHeroIndex)].get();
+    if (!first || !entry) return;
+    std::size_t n = std::min(first->transform().childCount(), entry->transform().childCount());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* r = entry->transform().GetChild(i)->gameObject().GetComponent<MeshRenderer>();
+        if (!r) continue;
+        if (index == 0) {
+            Log::Message(" i = 0");
+            r->material = _defMaterial;
+        } else if (index == 1) {
+            Log::Message("i = 1");
+            if (!_materials_2.empty()) r->material = _materials_2.front();
+        } else if (index == 2) {
+            Log::Message("i = 2");
+        }
+    }
+}
+
+// ---- mode, settings, reset -------------------------------------------------------------------
+
+void UILogic::SvichGameMode() {
+    if (Serializator::DeSerializeData(DataName::CurrentGuideIndex) < 9) {
+        if (StartUI* s = _startUI.get()) s->ShowNotification("Available after tutorial", 2);
+        return;
+    }
+    if (_modeIsAnimate) return;
+    _modeIsAnimate = true;
+    // There is no way back to story mode here: the control stays locked until the scene is left.
+    if (_gameMode != 0) return;
+    _gameMode = 1;
+    Serializator::Serialize(DataName::GameMode, 1);
+    Log::Message("Swich g m: " + std::to_string(_gameMode));
+    if (StartUI_2* x = _startUI_2.get()) x->SetActiveScorelWindow(true, true);
+    for (auto& p : _packsParticles)
+        if (auto* x = p.get()) x->Play();
+    if (auto* d = _newModeDecoration.get()) d->SetActive(false);
+    StartRoutine(UnlockMode());
+}
+
+Routine UILogic::UnlockMode() {
+    co_await WaitSeconds{_animationTime};
+    _modeIsAnimate = false;
+}
+
+void UILogic::ApplyVolumes() {
+    if (!_settingsData) return;
+    AudioSourses* src = _sourses.get();
+    if (!src) return;
+    if (AudioSource* music = src->SourceLevel.get()) music->setVolume(_settingsData->LevelSoundValue);
+    for (auto& [ref, base] : _sceneVolumes)
+        if (AudioSource* a = ref.get()) a->setVolume(base * _settingsData->SoundValue);
+}
+
+void UILogic::ApplySettings() {
+    int fps = 60;
+    if (InputField* f = _fpsValue.get())
+        if (auto v = menu::ParseInt(f->text)) fps = *v;
+    Time::targetFrameRate = fps;
+
+    if (!_settingsData) _settingsData = Serializator::DeSerializeSettings();
+    if (StartUI* s = _startUI.get()) {
+        _settingsData->LevelSoundValue = s->LevelSound();
+        _settingsData->Sensitivity = s->Sencetivity();
+        _settingsData->SoundValue = s->SoundValue();
+        _settingsData->Quality = s->Quality();
+        _settingsData->ShowFPS = s->ShowFps();
+    }
+    ApplyVolumes();
+    Render::SetQuality(_settingsData->Quality);
+    Serializator::SerializeSettings();
+}
+
+void UILogic::Resset() {
+    if (StartUI* s = _startUI.get()) s->InitializeSettings(0.4f, 1, 0.7f, 1, false);
+    // The old record stays behind after the reset; leave it without our listeners.
+    Unsubscribe();
+    // Resetting the player record resets the whole store first.
+    _playerData = &PlayerData::ResetValues();
+    _dataHeroes = Serializator::DeSerializeHeroes();
+    // The store's reset zeroes the setting keys, which read back as "not set": keep the values
+    // just put on the widgets, now and after a restart.
+    if (StartUI* s = _startUI.get()) {
+        auto settings = Serializator::DeSerializeSettings();
+        *settings = SettingsData(s->LevelSound(), s->Sencetivity(), s->SoundValue(), s->Quality(), s->ShowFps());
+        _settingsData = settings;
+        Serializator::SerializeSettings();
+    }
+    SceneManager::LoadScene(0);
+}
+
+void UILogic::Log(const std::exception& exception, const std::string&) {
+    std::string dir;
+    try {
+        dir = DataDir::Get();
+    } catch (const std::exception&) {
+    }
+    // No stack traces in this build: like the log file, name the error's type instead; a note
+    // that was never raised has none.
+    std::string trace;
+    if (!dynamic_cast<const StoreNote*>(&exception)) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(exception).name(), nullptr, nullptr, &status), std::free);
+        trace = std::string("   at ") + (status == 0 && name ? name.get() : typeid(exception).name());
+    }
+    if (StartUI* s = _startUI.get()) s->Log(dir + " \n " + exception.what() + " \n Stack: " + trace);
+}
+
+Routine UILogic::Autoplay() {
+    // Like a player: look at the menu for a moment, then tap Play.
+    co_await WaitSeconds{1.0f};
+    if (StartUI* s = _startUI.get())
+        if (Button* play = s->_playButton.get()) EventSystem::ClickPath(PathOf(play->gameObject()));
+}
+
+}  // namespace rs

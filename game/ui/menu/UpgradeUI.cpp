@@ -1,0 +1,143 @@
+#include "game/ui/menu/UpgradeUI.h"
+
+#include "game/ui/menu/MenuText.h"
+
+namespace rs {
+
+RS_REGISTER(UpgradeUI)
+
+void UpgradeUI::Reflect(TypeBuilder<UpgradeUI>& t) {
+    t.Field("_rootObj", &UpgradeUI::_rootObj)
+        .Field("_backButton", &UpgradeUI::_backButton)
+        .Field("_upgradeButton", &UpgradeUI::_upgradeButton)
+        .Field("_lifesSelectButton", &UpgradeUI::_lifesSelectButton)
+        .Field("_damageSelectButton", &UpgradeUI::_damageSelectButton)
+        .Field("_rateSelectButton", &UpgradeUI::_rateSelectButton)
+        .Field("_shieldSelectButton", &UpgradeUI::_shieldSelectButton)
+        .Field("_priceUpgrade", &UpgradeUI::_priceUpgrade)
+        .Field("_selectButtonColor", &UpgradeUI::_selectButtonColor)
+        .Field("_defalultButtonColor", &UpgradeUI::_defalultButtonColor)
+        .Field("_viewBoxesUpdate", &UpgradeUI::_viewBoxesUpdate)
+        .Field("_useViewBoxesUpdate", &UpgradeUI::_useViewBoxesUpdate)
+        .Field("_textUpgradeInformation", &UpgradeUI::_textUpgradeInformation)
+        .Field("_buttonSource", &UpgradeUI::_buttonSource);
+}
+
+void UpgradeUI::Start() {
+    _upgradeButtons = {_lifesSelectButton, _damageSelectButton, _rateSelectButton, _shieldSelectButton};
+
+    // Both sets copy the lives button's own highlight, press and selection tints.
+    ColorBlock base = _lifesSelectButton ? _lifesSelectButton->colors() : ColorBlock{};
+    base.disabledColor = Color(0);
+    base.colorMultiplier = 1.18f;
+    base.fadeDuration = 0;
+    _defaultColorBlock = base;
+    _defaultColorBlock.normalColor = _defalultButtonColor;
+    _selectColorBlock = base;
+    _selectColorBlock.normalColor = _selectButtonColor;
+
+    if (auto* b = _lifesSelectButton.get()) b->SetColors(_selectColorBlock);
+    for (auto& ref : _upgradeButtons)
+        if (Button* b = ref.get()) b->onClick += [this, b] { Select(*b); };
+
+    for (const Ref<Button>* r : {&_backButton, &_upgradeButton, &_lifesSelectButton, &_damageSelectButton,
+                                 &_rateSelectButton, &_shieldSelectButton})
+        if (Button* b = r->get())
+            b->onClick += [this] {
+                if (auto* s = _buttonSource.get()) s->Play();
+            };
+}
+
+void UpgradeUI::Select(Button& clicked) {
+    if (clicked.colors() == _selectColorBlock) return;
+    for (auto& ref : _upgradeButtons)
+        if (Button* b = ref.get()) b->SetColors(_defaultColorBlock);
+    clicked.SetColors(_selectColorBlock);
+}
+
+void UpgradeUI::SetActive(bool isActive) {
+    if (auto* r = _rootObj.get()) r->SetActive(isActive);
+}
+
+void UpgradeUI::AddTo(const Ref<Button>& button, Callback action) {
+    if (Button* b = button.get())
+        b->onClick += [action = std::move(action)] {
+            if (action) action();
+        };
+}
+
+void UpgradeUI::AddActionUpgrade(Callback action) {
+    if (Button* b = _upgradeButton.get())
+        b->onClick += [this, action = std::move(action)] {
+            // A full ability has nothing left to buy.
+            if (Text* p = _priceUpgrade.get(); p && p->text == FULL_TEXT) return;
+            if (action) action();
+        };
+}
+
+namespace {
+
+struct Row {
+    int count = 0;      // levels in the table
+    int level = 0;      // the hero's current level
+    std::string current, next;
+    int nextPrice = 0;
+};
+
+template <typename T>
+Row MakeRow(const std::vector<UpgradeLevel<T>>& table, int level) {
+    Row r;
+    r.count = int(table.size());
+    r.level = level;
+    if (level >= 0 && level < r.count) r.current = menu::ValueText(table[std::size_t(level)].GetValue());
+    if (level + 1 >= 0 && level + 1 < r.count) {
+        r.next = menu::ValueText(table[std::size_t(level + 1)].GetValue());
+        r.nextPrice = table[std::size_t(level + 1)].GetPrice();
+    }
+    return r;
+}
+
+}  // namespace
+
+void UpgradeUI::UpdateUI(const HeroData& data, UpgradeType type) {
+    Row row;
+    const char* full = nullptr;
+    const char* start = nullptr;
+    switch (type) {
+        case UpgradeType::Lifes:
+            row = MakeRow(data.GetLifesLevelsData(), data.LifesLevel);
+            full = "Upgrade lifes is full";
+            start = "Upgrade lifes count from ";
+            break;
+        case UpgradeType::Damage:
+            row = MakeRow(data.GetDamageLevelsData(), data.DamageLevel);
+            full = "Upgrade damage is full";
+            start = "Upgrade damage from ";
+            break;
+        case UpgradeType::Shield:
+            row = MakeRow(data.GetShieldTimeLevelsData(), data.ShieldTimeLevel);
+            full = "Upgrade time shield is full";
+            start = "Upgrade shield time from ";
+            break;
+        case UpgradeType::Rate:
+            row = MakeRow(data.GetRateLevelsData(), data.RateLevel);
+            full = "Upgrade a rate is full";
+            start = "Upgrade rate from ";
+            break;
+        default: return;
+    }
+
+    for (std::size_t a = 0; a < _viewBoxesUpdate.size(); ++a) {
+        if (auto* box = _viewBoxesUpdate[a].get()) box->SetActive(int(a) < row.count);
+        if (a < _useViewBoxesUpdate.size())
+            if (auto* mark = _useViewBoxesUpdate[a].get()) mark->SetActive(int(a) <= row.level);
+    }
+
+    // A level at or past the table's end (a save edited by hand) reads as full rather than
+    // offering a step that does not exist.
+    bool isFull = row.level + 1 >= row.count;
+    if (Text* p = _priceUpgrade.get()) p->text = isFull ? FULL_TEXT : std::to_string(row.nextPrice) + " <>";
+    if (Text* s = _textUpgradeInformation.get()) s->text = isFull ? std::string(full) : start + row.current + " to " + row.next;
+}
+
+}  // namespace rs

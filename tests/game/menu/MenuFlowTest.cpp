@@ -1,0 +1,324 @@
+// The menu scene's flows as a player meets them: routing of Play, buying, upgrading, selecting,
+// settings, reset and the mode control.
+#include "MenuFixture.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+namespace rs::test {
+namespace {
+
+const std::string PLAY = "Canvas/StartUI/Play";
+const std::string HEROES = "Canvas/StartUI/Heroes";
+const std::string SHOP = "Canvas/BuyUI";
+const std::string PRICE = "Canvas/BuyUI/PricePlace/Price/Value";
+const std::string UP = "Canvas/UpgradeUI/Root";
+const std::string SET = "Overlay/Settings/Panel";
+
+// ---- Play routing ------------------------------------------------------------------------------
+
+struct Route {
+    int guide, mode, level;
+    const char* scene;
+};
+
+class PlayRouting : public MenuFixture, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(PlayRouting, LoadsTheSceneThePlayerIsAt) {
+    const Route& r = GetParam();
+    Serializator::Serialize(DataName::CurrentGuideIndex, r.guide);
+    Serializator::Serialize(DataName::GameMode, r.mode);
+    Serializator::Serialize(DataName::CurrentLevel, r.level);
+    Click(PLAY);
+    EXPECT_EQ(SceneManager::ActiveName(), r.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, PlayRouting,
+                         ::testing::Values(Route{0, 0, 1, "Tutorial Scene"}, Route{5, 1, 3, "Tutorial Scene"},
+                                           Route{8, 0, 2, "Tutorial Scene"}, Route{9, 1, 3, "Survival"},
+                                           Route{9, 0, 1, "Level 1"}, Route{9, 0, 3, "Level 3"},
+                                           Route{9, 2, 3, "Menu"}));
+
+using MenuFlow = MenuFixture;
+
+TEST_F(MenuFlow, DeveloperLevelFieldWinsOverTheRouting) {
+    Get<Text>("Canvas/StartUI/Cheat/Level/Text")->text = "2";
+    Click(PLAY);
+    EXPECT_EQ(SceneManager::ActiveName(), "Level 2");
+}
+
+// ---- the shop ----------------------------------------------------------------------------------
+
+TEST_F(MenuFlow, ShopStaysClosedUntilTheTutorialReachesStepTwo) {
+    Click(HEROES);
+    EXPECT_EQ(Notification(), "Awaliable after tutorial");
+    EXPECT_FALSE(Shown(SHOP + "/Back"));
+    EXPECT_TRUE(Shown(PLAY));
+}
+
+TEST_F(MenuFlow, BuyingWithTooFewCrystalsReportsTheShortfallAndChangesNothing) {
+    FinishTutorial();
+    Click(HEROES);
+    Click(SHOP + "/Next");  // hero 1 costs 10000; a fresh purse holds 1000
+    auto saved = Serializator::DeSerializeHeroes();
+    Click(SHOP + "/Buy");
+    EXPECT_EQ(Notification(), "You need 9000 money");
+    EXPECT_EQ(Player().CountUsualCrystals(), 1000);
+    EXPECT_FALSE(Logic().Heroes()[1].IsBuy);
+    EXPECT_EQ(Serializator::DeSerializeHeroes(), saved);
+    EXPECT_EQ(TextOf(PRICE), "10000");
+    EXPECT_TRUE(Shown(SHOP + "/Buy"));
+    EXPECT_FALSE(Shown(SHOP + "/Select"));
+}
+
+TEST_F(MenuFlow, BuyingWithEnoughCrystalsPaysMarksAndSaves) {
+    FinishTutorial();
+    Player().AddUsualCrystals(9500);
+    Click(HEROES);
+    Click(SHOP + "/Next");
+    Click(SHOP + "/Buy");
+    EXPECT_EQ(Player().CountUsualCrystals(), 500);
+    EXPECT_EQ(TextOf(PRICE), "Available");
+    EXPECT_TRUE(Shown(SHOP + "/Select"));
+    EXPECT_TRUE(Shown(SHOP + "/Upgrade"));
+    EXPECT_FALSE(Shown(SHOP + "/Buy"));
+    Relaunch();
+    EXPECT_TRUE(Logic().Heroes()[1].IsBuy);
+    EXPECT_EQ(Player().CountUsualCrystals(), 500);
+}
+
+TEST_F(MenuFlow, SelectingAHeroMakesItTheLevelsHeroAcrossARestart) {
+    FinishTutorial();
+    Player().AddUsualCrystals(9000);
+    Click(HEROES);
+    Click(SHOP + "/Next");
+    Click(SHOP + "/Buy");
+    Click(SHOP + "/Select");
+    EXPECT_EQ(Level::HeroIndex(), 1);
+    EXPECT_EQ(Logic().SelectedHeroIndex(), 1);
+    EXPECT_EQ(TextOf(PRICE), "Selected");
+    EXPECT_FALSE(Shown(SHOP + "/Select"));
+    auto saved = Serializator::DeSerializeHeroes();
+    EXPECT_FALSE(saved[0].IsSelect);
+    EXPECT_TRUE(saved[1].IsSelect);
+    Relaunch();
+    EXPECT_EQ(Level::HeroIndex(), 1);
+    EXPECT_EQ(Logic().CurrentHeroIndex(), 1);
+}
+
+TEST_F(MenuFlow, BrowsingWrapsAndLeavingTheShopShowsTheSelectedHero) {
+    FinishTutorial();
+    Click(HEROES);
+    Click(SHOP + "/Previous");
+    EXPECT_EQ(Logic().CurrentHeroIndex(), 3);
+    Click(SHOP + "/Next");
+    EXPECT_EQ(Logic().CurrentHeroIndex(), 0);
+    Click(SHOP + "/Next");
+    Click(SHOP + "/Back");
+    EXPECT_EQ(Logic().CurrentHeroIndex(), 0);
+    EXPECT_TRUE(Shown(PLAY));
+    EXPECT_FALSE(Shown(SHOP + "/Back"));
+    Seconds(0.6f);
+    auto* camera = Get<CameraBuy>("Main Camera");
+    EXPECT_EQ(camera->_target.get(), Object("Stage/Hero0/Model"));
+    glm::vec3 want = Object("Stage/Hero0/Model")->transform().position() + camera->_delta;
+    EXPECT_LT(glm::length(camera->transform().position() - want), 1e-3f);
+}
+
+// ---- upgrades ----------------------------------------------------------------------------------
+
+TEST_F(MenuFlow, UpgradeAtTheLastStepThenTheAbilityIsFull) {
+    auto heroes = Serializator::DeSerializeHeroes();
+    heroes[0].RateLevel = 1;  // rate: 1.0, 1.5, 1.8 for 1000
+    Serializator::Serialize(heroes);
+    FinishTutorial();
+    Relaunch();
+    Click(HEROES);
+    Click(SHOP + "/Upgrade");
+    Seconds(0.6f);
+    ASSERT_TRUE(Shown(UP + "/Panel"));
+    Click(UP + "/Panel/Rate");
+    EXPECT_EQ(TextOf(UP + "/Panel/Upgrade/Label"), "1000 <>");
+    EXPECT_EQ(TextOf(UP + "/Panel/Info"), "Upgrade rate from 1.5 to 1.8");
+
+    Log::StartCapture();
+    Click(UP + "/Panel/Upgrade");
+    EXPECT_TRUE(Log::ContainsCaptured("Price:1000 crystals:0Type3"));
+    Log::StopCapture();
+    EXPECT_EQ(Player().CountUsualCrystals(), 0);
+    EXPECT_EQ(TextOf(UP + "/Panel/Upgrade/Label"), "Full");
+    EXPECT_EQ(TextOf(UP + "/Panel/Info"), "Upgrade a rate is full");
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(Shown(UP + "/Panel/Boxes/Box" + std::to_string(k) + "/Mark")) << k;
+    EXPECT_FALSE(Shown(UP + "/Panel/Boxes/Box3"));
+
+    // Full: the button does nothing, however rich the player is.
+    Player().AddUsualCrystals(5000);
+    Click(UP + "/Panel/Upgrade");
+    EXPECT_EQ(Player().CountUsualCrystals(), 5000);
+    Relaunch();
+    EXPECT_EQ(Logic().Heroes()[0].RateLevel, 2);
+}
+
+TEST_F(MenuFlow, RefusedUpgradeReportsTheShortfallAndKeepsTheLevel) {
+    FinishTutorial();
+    ASSERT_TRUE(Player().SpendUsualCrystals(900));  // 100 left; lives step 1 costs 350
+    Click(HEROES);
+    Click(SHOP + "/Upgrade");
+    Seconds(0.6f);
+    Click(UP + "/Panel/Upgrade");
+    EXPECT_EQ(Notification(), "You need 250 money");
+    EXPECT_EQ(Logic().Heroes()[0].LifesLevel, 0);
+    EXPECT_EQ(TextOf(UP + "/Panel/Info"), "Upgrade lifes count from 3 to 4");
+}
+
+TEST_F(MenuFlow, UpgradeBackReturnsToTheShop) {
+    FinishTutorial();
+    Click(HEROES);
+    Click(SHOP + "/Upgrade");
+    Seconds(0.6f);
+    Click(UP + "/Back");
+    EXPECT_FALSE(Shown(UP));
+    EXPECT_TRUE(Shown(SHOP + "/Back"));
+}
+
+// ---- settings ----------------------------------------------------------------------------------
+
+TEST_F(MenuFlow, SettingsAreAppliedSavedAndSurviveARestart) {
+    Click("Canvas/StartUI/SettingsButton");
+    ASSERT_TRUE(Shown(SET));
+    Get<Slider>(SET + "/Music/Slider")->SetValue(0.25f);
+    Get<Slider>(SET + "/Sensitivity/Slider")->SetValue(1.5f);
+    Get<Slider>(SET + "/Sound/Slider")->SetValue(0.5f);
+    Get<Dropdown>(SET + "/Quality/Dropdown")->SetValue(2);
+    Get<Toggle>(SET + "/ShowFps/Toggle")->SetIsOn(true);
+    Get<InputField>(SET + "/FpsLimit/Input")->SetTextWithoutNotify("45");
+    Click(SET + "/Close");
+    EXPECT_FALSE(Shown(SET));
+    EXPECT_EQ(Time::targetFrameRate, 45);
+    EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Music")->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Click")->volume(), 0.9f * 0.5f);
+
+    Relaunch();
+    // The quality level is the engine's own at start-up; the other four come back as saved.
+    auto s = Serializator::DeSerializeSettings();
+    EXPECT_EQ(*s, SettingsData(0.25f, 1.5f, 0.5f, s->Quality, true));
+    EXPECT_FLOAT_EQ(Get<Slider>(SET + "/Music/Slider")->value, 0.25f);
+    EXPECT_FLOAT_EQ(Get<Slider>(SET + "/Sensitivity/Slider")->value, 1.5f);
+    EXPECT_EQ(Get<Dropdown>(SET + "/Quality/Dropdown")->value, s->Quality);
+    EXPECT_TRUE(Get<Toggle>(SET + "/ShowFps/Toggle")->isOn);
+    EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Music")->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Click")->volume(), 0.9f * 0.5f);
+}
+
+TEST_F(MenuFlow, ApplyingTwiceScalesFromTheSceneVolumeAndBadFpsTextMeans60) {
+    Get<Slider>(SET + "/Sound/Slider")->SetValue(0.5f);
+    Get<InputField>(SET + "/FpsLimit/Input")->SetTextWithoutNotify("abc");
+    Logic().ApplySettings();
+    Logic().ApplySettings();
+    EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Click")->volume(), 0.45f);
+    EXPECT_EQ(Time::targetFrameRate, 60);
+}
+
+// ---- mode --------------------------------------------------------------------------------------
+
+TEST_F(MenuFlow, ModeControlBeforeTheTutorialEndsOnlyTellsSo) {
+    Serializator::Serialize(DataName::CurrentGuideIndex, 8);
+    Click("Canvas/StartUI/Mode");
+    EXPECT_EQ(Notification(), "Available after tutorial");
+    EXPECT_EQ(Logic().GameMode(), 0);
+    EXPECT_EQ(Serializator::DeSerializeData(DataName::GameMode), 0);
+}
+
+TEST_F(MenuFlow, ModeSwitchGoesToSurvivalOnceAndLocksTheControl) {
+    FinishTutorial();
+    Click("Canvas/StartUI/Mode");
+    EXPECT_EQ(Logic().GameMode(), 1);
+    EXPECT_EQ(Serializator::DeSerializeData(DataName::GameMode), 1);
+    EXPECT_EQ(TextOf("Canvas/StartUI/Mode/Label"), "Story");
+    EXPECT_FALSE(Shown("Canvas/StartUI/Mode/NewBadge"));
+    EXPECT_TRUE(Logic().ModeIsAnimate());
+    Seconds(0.6f);
+    EXPECT_TRUE(Shown("Canvas/StartUI_2/ScoreDisplay"));
+    EXPECT_FALSE(Shown("Canvas/StartUI_2/LevelDisplay"));
+    Seconds(0.6f);
+    EXPECT_FALSE(Logic().ModeIsAnimate());
+    // No way back: the press only locks the control.
+    Click("Canvas/StartUI/Mode");
+    EXPECT_EQ(Logic().GameMode(), 1);
+    EXPECT_TRUE(Logic().ModeIsAnimate());
+    Click(PLAY);
+    EXPECT_EQ(SceneManager::ActiveName(), "Survival");
+}
+
+TEST_F(MenuFlow, SurvivalModeShowsTheBestDistanceAtStart) {
+    FinishTutorial();
+    Serializator::Serialize(DataName::GameMode, 1);
+    Serializator::Serialize(DataName::MaxScore, 412);
+    Relaunch();
+    EXPECT_TRUE(Shown("Canvas/StartUI_2/ScoreDisplay"));
+    EXPECT_FALSE(Shown("Canvas/StartUI_2/LevelDisplay"));
+    EXPECT_EQ(TextOf("Canvas/StartUI_2/ScoreDisplay/Value"), "412m");
+    EXPECT_TRUE(Shown("Canvas/StartUI/Mode/BetaBadge"));
+}
+
+// ---- reset -------------------------------------------------------------------------------------
+
+TEST_F(MenuFlow, ResetWithConfirmationReturnsToAFreshInstall) {
+    FinishTutorial();
+    Player().AddUsualCrystals(20000);
+    Click(HEROES);
+    Click(SHOP + "/Next");
+    Click(SHOP + "/Buy");
+    Click(SHOP + "/Select");
+    Click(SHOP + "/Back");
+    Click("Canvas/StartUI/Mode");
+    Serializator::SaveLevelData(LevelData(3, 3, false, 3, 3, 1));
+
+    Click("Canvas/StartUI/InfoButton");
+    Click("Overlay/Information/Panel/Reset");
+    ASSERT_TRUE(Shown("Overlay/ConfirmReset"));
+    Click("Overlay/ConfirmReset/Panel/No");
+    EXPECT_FALSE(Shown("Overlay/ConfirmReset"));
+    EXPECT_EQ(Player().CountUsualCrystals(), 11000);
+
+    Click("Canvas/StartUI/InfoButton");
+    Click("Overlay/Information/Panel/Reset");
+    Click("Overlay/ConfirmReset/Panel/Yes");  // the menu reloads at the end of this frame
+    Frame();
+
+    auto check = [&] {
+        auto fresh = HeroData::InitialRoster(true);
+        EXPECT_EQ(Logic().Heroes(), fresh);
+        EXPECT_EQ(Player().CountUsualCrystals(), 1000);
+        EXPECT_EQ(Player().CountElectroCrystals(), 1);
+        EXPECT_EQ(Serializator::DeSerializeData(DataName::GameMode), 0);
+        EXPECT_EQ(Serializator::DeSerializeData(DataName::CurrentGuideIndex), 0);
+        EXPECT_TRUE(Serializator::LevelsData().empty());
+        EXPECT_EQ(Logic().SelectedHeroIndex(), 0);
+        EXPECT_EQ(TextOf("Canvas/StartUI/Crystals/Value"), "1000");
+        EXPECT_TRUE(Shown("Canvas/StartUI_2/LevelDisplay"));
+    };
+    check();
+    Relaunch();
+    check();
+}
+
+// ---- the on-screen log -------------------------------------------------------------------------
+
+TEST_F(MenuFlow, StoreErrorsShowOnTheLogLabelWhileTheMenuIsOpen) {
+    EXPECT_FALSE(Shown("Top/Log"));
+    Serializator::Report(std::runtime_error("disk full"), "SaveLevelData 334");
+    EXPECT_TRUE(Shown("Top/Log"));
+    EXPECT_EQ(TextOf("Top/Log"), DataDir::Get() + " \n disk full \n Stack:    at std::runtime_error");
+    // A closed menu stops listening.
+    Shutdown();
+    EXPECT_NO_FATAL_FAILURE(Serializator::Report(std::runtime_error("later"), "x"));
+    Boot();
+}
+
+}  // namespace
+}  // namespace rs::test
