@@ -1,0 +1,370 @@
+// The hero's components on a short road: steering, side blocking, ramps, stop spots, lives,
+// shield, fire rate, trigger forwarding, bullets and the laser.
+#include "LevelFixture.h"
+
+#include "engine/physics/Collision.h"
+#include "engine/ui/EventSystem.h"
+#include "game/level/Bullet.h"
+#include "game/level/GetAnimation.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/HeroMover.h"
+#include "game/level/Laser.h"
+#include "game/level/ManagerAnimation.h"
+#include "game/level/MoverLogic.h"
+#include "game/level/Shield.h"
+#include "game/level/Tag.h"
+#include "game/level/ThingsCounter.h"
+#include "game/level/Trigger.h"
+
+namespace rs::test {
+namespace {
+
+class HeroTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        m = BuildMiniLevel(2, 2000);
+    }
+    void Start() {
+        StartMiniLevel(m);
+        Frames(30);  // landed and running
+    }
+    MoverLogic& drag() { return *GameObject::Find("DragSurface")->GetComponent<MoverLogic>(); }
+    void Drag(float fromX, float toX) {
+        PointerEventData e;
+        e.position = {fromX, 600};
+        drag().OnBeginDrag(e);
+        e.position = {toX, 600};
+        drag().OnDrag(e);
+    }
+    void DragTo(float toX) {
+        PointerEventData e;
+        e.position = {toX, 600};
+        drag().OnDrag(e);
+    }
+    void Release() {
+        PointerEventData e;
+        drag().OnEndDrag(e);
+    }
+    float heroX() { return hero().transform().position().x; }
+    // A loose object with a collider and a tag, for contacts delivered by hand.
+    Collider& Thing(const char* tag, bool trigger = true, glm::vec3 pos = glm::vec3(0, -50, 0)) {
+        GameObject* go = GameObject::Create(tag);
+        go->setTag(tag);
+        go->transform().setPosition(pos);
+        auto* c = go->AddComponent<BoxCollider>();
+        c->setIsTrigger(trigger);
+        return *c;
+    }
+    Animator& animator() { return *hero().transform().Find("Model")->gameObject().GetComponent<Animator>(); }
+    Mini m;
+};
+
+TEST_F(HeroTest, DragMovesTheHeroFromWhereTheDragBeganWithinTheTrack) {
+    Start();
+    struct Row {
+        float drag;  // pixels from the drag's start
+        float x;     // hero x after it
+    };
+    Drag(300, 300);
+    for (Row r : {Row{250, 2.5f}, Row{400, 2.7f}, Row{300, 2.7f}, Row{260, 2.6f}, Row{-100, -1.0f}, Row{-500, -2.7f}}) {
+        DragTo(300 + r.drag);
+        Frames(1);
+        EXPECT_NEAR(heroX(), r.x, 1e-4) << "drag " << r.drag;
+    }
+    Release();
+    Frames(1);
+    Drag(100, 150);  // a new drag continues from wherever the hero is
+    Frames(1);
+    EXPECT_NEAR(heroX(), -2.2f, 1e-4);
+}
+
+TEST_F(HeroTest, AnUntaggedWallInTheRightVolumeBlocksOnlyDragsToTheRight) {
+    Start();
+    auto* mover = hero().GetComponent<HeroMover>();
+    Collider& wall = Thing("Untagged", false);
+    mover->TriggerStay(wall, 1);
+    Drag(300, 400);
+    Frames(1);
+    EXPECT_NEAR(heroX(), 0, 1e-4);
+    DragTo(200);
+    Frames(1);
+    EXPECT_NEAR(heroX(), -1, 1e-4);
+    mover->TriggerStay(Thing("Road", false), -1);  // any tagged collider frees both sides
+    DragTo(350);
+    Frames(1);
+    EXPECT_NEAR(heroX(), 0.5f, 1e-4);
+}
+
+TEST_F(HeroTest, RampLaunchesOncePerRampAndTheJumpLastsAtLeastHalfASecond) {
+    Start();
+    auto* mover = hero().GetComponent<HeroMover>();
+    auto* rb = hero().GetComponent<Rigidbody>();
+    Collider& ramp = Thing("JumpPlace");
+    Collider& other = Thing("JumpPlace");
+    mover->OnTrigger(ramp, 1);
+    EXPECT_TRUE(mover->IsJump());
+    EXPECT_NEAR(rb->velocity().y, 3.0f / rb->mass(), 0.3f);  // an impulse of 3
+    EXPECT_EQ(animator().GetInteger("MainLayer"), int(AnimationType::Jump));
+    rb->setVelocity({0, 0, 15});
+    mover->OnTrigger(ramp, -1);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-3) << "the same ramp does not launch twice";
+    Collision touch;
+    Frames(20);
+    mover->OnCollisionStay(touch);
+    EXPECT_TRUE(mover->IsJump()) << "before 0.5 s a contact does not end the jump";
+    Frames(12);
+    mover->OnCollisionStay(touch);
+    EXPECT_FALSE(mover->IsJump());
+    mover->OnTrigger(other, 0);
+    EXPECT_TRUE(mover->IsJump()) << "another ramp launches again";
+}
+
+TEST_F(HeroTest, StopSpotSlowsTheHeroAndHoldsFire) {
+    Start();
+    auto* mover = hero().GetComponent<HeroMover>();
+    auto* rb = hero().GetComponent<Rigidbody>();
+    Collider& spot = Thing("StopSpot");
+    mover->OnTrigger(spot, 0);
+    Frames(1);
+    EXPECT_NEAR(rb->velocity().z, 6, 0.05);
+    EXPECT_EQ(animator().GetInteger("MainLayer"), int(AnimationType::Stay));
+    mover->TriggerExit(spot, 0);
+    Frames(1);
+    EXPECT_NEAR(rb->velocity().z, 15, 0.05);
+    EXPECT_EQ(animator().GetInteger("MainLayer"), int(AnimationType::Run));
+}
+
+TEST_F(HeroTest, ContactDamageByTagAndTheShield) {
+    Start();
+    HeroDestroyer* d = level().HeroDestroyer();
+    struct Row {
+        const char* tag;
+        glm::vec3 at;  // relative to the hero
+        bool shield;
+        int lost;
+    };
+    for (Row r : {Row{"EnemyBullet", {0, 0, 5}, false, 1}, Row{"Mine", {0, 0, 5}, false, 1},
+                  Row{"BossBullet", {0, 0, 5}, false, 2}, Row{"Barrel", {0.5f, 0, 0}, false, 5},
+                  Row{"Barrel", {1.0f, 0, 0}, false, 0}, Row{"EnemyBullet", {0, 0, 5}, true, 0},
+                  Row{"Dead", {0, 0, 5}, true, 50}, Row{"Crystal", {0, 0, 5}, false, 0}}) {
+        SCOPED_TRACE(std::string(r.tag) + (r.shield ? " shielded" : ""));
+        d->SetCountLifes(60);
+        d->IgnoreDamage(r.shield);
+        d->OnTriggerEnter(Thing(r.tag, true, hero().transform().position() + r.at));
+        EXPECT_EQ(d->GetCountLifes(), 60 - r.lost);
+    }
+}
+
+TEST_F(HeroTest, HeartsRaiseTheTopOnlyWhenFull) {
+    Start();
+    HeroDestroyer* d = level().HeroDestroyer();
+    struct Row {
+        int lives;
+        int after;
+        float fraction;
+    };
+    for (Row r : {Row{3, 4, 1.0f}, Row{2, 3, 1.0f}, Row{1, 2, 0.5f}}) {
+        d->SetCountLifes(3);
+        while (d->GetCountLifes() > r.lives) d->OnTriggerEnter(Thing("EnemyBullet"));
+        float got = -1;
+        auto token = d->AddHealthAction += [&](int, float f) { got = f; };
+        hero().GetComponent<ThingsCounter>()->OnTriggerEnter(Thing("Heart"));  // the level adds the life
+        d->AddHealthAction -= token;
+        EXPECT_EQ(d->GetCountLifes(), r.after) << r.lives;
+        EXPECT_FLOAT_EQ(got, r.fraction) << r.lives;
+    }
+}
+
+TEST_F(HeroTest, LaserCostsALifeAtOnceThenEveryFortySteps) {
+    Start();
+    HeroDestroyer* d = level().HeroDestroyer();
+    d->SetCountLifes(10);
+    d->LaserDamage(true);
+    EXPECT_EQ(d->GetCountLifes(), 9);
+    for (int i = 0; i < 39; ++i) d->LaserDamage(true);
+    EXPECT_EQ(d->GetCountLifes(), 9);
+    d->LaserDamage(true);
+    EXPECT_EQ(d->GetCountLifes(), 8);
+    d->LaserDamage(false);
+    d->LaserDamage(true);
+    EXPECT_EQ(d->GetCountLifes(), 7) << "a beam that comes back costs a life at once";
+    d->IgnoreDamage(true);
+    for (int i = 0; i < 100; ++i) d->LaserDamage(true);
+    EXPECT_EQ(d->GetCountLifes(), 7);
+}
+
+TEST_F(HeroTest, LaserGateBeamFindsTheHeroStandingInIt) {
+    GameObject* gate = Put("Laser", {-3.6f, 0, 40});
+    Start();
+    HeroDestroyer* d = level().HeroDestroyer();
+    int lives = d->GetCountLifes();
+    ASSERT_TRUE(RunUntil([&] { return hero().transform().position().z > 41; }, 4));
+    EXPECT_EQ(d->GetCountLifes(), lives - 1) << "the beam runs across the hero's lane";
+    (void)gate;
+}
+
+TEST_F(HeroTest, ShieldGrowsHoldsShrinksAndOnlyTheTimerEndsIt) {
+    Start();
+    Shield* s = hero().GetComponent<Shield>();
+    HeroDestroyer* d = level().HeroDestroyer();
+    GameObject& bubble = hero().transform().Find("ShieldBubble")->gameObject();
+    int activations = 0;
+    s->ActivateAction += [&] { ++activations; };
+    s->Activate(3);
+    EXPECT_TRUE(d->IsIgnoreDamage());
+    EXPECT_TRUE(bubble.activeSelf());
+    EXPECT_FLOAT_EQ(s->ShieldScaleValue(), 1);
+    int steps = 0;
+    float last = s->ShieldScaleValue();
+    ASSERT_TRUE(RunUntil([&] {
+        if (s->ShieldScaleValue() != last) ++steps, last = s->ShieldScaleValue();
+        return !s->Growing();
+    }, 1));
+    EXPECT_EQ(steps, 9) << "nine steps of 0.6 up to 6";
+    EXPECT_FLOAT_EQ(s->ShieldScaleValue(), 6);
+    Frames(30);
+    s->Activate(10);  // restarts the timer, keeps the duration
+    EXPECT_EQ(s->ShieldTimeActive(), 3);
+    EXPECT_EQ(activations, 2);
+    Frames(int(2.9f * 60));
+    EXPECT_TRUE(d->IsIgnoreDamage()) << "three seconds from the second activation";
+    ASSERT_TRUE(RunUntil([&] { return s->Shrinking(); }, 0.3f));
+    EXPECT_FALSE(d->IsIgnoreDamage()) << "shrinking: shown but no longer immune";
+    EXPECT_TRUE(s->ShieldIsActive());
+    ASSERT_TRUE(RunUntil([&] { return !s->ShieldIsActive(); }, 1));
+    EXPECT_FLOAT_EQ(s->ShieldScaleValue(), 1);
+    EXPECT_FALSE(bubble.activeSelf());
+    // The player's activation; a second one while shown raises nothing and keeps the timer.
+    s->SetActive(true);
+    EXPECT_EQ(activations, 3);
+    Frames(30);
+    s->SetActive(true);
+    EXPECT_EQ(activations, 3);
+    Frames(int(3.0f * 60) - 30 + 3);
+    EXPECT_FALSE(d->IsIgnoreDamage()) << "the first timer still ends it";
+}
+
+TEST_F(HeroTest, DoubleFireRateLastsFiveSecondsFromTheLastPickupAndNeverStacks) {
+    Start();
+    auto* m2 = hero().GetComponent<ManagerAnimation>();
+    float base = animator().GetFloat("SpeedShoot");
+    Collider& pickup = Thing("Rate2X");
+    hero().GetComponent<ThingsCounter>()->OnTriggerEnter(pickup);
+    EXPECT_FLOAT_EQ(animator().GetFloat("SpeedShoot"), base * 2);
+    Frames(3 * 60);
+    hero().GetComponent<ThingsCounter>()->OnTriggerEnter(pickup);
+    EXPECT_FLOAT_EQ(animator().GetFloat("SpeedShoot"), base * 2) << "never four times";
+    Frames(int(4.9f * 60));
+    EXPECT_TRUE(m2->Is2XMode());
+    Frames(12);
+    EXPECT_FALSE(m2->Is2XMode());
+    EXPECT_FLOAT_EQ(animator().GetFloat("SpeedShoot"), base);
+}
+
+TEST_F(HeroTest, HandsShootOnlyWithATargetInTheZoneOutsideStopSpotsUnlessBoosted) {
+    GameObject* target = Put("Target", {0, 0, 25});
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return animator().GetInteger("HandLayer") == int(AnimationType::Shoot); }, 1));
+    DestroyImmediate(target);
+    Frames(4);
+    EXPECT_EQ(animator().GetInteger("HandLayer"), int(AnimationType::Stay));
+    hero().GetComponent<ManagerAnimation>()->ShootingSpeed2XPlay(5);
+    Frames(2);
+    EXPECT_EQ(animator().GetInteger("HandLayer"), int(AnimationType::Shoot)) << "the boost shoots without a target";
+}
+
+TEST_F(HeroTest, BulletsKillATargetAndItCountsAsAKill) {
+    Put("Target", {0.4f, 0, 30});
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return level().CountKilledEnemies() == 1; }, 3));
+    EXPECT_EQ(PlayerData::GetPlayerData().KillsCount(), 1);
+}
+
+TEST_F(HeroTest, CrystalsGoToThePurseAndEveryTouchIsReportedByTag) {
+    Start();
+    auto* counter = hero().GetComponent<ThingsCounter>();
+    std::vector<std::string> tags;
+    counter->CollectAction += [&](const std::string& t) { tags.push_back(t); };
+    PlayerData& p = PlayerData::GetPlayerData();
+    int usual = p.CountUsualCrystals(), electro = p.CountElectroCrystals();
+    for (const char* t : {"Crystal", "ElectroCrystal", "EnemyBullet", "JumpPlace"}) counter->OnTriggerEnter(Thing(t));
+    EXPECT_EQ(p.CountUsualCrystals(), usual + 1);
+    EXPECT_EQ(p.CountElectroCrystals(), electro + 1);
+    EXPECT_EQ(tags, (std::vector<std::string>{"Crystal", "ElectroCrystal", "EnemyBullet", "JumpPlace"}));
+    EXPECT_EQ(level().CatchedCrystals(), 1);
+    EXPECT_EQ(level().CatchedUsualCrystals(), 1);
+}
+
+TEST_F(HeroTest, PickupIgnoresTheHerosSensorsAndGoesOnItsBody) {
+    GameObject* crystal = Put("Crystal", {0, 1, 500});
+    Start();
+    Ref<GameObject> ref(crystal);
+    auto* effect = crystal->GetComponent<GetAnimation>();
+    effect->OnTriggerEnter(*hero().transform().Find("SideR")->gameObject().GetComponent<Collider>());
+    Frames(1);
+    EXPECT_TRUE(ref) << "a side volume is a trigger: the pickup stays";
+    effect->OnTriggerEnter(*hero().GetComponent<Collider>());
+    Frames(1);
+    EXPECT_FALSE(ref);
+}
+
+// A receiver that records what a Trigger forwards.
+class Recorder : public Triggerable {
+    RS_COMPONENT(Recorder)
+public:
+    std::vector<std::string> got;
+    void OnTrigger(Collider& c, int i) override { got.push_back("enter " + c.gameObject().name() + " " + std::to_string(i)); }
+    void TriggerStay(Collider& c, int i) override { got.push_back("stay " + c.gameObject().name() + " " + std::to_string(i)); }
+    void TriggerExit(Collider& c, int i) override { got.push_back("exit " + c.gameObject().name() + " " + std::to_string(i)); }
+};
+
+TEST(TriggerTest, ForwardsWithItsIndexAndSkipsDestroyedReceivers) {
+    Engine engine;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    auto* ra = a->AddComponent<Recorder>();
+    auto* rb = b->AddComponent<Recorder>();
+    GameObject* vol = GameObject::Create("Volume");
+    auto* t = vol->AddComponent<Trigger>();
+    t->triggerables = {ra, rb};
+    t->index = -1;
+    GameObject* other = GameObject::Create("Other");
+    Collider* c = other->AddComponent<BoxCollider>();
+    t->OnTriggerEnter(*c);
+    t->OnTriggerStay(*c);
+    DestroyImmediate(a);
+    t->OnTriggerExit(*c);
+    EXPECT_EQ(rb->got, (std::vector<std::string>{"enter Other -1", "stay Other -1", "exit Other -1"}));
+    t->SetTriggerable(rb);
+    EXPECT_EQ(t->triggerables.size(), 1u);
+}
+
+TEST_F(HeroTest, BulletPassesPickupsAndLayerThreeSceneryButEndsOnWallsAndEnemies) {
+    Start();
+    struct Row {
+        const char* tag;
+        bool trigger;
+        int layer;
+        bool enemyBullet;
+        bool removed;
+    };
+    for (Row r : {Row{"Untagged", false, 3, false, false}, Row{"Untagged", false, 0, false, true},
+                  Row{"Crystal", true, 11, false, false}, Row{"Enemy", true, 9, false, true},
+                  Row{"Barrel", true, 9, false, true}, Row{"Bullet", false, 10, false, false},
+                  Row{"Enemy", true, 9, true, true}}) {
+        SCOPED_TRACE(std::string(r.tag) + " layer " + std::to_string(r.layer));
+        GameObject* b = Instantiate(Assets::Prefab("prefabs/level/HeroBullet.json"), {0, 50, 0}, glm::quat(1, 0, 0, 0));
+        b->GetComponent<Bullet>()->_isEnemy = r.enemyBullet;
+        Collider& c = Thing(r.tag, r.trigger);
+        c.gameObject().setLayer(r.layer);
+        Frames(1);
+        b->GetComponent<Bullet>()->OnTriggerEnter(c);
+        EXPECT_EQ(b->isDestroying(), r.removed);
+        DestroyImmediate(&c.gameObject());
+    }
+}
+
+}  // namespace
+RS_REGISTER(Recorder)
+}  // namespace rs::test
