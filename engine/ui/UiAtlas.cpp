@@ -140,6 +140,12 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         float a = std::clamp(1 - (d + 4) / 24, 0.f, 1.f);
         return glm::vec4(0, 0, 0, a * a * 0.6f);
     });
+    add("Vignette", 128, 128, glm::vec4(60), [](V p) {
+        // Red at the edges fading to clear inside: the hit flash and low-health warning.
+        float d = RoundRect(p, V(64), V(40), 24);
+        float a = std::clamp((d + 6) / 28, 0.f, 1.f);
+        return glm::vec4(1, 0.16f, 0.2f, a * a * 0.85f);
+    });
     add("Circle", 128, 128, glm::vec4(0), [](V p) { return White(Coverage(Circle(p, V(64), 63))); });
     add("Ring", 128, 128, glm::vec4(0), [](V p) { return White(Coverage(std::abs(Circle(p, V(64), 55)) - 8)); });
     add("Knob", 128, 128, glm::vec4(0), [](V p) {
