@@ -1,0 +1,32 @@
+#include "game/ui/level/AdvertOverlay.h"
+
+#include "engine/services/Adverts.h"
+#include "engine/ui/Ui.h"
+
+#include <cmath>
+
+namespace rs {
+RS_REGISTER(AdvertOverlay)
+
+void AdvertOverlay::Reflect(TypeBuilder<AdvertOverlay>& t) {
+    t.Field("_overlay", &AdvertOverlay::_overlay)
+        .Field("_timeText", &AdvertOverlay::_timeText)
+        .Field("_closeButton", &AdvertOverlay::_closeButton);
+}
+
+void AdvertOverlay::Start() {
+    if (_wired) return;
+    _wired = true;
+    if (Button* b = _closeButton.get()) b->onClick += [] { Adverts::CloseOverlay(); };
+}
+
+void AdvertOverlay::Update() {
+    Adverts::Overlay o = Adverts::CurrentOverlay();
+    GameObject* overlay = _overlay.get();
+    if (!overlay) return;
+    if (overlay->activeSelf() != o.visible) overlay->SetActive(o.visible);
+    if (o.visible)
+        if (Text* t = _timeText.get()) t->text = "Closes in " + std::to_string(int(std::ceil(o.remaining))) + " s";
+}
+
+}  // namespace rs

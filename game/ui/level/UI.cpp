@@ -1,0 +1,420 @@
+// UI: the HUD of a run and the start-up that wires it to the hero, the purse and the windows.
+#include "game/ui/level/UI.h"
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Ui.h"
+#include "game/data/PlayerData.h"
+#include "game/level/AnimationEventListener.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/Level.h"
+#include "game/level/SoundList.h"
+#include "game/ui/level/DoubleClickController.h"
+#include "game/ui/level/Slide.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace rs {
+RS_REGISTER(UI)
+
+void UI::Reflect(TypeBuilder<UI>& t) {
+    t.Field("_textLifes", &UI::_textLifes)
+        .Field("_lifesSlider", &UI::_lifesSlider)
+        .Field("_shieldMode", &UI::_shieldMode)
+        .Field("_textCountUsualCrystals", &UI::_textCountUsualCrystals)
+        .Field("_textCountElectricCrystal", &UI::_textCountElectricCrystal)
+        .Field("_damageEffect", &UI::_damageEffect)
+        .Field("_lowHealthAnimation", &UI::_lowHealthAnimation)
+        .Field("_menuBoard", &UI::_menuBoard)
+        .Field("_menuButton", &UI::_menuButton)
+        .Field("_startPosition", &UI::_startPosition)
+        .Field("_finishPosition", &UI::_finishPosition)
+        .Field("_menuContinue", &UI::_menuContinue)
+        .Field("_menuReplay", &UI::_menuReplay)
+        .Field("_exit", &UI::_exit)
+        .Field("_add100Crystals", &UI::_add100Crystals)
+        .Field("_addECrystal", &UI::_addECrystal)
+        .Field("_loadWindow", &UI::_loadWindow)
+        .Field("_backgroundLock", &UI::_backgroundLock)
+#ifdef RS_HAVE_DAILY_QUEST_ITEM
+        .Field("_dailyQuestItem", &UI::_dailyQuestItem)
+#endif
+        .Field("_listMenuQuestsNumbers", &UI::_listMenuQuestsNumbers)
+        .Field("_questHeader", &UI::_questHeader)
+        .Field("_questGoals", &UI::_questGoals)
+        .Field("_looseBoard", &UI::_looseBoard)
+        .Field("_looseReplay", &UI::_looseReplay)
+        .Field("_panel", &UI::_panel)
+        .Field("_contiuneRevard", &UI::_contiuneRevard)
+        .Field("_crystalCount", &UI::_crystalCount)
+        .Field("_bachGround", &UI::_bachGround)
+        .Field("_upgradeAbility", &UI::_upgradeAbility)
+        .Field("_upgradeButton", &UI::_upgradeButton)
+        .Field("_shieldImage", &UI::_shieldImage)
+        .Field("_shieldBackground", &UI::_shieldBackground)
+        .Field("_shieldTimeText", &UI::_shieldTimeText)
+        .Field("_fpsValue", &UI::_fpsValue)
+        .Field("_shieldPart", &UI::_shieldPart)
+        .Field("_shieldPartsAnimation", &UI::_shieldPartsAnimation)
+        .Field("_2xImage", &UI::_2xImage)
+        .Field("_2xBackground", &UI::_2xBackground)
+        .Field("_notificationText", &UI::_notificationText)
+        .Field("_notifiWindow", &UI::_notifiWindow)
+        .Field("_finishAniamtionPosition", &UI::_finishAniamtionPosition)
+        .Field("_notificationSource", &UI::_notificationSource)
+        .Field("_achieveText", &UI::_achieveText)
+        .Field("_achieveWindow", &UI::_achieveWindow)
+        .Field("_finishAchievePosition", &UI::_finishAchievePosition)
+        .Field("_achievePriceText", &UI::_achievePriceText)
+        .Field("_finalScreen", &UI::_finalScreen)
+        .Field("_catchedCrystals", &UI::_catchedCrystals)
+        .Field("_catchedUCrystals", &UI::_catchedUCrystals)
+        .Field("_killedEnemies", &UI::_killedEnemies)
+        .Field("_remaningLifes", &UI::_remaningLifes)
+        .Field("_firstStar", &UI::_firstStar)
+        .Field("_secondStar", &UI::_secondStar)
+        .Field("_thirdStar", &UI::_thirdStar)
+        .Field("_finishReplayButton", &UI::_finishReplayButton)
+        .Field("_finishMenuButton", &UI::_finishMenuButton)
+        .Field("_finishContiuneButton", &UI::_finishContiuneButton)
+        .Field("_headerFinishText", &UI::_headerFinishText)
+        .Field("_listenersStars", &UI::_listenersStars)
+        .Field("_contiuneExit", &UI::_contiuneExit)
+        .Field("_addId", &UI::_addId);
+}
+
+std::string LevelAdvertUnit(const std::string& addId) {
+    return addId.empty() ? Adverts::Settings().levelUnitId : addId;
+}
+
+std::string DefaultNumberText(float seconds) { return fmt::format("{}", seconds); }
+
+std::string CountdownText(float seconds) {
+    float rounded = std::round(seconds * 10.0f) / 10.0f;
+    if (rounded <= 0) rounded = 0;  // also turns -0 into 0
+    std::string s = fmt::format("{}", rounded);
+    if (s.find('.') == std::string::npos) s += ".0";
+    return s;
+}
+
+// ---- lifecycle --------------------------------------------------------------------------
+
+void UI::Awake() {
+    _playerData = &PlayerData::GetPlayerData();
+    if (GameObject* board = _looseBoard.get()) _startPositionLooseBoard = slide::PlaceOf(*board);
+}
+
+void UI::Start() { StartUp(); }
+
+void UI::OnDestroy() {
+    // The player record outlives the scene: nothing of this HUD may stay subscribed to it.
+    if (_totalsSource) {
+        _totalsSource->RemoveChangeCounUCystal(_usualTotalToken);
+        _totalsSource->RemoveChangeCounECrystal(_electroTotalToken);
+        _totalsSource = nullptr;
+    }
+    if (_resultSource) {
+        _resultSource->RemoveChangeCounUCystal(_resultUsualToken);
+        _resultSource->RemoveChangeCounECrystal(_resultElectroToken);
+        _resultSource = nullptr;
+    }
+    if (_achieveSource) {
+        _achieveSource->AchieveDoneAction -= _achieveToken;
+        _achieveSource = nullptr;
+    }
+    // A scene left while paused must not leave the next one frozen.
+    if (_paused) Time::timeScale = 1;
+    CancelStop();
+}
+
+// Runs when the scene starts and again after every continue (for the new hero).
+void UI::StartUp() {
+    _playerData = &PlayerData::GetPlayerData();
+    // 1. The achievement banner: one subscription, whatever the number of start-ups.
+    if (_achieveSource != _playerData) {
+        if (_achieveSource) _achieveSource->AchieveDoneAction -= _achieveToken;
+        _achieveSource = _playerData;
+        _achieveToken = _playerData->AchieveDoneAction += [this](const std::string& text, int reward) {
+            ShowAchieveNotification(text, reward);
+        };
+    }
+    // 2. Resting places of the banners. Only the first start-up reads them: after a continue a
+    // banner may be out, and its shown place must not become its resting place.
+    if (!_starListenersWired) {
+        if (GameObject* w = _notifiWindow.get()) _notificationStartPosition = slide::PlaceOf(*w);
+        if (GameObject* w = _achieveWindow.get()) _achieveStartPositon = slide::PlaceOf(*w);
+    }
+    // 3. Each star's animation event plays the star sound.
+    if (!_starListenersWired) {
+        _starListenersWired = true;
+        for (auto& r : _listenersStars)
+            if (AnimationEventListener* l = r.get()) l->Action += [this] { PlaySound(&SoundList::Star); };
+    }
+    // 4.
+    if (Text* t = _textLifes.get()) t->text = "START";
+    if (!_achieveInProcess) slide::Show(_achieveWindow, false);
+    // 5–8. The hero's lives.
+    if (HeroDestroyer* hero = _heroDestroyer.get()) {
+        Ref<UI> self(this);
+        hero->SetGetDamageAction([self](int lifes) {
+            UI* ui = self.get();
+            if (!ui) return;
+            if (Text* t = ui->_textLifes.get()) t->text = lifes <= 0 ? "0" : std::to_string(lifes);
+        }, true);
+        hero->SetGetDamageAction([self](int lifes) {
+            UI* ui = self.get();
+            if (!ui) return;
+            ui->PlayDamageAnimation();
+            if (lifes <= 1) ui->PlayLowHealthAnimation();
+        }, false);
+        hero->AddHealthAction += [self](int, float) {
+            if (UI* ui = self.get()) ui->StopLowHealthAnimation();
+        };
+        hero->SetGetDamageActionProcent([self](float fraction) {
+            if (UI* ui = self.get())
+                if (Slider* s = ui->_lifesSlider.get()) s->SetValue(fraction);
+        }, true);
+        hero->AddHealthAction += [self](int lifes, float fraction) {
+            UI* ui = self.get();
+            if (!ui) return;
+            if (Text* t = ui->_textLifes.get()) t->text = std::to_string(lifes);
+            if (Slider* s = ui->_lifesSlider.get()) s->SetValue(fraction);
+        };
+    }
+    // 9.
+    InitMenu();
+    InitLooseBoard();
+    // 10. The continue advert and the reward advert.
+    std::string unit = LevelAdvertUnit(_addId);
+    _add = std::make_unique<InterstitialAd>(unit);
+    _add->LoadAd();
+    _adRevard = std::make_unique<InterstitialAd>(unit);
+    _adRevard->LoadAd();
+}
+
+// ---- sounds -----------------------------------------------------------------------------
+
+void UI::PlaySound(std::string rs::SoundList::*slot) {
+    Level* level = Level::CurrentLevel.get();
+    AudioSource* source = _notificationSource.get();
+    if (!level || !source) return;
+    if (rs::SoundList* list = level->SoundList.get())
+        if (AudioClipPtr clip = rs::SoundList::Clip(list->*slot)) source->PlayOneShot(clip);
+}
+
+// ---- lives ------------------------------------------------------------------------------
+
+void UI::SetHeroDestroyer(HeroDestroyer& heroDestroyer) { _heroDestroyer = &heroDestroyer; }
+
+void UI::PlayLowHealthAnimation() {
+    if (Image* img = _damageEffect.get()) img->gameObject().SetActive(true);
+    if (ClipPlayer* clip = _lowHealthAnimation.get()) clip->Play();
+}
+
+void UI::StopLowHealthAnimation() {
+    if (Image* img = _damageEffect.get()) img->gameObject().SetActive(false);
+    if (ClipPlayer* clip = _lowHealthAnimation.get()) clip->Stop();
+}
+
+void UI::PlayDamageAnimation() {
+    _playDamageAniamtion = true;
+    _valueToUp = true;
+    _transparentValue = 0;
+    if (Image* img = _damageEffect.get()) img->gameObject().SetActive(true);
+    StartRoutine(DamageStep());
+}
+
+Routine UI::DamageStep() {
+    _damageAnimationIsPlayed = true;
+    _transparentValue += _valueToUp ? 0.25f : -0.1f;
+    if (_transparentValue >= 1) _valueToUp = false;
+    Image* img = _damageEffect.get();
+    if (_transparentValue <= 0) {
+        _playDamageAniamtion = false;
+        if (img) img->color = Color(1, 1, 1, 0);
+    }
+    if (img && _transparentValue >= 0 && _transparentValue <= 1) img->color = Color(1, 1, 1, _transparentValue);
+    co_await WaitSeconds{FLASH_STEP_WAIT};
+    _damageAnimationIsPlayed = false;
+}
+
+// ---- purse ------------------------------------------------------------------------------
+
+void UI::SetUpdateDataUsualCrystal(PlayerData& data) {
+    // Called again after every continue: keep one pair of subscriptions.
+    if (_totalsSource) {
+        _totalsSource->RemoveChangeCounUCystal(_usualTotalToken);
+        _totalsSource->RemoveChangeCounECrystal(_electroTotalToken);
+    }
+    _totalsSource = &data;
+    _usualTotalToken = data.SetChangeCounUCystal([this](int total) {
+        if (Text* t = _textCountUsualCrystals.get()) t->text = std::to_string(total);
+    });
+    _electroTotalToken = data.SetChangeCounECrystal([this](int total) {
+        if (Text* t = _textCountElectricCrystal.get()) t->text = std::to_string(total);
+    });
+}
+
+// ---- shield -----------------------------------------------------------------------------
+
+void UI::SetShieldModeEvent(std::function<int()> action, float shieldActiveTime) {
+    _shieldAction = std::move(action);
+    _shieldActiveTime = shieldActiveTime;
+    DoubleClickController* control = _shieldMode.get();
+    if (!control) return;
+    control->DoubleClickAction.Clear();
+    control->DoubleClickAction += [this] { OnShieldDoubleClick(); };
+}
+
+void UI::OnShieldDoubleClick() {
+    if (!_shieldAction) return;
+    switch (_shieldAction()) {
+        case 0:
+            ShowNotification("Shield is using", 3);
+            PlaySound(&SoundList::NoMoney);
+            break;
+        case 1:
+            ShowNotification("No enought crystals", 3);
+            PlaySound(&SoundList::NoMoney);
+            break;
+        case -1:
+            ShowShieldTime(_shieldActiveTime);
+            ShowShieldEffect(_shieldActiveTime);
+            break;
+        default: break;
+    }
+}
+
+void UI::ShowShieldTime(float seconds) {
+    if (seconds <= 0) return;  // nothing to count down (and no division by zero)
+    _seconds = seconds;
+    float step = SHIELD_WAIT_TIME / seconds;
+    if (_shieldUIIsShowing) {
+        _shieldImageFillCoeficient = 1;
+        _shieldFillingDelta = step;
+        return;
+    }
+    slide::Show(_shieldBackground, true);
+    if (Image* img = _shieldImage.get()) img->gameObject().SetActive(true);
+    if (Text* t = _shieldTimeText.get()) {
+        t->gameObject().SetActive(true);
+        t->text = DefaultNumberText(seconds);
+    }
+    _shieldImageFillCoeficient = 1;
+    _shieldFillingDelta = step;
+    _shieldUIIsShowing = true;
+    if (Image* img = _shieldImage.get()) img->fillAmount = 1;
+    StartRoutine(ShieldTick());
+}
+
+Routine UI::ShieldTick() {
+    _shieldAnimatinIsPlaying = true;
+    _shieldImageFillCoeficient -= _shieldFillingDelta;
+    co_await WaitSeconds{TICK_WAIT};
+    // Float steps may leave a crumb above zero after the last tick.
+    if (_shieldImageFillCoeficient <= 1e-4f) {
+        _shieldUIIsShowing = false;
+        _shieldAnimatinIsPlaying = false;
+        slide::Show(_shieldBackground, false);
+        if (Image* img = _shieldImage.get()) img->gameObject().SetActive(false);
+        if (Text* t = _shieldTimeText.get()) t->gameObject().SetActive(false);
+        co_return;
+    }
+    if (Image* img = _shieldImage.get()) img->fillAmount = _shieldImageFillCoeficient;
+    _shieldAnimatinIsPlaying = false;
+    _seconds -= SHIELD_WAIT_TIME;
+    if (Text* t = _shieldTimeText.get()) t->text = CountdownText(_seconds);
+}
+
+void UI::ShowShieldEffect(float seconds) {
+    if (_shieldEffectInUse) StopRoutine(_shieldEffectTimer);
+    if (Image* img = _shieldPart.get()) img->gameObject().SetActive(true);
+    _shieldEffectInUse = true;
+    _shieldEffectTimer = StartRoutine(ShieldEffectTimer(seconds));
+}
+
+Routine UI::ShieldEffectTimer(float seconds) {
+    co_await WaitSeconds{seconds};
+    _shieldEffectInUse = false;
+    if (Image* img = _shieldPart.get()) img->gameObject().SetActive(false);
+}
+
+// ---- 2x fire rate -----------------------------------------------------------------------
+
+void UI::Show2XTime(int seconds) {
+    if (seconds <= 0) return;
+    _2xSeconds = float(seconds);
+    slide::Show(_2xBackground, true);
+    if (Image* img = _2xImage.get()) {
+        img->gameObject().SetActive(true);
+        img->fillAmount = 1;
+    }
+    _2xImageFillCoeficient = 1;
+    _2xFillingDelta = SHIELD_WAIT_TIME / float(seconds);
+    if (_2xUIIsShowing) return;  // the running tick chain carries on with the new fill
+    _2xUIIsShowing = true;
+    StartRoutine(X2Tick());
+}
+
+Routine UI::X2Tick() {
+    _2xAnimatinIsPlaying = true;
+    _2xImageFillCoeficient -= _2xFillingDelta;
+    co_await WaitSeconds{TICK_WAIT};
+    if (_2xImageFillCoeficient <= 1e-4f) {
+        _2xUIIsShowing = false;
+        _2xAnimatinIsPlaying = false;
+        slide::Show(_2xBackground, false);
+        if (Image* img = _2xImage.get()) img->gameObject().SetActive(false);
+        co_return;
+    }
+    if (Image* img = _2xImage.get()) img->fillAmount = _2xImageFillCoeficient;
+    _2xAnimatinIsPlaying = false;
+    _2xSeconds -= SHIELD_WAIT_TIME;
+}
+
+// ---- frame rate, upgrade hint -----------------------------------------------------------
+
+void UI::ShowFps(bool value) {
+    if (Text* t = _fpsValue.get()) t->gameObject().SetActive(value);
+}
+
+void UI::UpdateFps() {
+    // Real frame time: the label keeps its meaning while the game is paused. Rounded, because a
+    // 60 Hz frame of 0.016666668 s would otherwise read 59, an odd number the label skips.
+    float dt = Time::unscaledDeltaTime;
+    if (dt <= 0) return;
+    fps = int(std::lround(1.0 / double(dt)));
+    if (fps % 2 == 0 && _showFps)
+        if (Text* t = _fpsValue.get()) t->text = "FPS:" + std::to_string(fps);
+}
+
+void UI::ShowUpgradeAbility() {
+    slide::Show(_upgradeAbility, true);
+    if (_upgradeWired) return;
+    if (Button* b = _upgradeButton.get()) {
+        _upgradeWired = true;
+        b->onClick += [] {
+            if (Level* level = Level::CurrentLevel.get()) level->Upgrade();
+        };
+    }
+}
+
+// ---- frame and physics step -------------------------------------------------------------
+
+void UI::Update() {
+    UpdateFps();
+    if (_adIsClosed) ContinueHandOff();
+    HandleKeys();
+}
+
+void UI::FixedUpdate() {
+    if (_playDamageAniamtion && !_damageAnimationIsPlayed) StartRoutine(DamageStep());
+    if (_shieldUIIsShowing && !_shieldAnimatinIsPlaying) StartRoutine(ShieldTick());
+    if (_2xUIIsShowing && !_2xAnimatinIsPlaying) StartRoutine(X2Tick());
+}
+
+}  // namespace rs

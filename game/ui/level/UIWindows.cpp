@@ -1,0 +1,387 @@
+// UI: the pause menu, the death board with its advertised continue, the result window, the
+// loading view and the exits out of a level.
+#include "game/ui/level/UI.h"
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/services/Analytics.h"
+#include "engine/ui/Ui.h"
+#include "game/data/LevelData.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+#include "game/level/AudioSourses.h"
+#include "game/level/Level.h"
+#include "game/level/ManagerAnimation.h"
+#include "game/level/SoundList.h"
+#include "game/ui/level/Slide.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rs {
+
+namespace {
+bool Active(const Ref<GameObject>& g) { return g.get() && g->activeSelf(); }
+
+void Select(const Ref<Button>& b) {
+    if (Button* button = b.get(); button && button->gameObject().activeInHierarchy()) EventSystem::SetSelected(&button->gameObject());
+}
+}  // namespace
+
+// ---- slides -----------------------------------------------------------------------------
+
+void UI::Show(GameObject& window, bool stop) {
+    window.SetActive(true);
+    if (GameObject* to = _finishPosition.get()) slide::To(window, slide::PlaceOf(*to), SLIDE_SECONDS, true);
+    if (stop) StopGameLater();
+}
+
+void UI::Animate(GameObject& window, glm::vec3 position, bool hide, bool stopGame) {
+    Ref<GameObject> ref(&window);
+    if (hide) {
+        slide::To(window, position, SLIDE_SECONDS, true);
+        slide::After(SLIDE_SECONDS, true, [ref] { return bool(ref.get()); }, [ref] { slide::Show(ref, false); });
+    } else {
+        window.SetActive(true);
+        slide::To(window, position, SLIDE_SECONDS, true);
+    }
+    if (stopGame) StopGameLater();
+}
+
+void UI::StopGameLater() {
+    CancelStop();
+    Ref<UI> self(this);
+    // The slide has ended by then; the pause is cancelled if the player resumes first.
+    _stopTween = slide::After(STOP_DELAY, true, [self] { return bool(self.get()); }, [] { Time::timeScale = 0; });
+}
+
+void UI::CancelStop() { _stopTween.Kill(); }
+
+void UI::SetTimeScale(float scale) {
+    CancelStop();
+    Time::timeScale = scale;
+}
+
+void UI::MuteRunSounds(bool mute) {
+    Level* level = Level::CurrentLevel.get();
+    if (!level) return;
+    if (GameObject* hero = level->Hero())
+        if (auto* anim = hero->GetComponent<ManagerAnimation>())
+            if (AudioSource* a = anim->Audio()) a->setMute(mute);
+    if (rs::AudioSourses* sources = level->AudioSourses.get())
+        if (AudioSource* music = sources->SourceLevel.get()) music->setMute(mute);
+}
+
+// ---- wiring -----------------------------------------------------------------------------
+
+void UI::WireButtonsOnce() {
+    if (_buttonsWired) return;
+    _buttonsWired = true;
+    auto on = [](const Ref<Button>& b, std::function<void()> fn) {
+        if (Button* button = b.get()) button->onClick += std::move(fn);
+    };
+    auto onObject = [](const Ref<GameObject>& g, std::function<void()> fn) {
+        if (GameObject* go = g.get())
+            if (auto* button = go->GetComponent<Button>()) button->onClick += std::move(fn);
+    };
+    on(_menuButton, [this] { Pause(); });
+    on(_menuContinue, [this] { HideMenu(); });
+    on(_exit, [this] { Exit(); });
+    on(_menuReplay, [this] { Replay(); });
+    on(_looseReplay, [this] { Replay(); });
+    on(_add100Crystals, [this] { RewardAdvert(false); });
+    on(_addECrystal, [this] { RewardAdvert(true); });
+    // The result window's buttons: next, replay and the menu (which leaves like the exit button).
+    onObject(_finishContiuneButton, [this] { FinishContiune(); });
+    onObject(_finishReplayButton, [this] { FinishRestart(); });
+    onObject(_finishMenuButton, [this] { Exit(); });
+}
+
+void UI::InitMenu() {
+    if (!_paused) {
+        slide::Show(_menuBoard, false);
+        slide::Show(_backgroundLock, false);
+    }
+    WireButtonsOnce();
+    UpdateDailyQuestValues();
+}
+
+void UI::InitLooseBoard() {
+    if (Level* level = Level::CurrentLevel.get()) {
+        Ref<UI> self(this);
+        level->SetDieAction([self](int electro) {
+            if (UI* ui = self.get()) ui->OnDie(electro);
+        });
+    }
+    WireButtonsOnce();
+    if (Button* b = _contiuneRevard.get()) {
+        b->onClick.Clear();
+        b->onClick += [this] { Contiune(); };
+    }
+    slide::Show(_upgradeAbility, false);
+}
+
+// ---- pause menu -------------------------------------------------------------------------
+
+void UI::Pause() {
+    if (_paused || _loading || Active(_looseBoard) || Active(_finalScreen)) return;
+    _paused = true;
+    _menuHide.Kill();
+    slide::Show(_panel, true);
+    PlaySound(&SoundList::Button);
+    UpdateDailyQuestValues();
+    MuteRunSounds(true);
+    if (GameObject* board = _menuBoard.get()) Show(*board, true);
+    slide::Show(_backgroundLock, true);
+    Select(_menuContinue);
+}
+
+void UI::HideMenu() {
+    if (!_paused) return;
+    _paused = false;
+    PlaySound(&SoundList::Button);
+    slide::Show(_panel, false);
+    MuteRunSounds(false);
+    SetTimeScale(1);
+    if (GameObject* board = _menuBoard.get()) {
+        if (GameObject* to = _startPosition.get()) slide::To(*board, slide::PlaceOf(*to), HIDE_MENU_SECONDS, true);
+        Ref<UI> self(this);
+        // A pause pressed again within the slide keeps its board.
+        _menuHide = slide::After(HIDE_MENU_SECONDS, true, [self] { return bool(self.get()); }, [self] {
+            if (UI* ui = self.get(); ui && !ui->_paused) slide::Show(ui->_menuBoard, false);
+        });
+    }
+    slide::Show(_backgroundLock, false);
+    EventSystem::SetSelected(nullptr);
+}
+
+void UI::UpdateDailyQuestValues() {
+    const auto& quests = Serializator::DailyQuestItemsInitData();
+    for (std::size_t i = 0; i < quests.size(); ++i) {
+        if (i < _listMenuQuestsNumbers.size()) slide::Show(_listMenuQuestsNumbers[i], true);
+        const auto& q = quests[i];
+        if (!q) continue;
+        if (!q->Done() || !q->Done2() || i == 2) {
+#ifdef RS_HAVE_DAILY_QUEST_ITEM
+            if (DailyQuestItem* view = _dailyQuestItem.get()) view->SetData(q);
+#endif
+            ShowQuestLabels(*q);
+            break;
+        }
+    }
+}
+
+void UI::ShowQuestLabels(const DailyQuestItemData& q) {
+    if (Text* t = _questHeader.get()) t->text = q.Header();
+    if (Text* t = _questGoals.get()) {
+        const PlayerData& p = PlayerData::GetPlayerData();
+        auto goal = [&](const std::string& what, AchieveType type, int target) {
+            return fmt::format("{}  {}/{}", what, std::min(p.DailyOf(type), target), target);
+        };
+        t->text = goal(q.Description(), q.Type(), q.Count()) + "\n" + goal(q.Description2(), q.Type2(), q.Count2());
+    }
+}
+
+// ---- death board ------------------------------------------------------------------------
+
+bool UI::ContinueOffered() const {
+    Button* b = _contiuneRevard.get();
+    return Active(_looseBoard) && b && b->gameObject().activeSelf();
+}
+
+void UI::OnDie(int electroCrystals) {
+    slide::Show(_panel, true);
+    if (Text* t = _crystalCount.get()) t->text = "-" + std::to_string(electroCrystals);
+    if (GameObject* board = _looseBoard.get()) Show(*board, false);
+    if (_canRewardOnce) {
+        if (Button* b = _contiuneRevard.get()) b->gameObject().SetActive(_canReward);
+        if (!_canReward) {
+            slide::Show(_bachGround, false);
+            if (Button* replay = _looseReplay.get()) {
+                glm::vec3 p = slide::PlaceOf(replay->gameObject());
+                slide::SetPlace(replay->gameObject(), {p.x, -90.0f, p.z});
+                if (auto* clip = replay->gameObject().GetComponent<ClipPlayer>()) clip->Play();
+            }
+        }
+    }
+    _canReward = false;
+    if (ContinueOffered()) Select(_contiuneRevard);
+    else Select(_looseReplay);
+}
+
+void UI::Contiune() {
+    if (Adverts::CurrentOverlay().visible) return;  // an advert is already on screen
+    PlaySound(&SoundList::Button);
+    if (!_add) _add = std::make_unique<InterstitialAd>(LevelAdvertUnit(_addId));
+    _add->OnAdClosed += [this] { _adIsClosed = true; };
+    if (_add->IsLoaded()) {
+        Analytics::LogEvent("contiune");
+        _add->Show();
+        return;
+    }
+    Analytics::LogEvent("ad_no_load");
+    ShowNotification("No internet connection :(", 3);
+    _add = std::make_unique<InterstitialAd>(LevelAdvertUnit(_addId));
+    _add->LoadAd();
+}
+
+void UI::ContinueHandOff() {
+    _adIsClosed = false;
+    if (Level* level = Level::CurrentLevel.get()) level->Contiune();
+    StartUp();
+    if (GameObject* board = _looseBoard.get()) Animate(*board, _startPositionLooseBoard, true, false);
+    slide::Show(_panel, false);
+    AudioListener::setVolume(1);
+    EventSystem::SetSelected(nullptr);
+}
+
+// ---- result window ----------------------------------------------------------------------
+
+void UI::ShowFinalWindow(const LevelData& data) {
+    Level* level = Level::CurrentLevel.get();
+    slide::Show(_panel, true);
+    if (GameObject* w = _finalScreen.get()) Show(*w, false);
+    int caught = level ? level->CatchedCrystals() : 0;
+    int caughtElectro = level ? level->CatchedUsualCrystals() : 0;
+    if (Text* t = _catchedCrystals.get()) t->text = std::to_string(caught);
+    if (Text* t = _catchedUCrystals.get()) t->text = std::to_string(caughtElectro);
+    if (Text* t = _killedEnemies.get()) t->text = data.KillsInfo();
+    if (Text* t = _remaningLifes.get()) t->text = data.LifesInfo();
+    int stars = data.CountStar();
+    if (Text* t = _headerFinishText.get()) t->text = stars == 1 ? "NOT BAD" : stars == 2 ? "GOOD" : "GREAT";
+    if (stars == 3)
+        if (GameObject* next = _finishContiuneButton.get()) {
+            glm::vec3 p = slide::PlaceOf(*next);
+            slide::SetPlace(*next, {0, p.y, 0});
+        }
+    StartRoutine(ShowStars(stars));
+    // The labels show what the reward adverts add; subscribing must not count as a reward.
+    if (_playerData && !_resultSource) {
+        _resultSource = _playerData;
+        _resultCountersArmed = false;
+        _resultElectroToken = _playerData->SetChangeCounECrystal([this](int n) { UpdateECrystalsCount(n); });
+        _resultUsualToken = _playerData->SetChangeCounUCystal([this](int n) { UpdateCrystalsCount(n); });
+        _resultCountersArmed = true;
+    }
+    if (GameObject* next = _finishContiuneButton.get(); next && next->activeInHierarchy())
+        EventSystem::SetSelected(next);
+}
+
+Routine UI::ShowStars(int count) {
+    co_await WaitSeconds{STARS_DELAY};
+    if (count >= 3) {
+        slide::Show(_firstStar, true);
+        slide::Show(_secondStar, true);
+        slide::Show(_thirdStar, true);
+    } else if (count == 2) {
+        slide::Show(_firstStar, true);
+        slide::Show(_secondStar, true);
+        slide::Show(_thirdStar, false);
+    } else if (count == 1) {
+        slide::Show(_firstStar, true);
+    }
+}
+
+void UI::UpdateCrystalsCount(int) {
+    if (!_resultCountersArmed) return;
+    Level* level = Level::CurrentLevel.get();
+    if (Text* t = _catchedCrystals.get()) t->text = std::to_string((level ? level->CatchedCrystals() : 0) + 100);
+}
+
+void UI::UpdateECrystalsCount(int) {
+    if (!_resultCountersArmed) return;
+    Level* level = Level::CurrentLevel.get();
+    if (Text* t = _catchedUCrystals.get()) t->text = std::to_string((level ? level->CatchedUsualCrystals() : 0) + 1);
+}
+
+void UI::RewardAdvert(bool electro) {
+    try {
+        if (Button* b = _add100Crystals.get()) b->gameObject().SetActive(false);
+        if (Button* b = _addECrystal.get()) b->gameObject().SetActive(false);
+        if (!_adRevard) throw std::runtime_error("no reward advert");
+        _adRevard->OnAdClosed += [electro] {
+            PlayerData& p = PlayerData::GetPlayerData();
+            if (electro) p.AddElectroCrystal(1);
+            else p.AddUsualCrystals(100);
+        };
+        _adRevard->Show();
+    } catch (const std::exception& e) {
+        ShowNotification(electro ? "UI 330" : "UI 311", 3);
+        auto& handlers = Serializator::ExceptionAction();
+        if (!handlers.Empty()) handlers.Invoke(e, electro ? "UI 330" : "UI 313");
+    }
+}
+
+// ---- exits ------------------------------------------------------------------------------
+
+void UI::Replay() {
+    if (_loading) return;
+    PlaySound(&SoundList::Button);
+    SetTimeScale(1);
+    ShowLoadView();
+    if (Level* level = Level::CurrentLevel.get()) level->Restart();
+    Log::Message("Restart");
+}
+
+void UI::Exit() {
+    if (_loading) return;
+    PlaySound(&SoundList::Button);
+    SetTimeScale(1);
+    ShowLoadView();
+    auto actions = _exitAction;  // a callback may add another
+    for (auto& a : actions)
+        if (a) a();
+    if (Level* level = Level::CurrentLevel.get()) level->LoadMainMenu();
+    Log::Message("Exit");
+}
+
+void UI::FinishContiune() {
+    if (_loading) return;
+    Log::Message("Fnish Continue");
+    ShowLoadView();
+    Level* level = Level::CurrentLevel.get();
+    if (_contiuneExit) {
+        Log::Message("Continue Exit");
+        if (level) level->LoadMainMenu();
+    } else {
+        Log::Message("Continue Next");
+        if (level) level->LoadNextScene();
+    }
+}
+
+void UI::FinishRestart() {
+    if (_loading) return;
+    ShowLoadView();
+    if (Level* level = Level::CurrentLevel.get()) level->Restart();
+}
+
+void UI::AddActionExit(std::function<void()> action) { _exitAction.push_back(std::move(action)); }
+
+void UI::ShowLoadView() {
+    _loading = true;
+    slide::Show(_loadWindow, true);
+    EventSystem::SetSelected(nullptr);
+}
+
+std::string UI::OpenWindow() const {
+    if (Active(_loadWindow)) return "loading";
+    if (Active(_finalScreen)) return "result";
+    if (Active(_looseBoard)) return "death";
+    if (_paused) return "pause";
+    return "";
+}
+
+// ---- keys -------------------------------------------------------------------------------
+
+void UI::HandleKeys() {
+    if (!Input::backDown() || _loading) return;
+    if (_paused) HideMenu();
+    else if (OpenWindow().empty()) Pause();
+}
+
+}  // namespace rs
