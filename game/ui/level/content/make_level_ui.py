@@ -165,23 +165,27 @@ OFF_TOP, OFF_BOTTOM = (0, 2300), (0, -2300)
 def stat(name, sprite, color, pos, caption):
     return obj(name, rect(C, pos, (400, 120)), None, [
         obj("Body", stretch(), [image("Panel", "#0B103080", raycast=False)]),
-        icon("Icon", sprite, (-140, 0), 76, color),
-        label("Caption", caption, 30, pos=(-40, 28), box=(180, 40), color=SOFT, align="MiddleLeft", shadow=False),
-        obj("Value", rect(C, (60, -14), (240, 70)), [text("0", 56, align="MiddleRight", bestFit=True, minSize=20)]),
+        icon("Icon", sprite, (-145, 0), 72, color),
+        label("Caption", caption, 30, pos=(10, 28), box=(220, 40), color=SOFT, align="MiddleLeft", shadow=False),
+        obj("Value", rect(C, (65, -14), (230, 70)), [text("0", 56, align="MiddleRight", bestFit=True, minSize=20)]),
     ])
 
 def quest_marker(i):
-    return obj("Quest%d" % (i + 1), rect(C, (-60 + 60 * i, 300), (40, 40)), [image("Circle", GOLD, raycast=False)], active=False)
+    # Filled dots over dim slots: how far through the day's three quests the player is.
+    return obj("Quest%d" % (i + 1), rect(C, (250 + 50 * i, 340), (34, 34)), [image("Circle", GOLD, raycast=False)], active=False)
+
+def quest_slot(i):
+    return obj("QuestSlot%d" % (i + 1), rect(C, (250 + 50 * i, 340), (34, 34)), [image("Circle", "#FFFFFF30", raycast=False)])
 
 pause = panel("Pause", C, OFF_TOP, (900, 1240), active=False, children=[
     label("Title", "PAUSED", 100, pos=(0, 520), box=(800, 140)),
     obj("Quest", rect(C, (0, 200), (800, 380)), None, [
         obj("Body", stretch(), [image("Panel", "#0B103080", raycast=False)]),
-        label("Caption", "DAILY QUEST", 36, pos=(0, 140), box=(700, 50), color=GOLD),
+        label("Caption", "DAILY QUEST", 36, pos=(-120, 140), box=(460, 50), color=GOLD, align="MiddleLeft"),
         label("Header", "", 46, pos=(0, 80), box=(740, 60), bestFit=True, minSize=24),
         obj("Goals", rect(C, (0, -60), (740, 200)), [text("", 38, SOFT, wrap=True, lineSpacing=1.2, shadow=False)]),
     ]),
-    quest_marker(0), quest_marker(1), quest_marker(2),
+    quest_slot(0), quest_slot(1), quest_slot(2), quest_marker(0), quest_marker(1), quest_marker(2),
     button("Resume", C, (0, -150), (640, 160), CONFIRM, "RESUME", 64, "Play", path="UI/Pause/Resume"),
     button("Restart", C, (0, -330), (640, 140), CANCEL, "RESTART", 56, path="UI/Pause/Restart"),
     button("Exit", C, (0, -500), (640, 140), CANCEL, "EXIT", 56, path="UI/Pause/Exit"),
