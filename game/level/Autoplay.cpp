@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace rs {
 RS_REGISTER(Autoplay)
@@ -45,27 +46,47 @@ float Worth(const GameObject& o) {
 
 float Autoplay::ChooseLane(GameObject& hero) const {
     static constexpr std::array<float, 9> lanes{-2.4f, -1.8f, -1.2f, -0.6f, 0.f, 0.6f, 1.2f, 1.8f, 2.4f};
+    // Hazards count when any ray across the hero's width meets them; pickups only on the centre line.
+    static constexpr std::array<float, 3> widths{-0.4f, 0.f, 0.4f};
     glm::vec3 p = hero.transform().position();
     float best = p.x, bestScore = -1e9f;
+    struct Seen {
+        const GameObject* object;
+        float worth;
+        float distance;
+    };
+    std::vector<Seen> seen;
     for (float x : lanes) {
-        float score = -std::abs(x - p.x) * 0.4f;
-        for (float y : {0.4f, 1.2f}) {
-            glm::vec3 from{x, p.y + y, p.z + 0.8f};
-            for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, LOOK_AHEAD, Physics::AllLayers,
-                                                           QueryTriggerInteraction::Collide)) {
-                if (!h.collider) continue;
-                GameObject& o = h.collider->gameObject();
-                if (o.transform().IsChildOf(hero.transform())) continue;
-                float w = Worth(o);
-                // A plain solid ahead (a wall, a block) is as bad as a mine; the road and sky are not.
-                if (w == 0 && !h.collider->isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
-                float near = 1.0f - h.distance / LOOK_AHEAD;
-                if (w > 0) {
-                    // Worth more the better the lane lines up with it (bullets fly straight).
-                    float off = std::abs(o.transform().position().x - x);
-                    w *= std::max(0.15f, 1.0f - off / 1.2f);
+        seen.clear();
+        for (float dx : widths)
+            for (float y : {0.4f, 1.2f}) {
+                // From behind the hero's centre, so a wall already beside it is still seen.
+                glm::vec3 from{x + dx, p.y + y, p.z - 0.6f};
+                for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, LOOK_AHEAD, Physics::AllLayers,
+                                                               QueryTriggerInteraction::Collide)) {
+                    if (!h.collider) continue;
+                    const GameObject& o = h.collider->gameObject();
+                    if (o.transform().IsChildOf(hero.transform())) continue;
+                    float w = Worth(o);
+                    // A plain solid ahead (a wall, a block) is as bad as a mine; the road and sky are not.
+                    if (w == 0 && !h.collider->isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
+                    if (w == 0 || (w > 0 && dx != 0)) continue;
+                    auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.object == &o; });
+                    if (it == seen.end()) seen.push_back({&o, w, h.distance});
+                    else it->distance = std::min(it->distance, h.distance);
                 }
-                score += w * (w < 0 ? near * near * 2 : near) * 0.5f;  // both rays see it: half each
+            }
+        float score = -std::abs(x - p.x) * 0.4f;
+        for (const Seen& s : seen) {
+            float near = 1.0f - s.distance / LOOK_AHEAD;
+            float w = s.worth;
+            if (w > 0) {
+                // Worth more the better the lane lines up with it (bullets fly straight).
+                float off = std::abs(s.object->transform().position().x - x);
+                w *= std::max(0.15f, 1.0f - off / 1.2f);
+                score += w * near;
+            } else {
+                score += w * near * near * 2;
             }
         }
         if (score > bestScore + 1e-3f) bestScore = score, best = x;
