@@ -1,0 +1,62 @@
+#include "game/enemies/EnemyMover.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyAnimator.h"
+#include "game/enemies/EnemyDestroyer.h"
+#include "game/enemies/EnemyMoverLogic.h"
+
+namespace rs {
+RS_REGISTER(EnemyMover)
+
+void EnemyMover::Reflect(TypeBuilder<EnemyMover>& t) {
+    t.Field("_moverLogic", &EnemyMover::_moverLogic)
+        .Field("_animator", &EnemyMover::_animator)
+        .Field("_destroyer", &EnemyMover::_destroyer)
+        .Field("_speed", &EnemyMover::_speed);
+}
+
+void EnemyMover::Start() {
+    _rigidbody = gameObject().GetComponent<Rigidbody>();
+    if (EnemyDestroyer* d = _destroyer.get()) {
+        Ref<EnemyMover> self(this);
+        d->ActionDie += [self] {
+            if (EnemyMover* m = self.get()) m->_isDIe = true;
+        };
+    }
+    if (EnemyAnimator* a = _animator.get()) a->SetSpeed(_speed * 0.5f);
+}
+
+void EnemyMover::Update() {
+    EnemyAnimator* a = _animator.get();
+    if (!a) return;
+    if (a->CurrentAnimation == AnimationType::Shoot && !Pause) {
+        Pause = true;
+        StartRoutine(PlayMoveAnimation());
+    }
+    if (!CanAnimated || _isDIe) return;
+    EnemyMoverLogic* logic = _moverLogic.get();
+    if (!logic) return;
+    float t = logic->PositionX;
+    float x = transform().position().x;
+    float vx = 0;
+    if (t > x + NoAnimatedDistance) {
+        a->PlayAnimation(AnimationType::MoveRight);
+        vx = _speed;
+    } else if (t < x - NoAnimatedDistance) {
+        a->PlayAnimation(AnimationType::MoveLeft);
+        vx = -_speed;
+    } else {
+        a->PlayAnimation(AnimationType::Stay);
+    }
+    if (Rigidbody* rb = _rigidbody.get()) {
+        glm::vec3 v = rb->velocity();
+        rb->setVelocity({vx, v.y, v.z});
+    }
+}
+
+Routine EnemyMover::PlayMoveAnimation() {
+    co_await WaitSeconds{START_WALK_DELAY};
+    CanAnimated = true;
+}
+
+}  // namespace rs

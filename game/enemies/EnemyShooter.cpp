@@ -1,0 +1,92 @@
+#include "game/enemies/EnemyShooter.h"
+
+#include "engine/physics/Collider.h"
+#include "game/enemies/EnemyAnimator.h"
+#include "game/enemies/EnemyDestroyer.h"
+#include "game/level/AnimationEventListener.h"
+#include "game/level/Level.h"
+#include "game/level/SoundList.h"
+#include "game/level/Tag.h"
+#include "game/level/Weapon.h"
+
+namespace rs {
+RS_REGISTER(EnemyShooter)
+
+void EnemyShooter::Reflect(TypeBuilder<EnemyShooter>& t) {
+    t.Field("_gun", &EnemyShooter::_gun)
+        .Field("_enemyDestroyer", &EnemyShooter::_enemyDestroyer)
+        .Field("_animator", &EnemyShooter::_animator)
+        .Field("_shootEvent", &EnemyShooter::_shootEvent)
+        .Field("_queueLength", &EnemyShooter::_queueLength);
+}
+
+void EnemyShooter::Start() {
+    if (EnemyDestroyer* d = _enemyDestroyer.get()) {
+        Ref<EnemyShooter> self(this);
+        d->ActionDie += [self] {
+            if (EnemyShooter* s = self.get()) s->_isDie = true;
+        };
+    }
+    if (Gun* g = _gun.get()) {
+        Level* level = Level::CurrentLevel.get();
+        g->SetAudioClip(SoundList::Clip(level && level->SoundList ? level->SoundList->EnemyShoot : "EnemyShoot"));
+    }
+}
+
+ActionToken EnemyShooter::Subscribe(void (EnemyShooter::*handler)()) {
+    AnimationEventListener* l = _shootEvent.get();
+    if (!l) return 0;
+    Ref<EnemyShooter> self(this);
+    ActionToken t = l->Action += [self, handler] {
+        if (EnemyShooter* s = self.get()) (s->*handler)();
+    };
+    _tokens.push_back(t);
+    return t;
+}
+
+void EnemyShooter::OnTriggerEnter(Collider& other) {
+    if (_isShoot || !other.gameObject().CompareTag(Tag::Player) || other.isTrigger()) return;
+    EnemyAnimator* a = _animator.get();
+    if (_queueLength <= 0) {
+        Subscribe(&EnemyShooter::SingleShot);
+        if (a) a->PlayAnimation(AnimationType::Shoot);
+        _isShoot = true;
+        return;
+    }
+    if (a) {
+        a->PlayAnimation(AnimationType::Shoot);
+        a->PlayAnimation(AnimationType::Queue);
+    }
+    _queueToken = Subscribe(&EnemyShooter::ShootOfQueue);
+}
+
+void EnemyShooter::SingleShot() {
+    if (_isDie) return;
+    if (Gun* g = _gun.get()) g->ShootOnce();
+}
+
+void EnemyShooter::ShootOfQueue() {
+    if (!_isDie)
+        if (Gun* g = _gun.get()) g->ShootOnce();
+    int q = _queueLength;
+    _queueLength = q - 1;
+    if (q >= 0) return;
+    // The volley is over: from the next clip event on, one shot per event.
+    Subscribe(&EnemyShooter::SingleShot);
+    if (EnemyAnimator* a = _animator.get()) a->PlayAnimation(AnimationType::Shoot);
+    if (AnimationEventListener* l = _shootEvent.get()) l->Action -= _queueToken;
+    _queueToken = 0;
+}
+
+void EnemyShooter::OnTrigger(Collider& inputCollider, int) {
+    if (!inputCollider.gameObject().CompareTag(Tag::Player)) return;
+    if (EnemyAnimator* a = _animator.get()) a->PlayAnimation(AnimationType::Stay);
+}
+
+void EnemyShooter::OnDestroy() {
+    if (AnimationEventListener* l = _shootEvent.get())
+        for (ActionToken t : _tokens) l->Action -= t;
+    _tokens.clear();
+}
+
+}  // namespace rs

@@ -1,0 +1,47 @@
+#include "game/track/FallBoom.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Components.h"
+#include "game/level/Level.h"
+#include "game/level/SoundList.h"
+#include "game/level/Tag.h"
+#include "game/track/CameraShake.h"
+
+namespace rs {
+RS_REGISTER(FallBoom)
+
+void FallBoom::Reflect(TypeBuilder<FallBoom>& t) {
+    t.Field("_fallParticlesEffect", &FallBoom::_fallParticlesEffect)
+        .Field("_audio", &FallBoom::_audio)
+        .Field("_delta", &FallBoom::_delta);
+}
+
+void FallBoom::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }
+
+void FallBoom::FixedUpdate() {
+    if (Rigidbody* rb = _rigidbody.get()) _canAnimated = rb->velocity().y <= -MIN_FALL_SPEED;
+}
+
+void FallBoom::OnCollisionEnter(const Collision& collision) {
+    if (!_canAnimated || !collision.collider || collision.collider->isTrigger()) return;
+    if (!collision.collider->gameObject().CompareTag(Tag::Untagged)) return;
+    _canAnimated = false;
+    ++_bursts;
+    glm::vec3 at = transform().position() + _delta;
+    if (GameObject* tpl = _fallParticlesEffect.get()) {
+        GameObject* fx = Instantiate(*tpl, at, glm::quat(1, 0, 0, 0));
+        if (!fx->activeSelf()) fx->SetActive(true);
+        for (ParticleSystem* p : fx->GetComponentsInChildren<ParticleSystem>()) p->Play();
+        rs::Destroy(fx, EFFECT_LIFETIME);
+    }
+    if (AudioSource* a = _audio.get()) {
+        Level* level = Level::CurrentLevel.get();
+        a->PlayOneShot(SoundList::Clip(level && level->SoundList ? level->SoundList->HeroFall : "HeroFall"));
+    }
+    CameraShake::Shake(at, 0.6f);
+}
+
+}  // namespace rs

@@ -1,0 +1,27 @@
+#include "game/track/FallRelease.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/level/Tag.h"
+
+namespace rs {
+RS_REGISTER(FallRelease)
+
+void FallRelease::Reflect(TypeBuilder<FallRelease>& t) {
+    t.Field("_bodies", &FallRelease::_bodies).Field("_push", &FallRelease::_push);
+}
+
+void FallRelease::OnTriggerEnter(Collider& other) {
+    if (!_released && other.gameObject().CompareTag(Tag::Player) && !other.isTrigger()) Release();
+}
+
+void FallRelease::Release() {
+    _released = true;
+    for (auto& r : _bodies)
+        if (Rigidbody* rb = r.get()) {
+            rb->setIsKinematic(false);
+            rb->setVelocity(_push);
+        }
+}
+
+}  // namespace rs

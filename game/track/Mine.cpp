@@ -1,0 +1,46 @@
+#include "game/track/Mine.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Components.h"
+#include "game/data/PlayerData.h"
+#include "game/level/AudioSourses.h"
+#include "game/level/Level.h"
+#include "game/level/SoundList.h"
+#include "game/level/Tag.h"
+#include "game/track/CameraShake.h"
+
+namespace rs {
+RS_REGISTER(Mine)
+
+void Mine::Reflect(TypeBuilder<Mine>& t) {
+    t.Field("_boomParticle", &Mine::_boomParticle).Field("_destroyMineMash", &Mine::_destroyMineMash);
+}
+
+void Mine::Start() { _collider = gameObject().GetComponent<BoxCollider>(); }
+
+void Mine::OnTriggerEnter(Collider& other) {
+    // Two touches in one physics step (the hero and its own bullet) set off and count one mine.
+    if (_exploded) return;
+    const GameObject& o = other.gameObject();
+    if (!o.CompareTag(Tag::Player) && !o.CompareTag(Tag::Bullet)) return;
+    PlayerData::GetPlayerData().AddAchieveValue(AchieveType::MinesBlowUp, 1);
+    BlowUp();
+}
+
+void Mine::BlowUp() {
+    _exploded = true;
+    if (ParticleSystem* p = _boomParticle.get()) {
+        if (!p->gameObject().activeSelf()) p->gameObject().SetActive(true);
+        for (ParticleSystem* each : p->gameObject().GetComponentsInChildren<ParticleSystem>()) each->Play();
+    }
+    if (GameObject* mesh = _destroyMineMash.get()) rs::Destroy(mesh);
+    if (BoxCollider* c = _collider.get()) c->setEnabled(false);
+    if (Level* level = Level::CurrentLevel.get())
+        if (auto* sources = level->AudioSourses.get(); sources && level->SoundList)
+            if (AudioSource* src = sources->SourseMine.get()) src->PlayOneShot(SoundList::Clip(level->SoundList->MineExplosion));
+    CameraShake::Shake(transform().position());
+    rs::Destroy(&gameObject(), REMOVE_DELAY);
+}
+
+}  // namespace rs

@@ -1,0 +1,155 @@
+#pragma once
+// A small live world for enemy and explosive tests: an engine with physics, animators and tweens,
+// a fresh data dir and player record, and helpers that build the pieces a level would hold.
+#include "engine/anim/AnimAssets.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Components.h"
+#include "engine/services/Adverts.h"
+#include "engine/services/DataDir.h"
+#include "engine/services/Prefs.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+#include "game/enemies/EnemyAnimator.h"
+#include "game/enemies/EnemyDestroyer.h"
+#include "game/level/Bullet.h"
+#include "game/level/Level.h"
+#include "game/level/Tag.h"
+#include "game/track/Droper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace rs::test {
+
+class EnemyWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStatics();
+        Random::Seed(11);
+        dir = DataDir::UseTempDir();
+        engine = std::make_unique<Engine>();
+        PhysicsSystem::Get();
+        AnimationSystem::Install(*engine);
+        Tween::Install(*engine);
+        Physics::setGravity({0, -9.81f, 0});
+    }
+    void TearDown() override {
+        engine.reset();
+        ResetStatics();
+        DataDir::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    static void ResetStatics() {
+        Tween::Reset();
+        PhysicsSystem::Reset();
+        Physics::Reset();
+        Time::Reset();
+        Level::ResetStatics();
+        Droper::NotDrop = false;
+        PlayerData::ResetStatics();
+        Serializator::ResetStatics();
+        Prefs::Reset();
+        Adverts::Reset();
+    }
+
+    // Frames of 1/60 s (the headless frame), so timers land where a run's would.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60.0f);
+    }
+    void Seconds(float s) { Frames(int(s * 60.0f + 0.5f)); }
+
+    // A level controller without a hero, so CurrentLevel answers the hero's damage and kill count.
+    Level* MakeLevel(int damageLevel = 0) {
+        std::vector<HeroData> heroes = Serializator::DeSerializeHeroes();
+        heroes.at(0).DamageLevel = damageLevel;
+        Serializator::Serialize(heroes);
+        GameObject* go = GameObject::Create("Level");
+        Level* level = go->AddComponent<Level>();
+        return level;
+    }
+
+    // An enemy standing at `pos`: trigger box tagged "Enemy" on a body frozen in place, with a
+    // destroyer and (optionally) an animator on the object.
+    struct Enemy {
+        GameObject* go;
+        EnemyDestroyer* destroyer;
+        EnemyAnimator* animator;
+        Rigidbody* body;
+        BoxCollider* box;
+    };
+    Enemy MakeEnemy(glm::vec3 pos, int lives = 3, bool withAnimator = true) {
+        GameObject* go = GameObject::Create("Enemy");
+        go->setTag(Tag::Enemy);
+        go->transform().setPosition(pos);
+        auto* box = go->AddComponent<BoxCollider>();
+        box->setSize({1, 2, 1});
+        box->setIsTrigger(true);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        rb->setConstraints(RigidbodyConstraints::FreezeAll);
+        EnemyAnimator* anim = withAnimator ? go->AddComponent<EnemyAnimator>() : nullptr;
+        auto* d = go->AddComponent<EnemyDestroyer>();
+        d->_countLifes = lives;
+        d->_animator = anim;
+        return {go, d, anim, rb, box};
+    }
+
+    // A projectile tagged "Bullet" (or whatever `tag` says) that flies along `velocity`.
+    GameObject* MakeBullet(glm::vec3 pos, glm::vec3 velocity, bool isEnemy = false, const char* tag = Tag::Bullet) {
+        GameObject* go = GameObject::Create("Shot");
+        go->setTag(tag);
+        go->transform().setPosition(pos);
+        auto* s = go->AddComponent<SphereCollider>();
+        s->setRadius(0.1f);
+        s->setIsTrigger(true);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        rb->setVelocity(velocity);
+        go->AddComponent<Bullet>()->_isEnemy = isEnemy;
+        return go;
+    }
+
+    // The enemy rig the clips animate (Body with arms, legs and a gun), filled in where missing,
+    // and an animator on `go` running the enemy controller.
+    Animator* AddAnimator(GameObject* go, const char* controller = "Enemy") {
+        auto child = [](GameObject* parent, const char* name) {
+            if (Transform* t = parent->transform().Find(name)) return &t->gameObject();
+            return GameObject::Create(name, &parent->transform());
+        };
+        GameObject* body = child(go, "Body");
+        for (const char* limb : {"ArmL", "ArmR", "LegL", "LegR"}) child(body, limb);
+        child(&body->transform().Find("ArmR")->gameObject(), "Gun");
+        auto* a = go->AddComponent<Animator>();
+        a->SetController(AnimAssets::Controller(controller));
+        return a;
+    }
+
+    // A plain collider carrying `tag`, for contact rules called directly.
+    Collider& Toucher(const char* tag, bool trigger = false) {
+        GameObject* go = GameObject::Create(std::string("Toucher ") + tag);
+        go->setTag(tag);
+        go->transform().setPosition({100, 100, 100});
+        auto* box = go->AddComponent<BoxCollider>();
+        box->setIsTrigger(trigger);
+        return *box;
+    }
+
+    std::unique_ptr<Engine> engine;
+    std::string dir;
+};
+
+}  // namespace rs::test
