@@ -1,0 +1,80 @@
+#pragma once
+// The level interface in a small running level: the level engineer's mini level with its simple
+// interface swapped for the interface prefab, plus helpers to hurt the hero, press buttons by
+// their object paths and read the interface's widgets.
+#include "game/level/LevelFixture.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Ui.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/ui/level/UI.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace rs::test {
+
+class LevelUiFixture : public LevelFixture {
+protected:
+    // A running mini level (build index `buildIndex`) whose interface is the prefab.
+    // `before` places what must be in the scene when it starts (counted targets).
+    void StartLevel(int buildIndex = 2, float finishZ = 500, std::function<void()> before = {}) {
+        mini = BuildMiniLevel(buildIndex, finishZ);
+        if (before) before();
+        mini.ui->SetActive(false);
+        mini.ui->setName("SimpleUI");
+        GameObject* go = Instantiate(Assets::Prefab("prefabs/ui/LevelUI.json"));
+        go->setName("UI");
+        ui = go->GetComponent<UI>();
+        mini.finish->GetComponent<Level>()->_ui = ui;
+        StartMiniLevel(mini);
+        Frames(5);
+    }
+
+    // Contact with something tagged `tag` (EnemyBullet: one life, Dead: fifty).
+    void Touch(const char* tag) {
+        GameObject* shot = GameObject::Create("Touch");
+        shot->setTag(tag);
+        level().HeroDestroyer()->OnTriggerEnter(*shot->AddComponent<BoxCollider>());
+        Destroy(shot);
+    }
+    void Click(const std::string& rel) {
+        Input::QueueClick("UI/" + rel);
+        Frames(1);
+    }
+    void Key(const char* name) {
+        Input::QueueKey(name, true);
+        Input::QueueKey(name, false);
+        Frames(1);
+    }
+    void Seconds(float s) { Frames(int(s * 60 + 0.5f)); }
+
+    GameObject* Find(const std::string& rel) { return GameObject::Find("UI/" + rel); }
+    bool Shown(const std::string& rel) {
+        GameObject* g = Find(rel);
+        return g && g->activeInHierarchy();
+    }
+    std::string TextOf(const std::string& rel) {
+        GameObject* g = Find(rel);
+        Text* t = g ? g->GetComponent<Text>() : nullptr;
+        return t ? t->text : "<no text at " + rel + ">";
+    }
+    glm::vec2 PlaceOf(const std::string& rel) { return Find(rel)->GetComponent<RectLayout>()->anchoredPosition; }
+
+    std::vector<std::string> AnalyticsEvents() {
+        Analytics::WaitForCheck();
+        std::vector<std::string> out;
+        std::ifstream in(Analytics::LogPath());
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object()) out.push_back(j.value("event", ""));
+        }
+        return out;
+    }
+
+    Mini mini;
+    UI* ui = nullptr;
+};
+
+}  // namespace rs::test
