@@ -243,6 +243,8 @@ void StartUI_2::BuildLevelsList() {
     GameObject* content = _listLevelsContent.get();
     if (!content) return;
     if (auto* closing = _noAwailableItem.get()) closing->transform().SetParent(nullptr, false);
+    // Read here rather than relying on the controller having started first.
+    Serializator::DeSerializeLevelsData();
     const auto& records = Serializator::LevelsData();
     for (int i = 0; i < LEVEL_ROWS; ++i) {
         if (!_levelItemTemplate) break;

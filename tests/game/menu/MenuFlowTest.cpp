@@ -9,6 +9,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace rs::test {
 namespace {
 
@@ -305,6 +308,87 @@ TEST_F(MenuFlow, ResetWithConfirmationReturnsToAFreshInstall) {
     check();
     Relaunch();
     check();
+}
+
+// ---- the standing panel's windows ---------------------------------------------------------------
+
+TEST_F(MenuFlow, ListWindowsSlideOntoTheScreenAndAwayAgain) {
+    for (auto [open, window, close] : {std::tuple{"Canvas/StartUI/Play/LevelsButton", "Overlay/LevelsWindow", "Overlay/LevelsWindow/Panel/Close"},
+                                       std::tuple{"Canvas/StartUI/Play/AchievesButton", "Overlay/AchievesWindow", "Overlay/AchievesWindow/Panel/Close"}}) {
+        GameObject* w = Object(window);
+        EXPECT_GT(w->transform().position().x, 1080) << window << " starts off screen";
+        Click(open);
+        Seconds(0.4f);
+        EXPECT_TRUE(Shown(window));
+        EXPECT_LT(glm::length(w->transform().position() - glm::vec3(540, 960, 0)), 1.f) << window;
+        Click(close);
+        Seconds(0.6f);
+        EXPECT_FALSE(Shown(window)) << window;
+        EXPECT_GT(w->transform().position().x, 1080) << window;
+    }
+}
+
+TEST_F(MenuFlow, LevelsListShowsRecordsThenPlaceholdersThenTheClosingRow) {
+    Serializator::SaveLevelData(LevelData(4, 3, false, 4, 3, 1));  // three stars
+    Serializator::SaveLevelData(LevelData(4, 3, false, 1, 3, 2));  // two
+    Serializator::SaveLevelData(LevelData(0, 3, true, 0, 1, 3));   // bonus, two (no kills asked)
+    Relaunch();
+    auto rows = Get<StartUI_2>("Canvas/StartUI_2")->LevelRows();
+    ASSERT_EQ(rows.size(), 15u);
+    auto shown = [](LevelView*, const Ref<GameObject>& g) { return g.get() && g->activeSelf(); };
+    EXPECT_EQ(rows[0]->_levelHeader->text, "LEVEL_1");
+    EXPECT_TRUE(shown(rows[0], rows[0]->_thirdStar));
+    EXPECT_FALSE(shown(rows[0], rows[0]->_replayBlinkAniamiton));
+    EXPECT_TRUE(shown(rows[1], rows[1]->_secondStar));
+    EXPECT_FALSE(shown(rows[1], rows[1]->_thirdStar));
+    EXPECT_EQ(rows[1]->_kills->text, "1/4");
+    EXPECT_FALSE(rows[2]->_replay->gameObject().activeSelf());
+    EXPECT_TRUE(shown(rows[2], rows[2]->_bonusLVText));
+    EXPECT_FLOAT_EQ(rows[2]->_killsSlider->value, 1.f);
+    for (int i = 3; i < 15; ++i) {
+        EXPECT_EQ(rows[std::size_t(i)]->_levelHeader->text, "LEVEL_" + std::to_string(i + 1));
+        EXPECT_TRUE(shown(rows[std::size_t(i)], rows[std::size_t(i)]->_noData));
+    }
+    Transform& content = Object("Overlay/LevelsWindow/Panel/List/Content")->transform();
+    EXPECT_EQ(content.childCount(), 16u);
+    EXPECT_EQ(content.GetChild(15)->gameObject().name(), "NoMore");
+
+    Click("Canvas/StartUI/Play/LevelsButton");
+    Seconds(0.4f);
+    rows[1]->_replay->Press();
+    Frame();
+    EXPECT_EQ(SceneManager::ActiveName(), "Level 2");
+}
+
+TEST_F(MenuFlow, RewardRowsCollectOnceAndTheBadgesFollow) {
+    auto& achieves = Serializator::AchievementItemsInitData();
+    auto it = std::find_if(achieves.begin(), achieves.end(), [](auto& a) { return a->Type() == AchieveType::DistanceSum; });
+    ASSERT_NE(it, achieves.end());
+    Player().AddAchieveValue(AchieveType::DistanceSum, (*it)->Count());
+    Player().SaveData();
+    Relaunch();
+    auto* panel = Get<StartUI_2>("Canvas/StartUI_2");
+    int ready = panel->countForGet;
+    ASSERT_GE(ready, 1);
+    EXPECT_TRUE(Shown("Canvas/StartUI/Play/AchievesButton/Badge"));
+    EXPECT_EQ(TextOf("Canvas/StartUI/Play/AchievesButton/Badge/Text"), std::to_string(ready + panel->countForGetDaily));
+    AchieveItem* row = nullptr;
+    for (auto& r : panel->_achieveItems)
+        if (r->_get->gameObject().activeSelf()) row = r.get();
+    ASSERT_TRUE(row);
+    Click("Canvas/StartUI/Play/AchievesButton");
+    Seconds(0.4f);
+    int purse = Player().CountUsualCrystals();
+    int gift = std::stoi(row->_giftCrystals->text);
+    row->_get->Press();
+    row->_get->Press();  // a second tap before the frame ends
+    EXPECT_EQ(Player().CountUsualCrystals(), purse + gift);
+    EXPECT_FALSE(row->_get->gameObject().activeSelf());
+    EXPECT_TRUE(row->_doneVisual->activeSelf());
+    EXPECT_EQ(panel->countForGet, ready - 1);
+    if (ready == 1 && panel->countForGetDaily == 0) {
+        EXPECT_FALSE(Shown("Canvas/StartUI/Play/AchievesButton/Badge"));
+    }
 }
 
 // ---- the on-screen log -------------------------------------------------------------------------
