@@ -33,7 +33,8 @@ std::string PathOf(const GameObject& go) {
 // What a thing ahead is worth on a lane: negative to avoid, positive to take.
 float Worth(const GameObject& o) {
     const std::string& tag = o.tag();
-    if (tag == Tag::Mine || tag == Tag::Dead || tag == Tag::EnemyBullet || tag == Tag::BossBullet) return -100;
+    if (tag == Tag::Mine || tag == Tag::Dead || tag == Tag::EnemyBullet || tag == Tag::BossBullet || tag == Tag::Laser)
+        return -100;
     if (tag == Tag::Barrel) return -60;  // shot from afar it is fine; run into it, it is not
     if (tag == Tag::Heart) return 6;
     if (tag == Tag::Shield || tag == Tag::Rate2X) return 5;

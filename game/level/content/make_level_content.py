@@ -231,15 +231,18 @@ write("prefabs/level/Wall.json", obj("Wall", children=[
 
 write("prefabs/level/Laser.json", obj("LaserGate", children=[
     mesh("Post", "Cylinder", "#30343F", (0, 0.9, 0), [0.4, 1.8, 0.4]),
-    mesh("Lamp", "Sphere", "Additive:#FF3B5C", (0, 1.1, 0), 0.5, shadows=False),
+    mesh("Lamp", "Sphere", "Unlit:#FF3B5C", (0, 1.1, 0), 0.45, shadows=False),
     obj("Muzzle", (0.3, 1.1, 0)), obj("Back", (1.3, 1.1, 0)),
-    obj("Beam", comps=[{"type": "LineRenderer", "startWidth": 0.14, "endWidth": 0.14, "startColor": "#FF3B5C", "endColor": "#FF9A9A",
-                        "material": "Additive:#FFFFFF", "positions": [[0, 0, 0], [0, 0, 0]]}]),
+    obj("Beam", comps=[{"type": "LineRenderer", "startWidth": 0.2, "endWidth": 0.16, "startColor": "#FF2E4E", "endColor": "#FF7A8A",
+                        "material": "Unlit:#FFFFFF", "positions": [[0, 0, 0], [0, 0, 0]]}]),
     obj("Spark", comps=[{"type": "ParticleSystem", "rateOverTime": 30, "startSpeed": [1, 3], "startSize": [0.1, 0.25],
                          "startLifetime": [0.1, 0.3], "startColor": "#FFD0D0", "startColor2": "#FF3B5C", "shape": "Sphere",
                          "material": "Additive:#FFFFFF"}]),
-    obj("Zone", tag="Laser", comps=[{"type": "BoxCollider", "isTrigger": True, "center": [1.6, 1.1, 0], "size": [3.2, 0.4, 0.4]}])],
-    comps=[{"type": "Laser", "_muzzlePoint": "LaserGate/Muzzle", "_backPoint": "LaserGate/Back", "_distance": 3.4,
+    obj("Zone", tag="Laser", comps=[{"type": "BoxCollider", "isTrigger": True, "center": [1.9, 1.1, 0], "size": [3.2, 0.4, 0.4]}]),
+    # Where the beam ends: solid for rays, but on a layer the hero passes through.
+    obj("Receiver", (3.55, 1.1, 0), layer=12, comps=[{"type": "BoxCollider", "size": [0.2, 0.5, 0.5]}], children=[
+        mesh("Glow", "Sphere", "Unlit:#FF3B5C", scale=0.3, shadows=False)])],
+    comps=[{"type": "Laser", "_muzzlePoint": "LaserGate/Muzzle", "_backPoint": "LaserGate/Back", "_distance": 3.6,
             "_hitModel": "LaserGate/Spark", "_laserLine": "LaserGate/Beam", "_hitGradient": ["#FFFFFF", "#FF3B5C"]}]))
 
 # ---- scenes ---------------------------------------------------------------------------------
