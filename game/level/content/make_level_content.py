@@ -362,7 +362,7 @@ class Level:
                     children=[obj("Text", comps=[{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                                  {"type": "Text", "text": "<  drag to steer  >", "fontSize": 60, "bold": True,
                                                   "shadow": True}])])]),
-            obj("UI", comps=[{"type": "SimpleLevelUI"}]),
+            obj("UI", prefab="prefabs/ui/LevelUI.json"),
             obj("StartHero", (0, 0.95, 0)),
             obj("Finish", (0, 0, finishZ), comps=[
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [7, 3, 1.5]},
