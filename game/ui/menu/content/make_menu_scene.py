@@ -334,7 +334,7 @@ def list_window(name, title, content_name, tabs=False):
         IMG([0,0,0,0.04], "Panel"), {"type": "Mask"}, {"type": "ScrollRect", "content": f"{base}/{content_name}", "viewport": base}], [
         O(content_name, [R((0.5,1),(0,0),(0,0), pivot=(0.5,1), amin=(0,1), amax=(1,1)),
             {"type": "VerticalLayout", "padding": [0, 20, 0, 20], "spacing": 20, "controlChildWidth": False, "fitHeight": True}])]))
-    panel = O("Panel", [STRETCH((30, 160, 30, 160)), IMG(PANEL, "Panel")],
+    panel = O("Panel", [STRETCH((30, 160, 30, 160)), IMG([1, 1, 1, 0.97], "Panel")],
               [label("Title", title, R((0.5,1),(-60,-85),(700,100)), size=60, bold=True)] + kids)
     return O(name, [STRETCH()], [panel])
 
