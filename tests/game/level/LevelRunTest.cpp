@@ -180,7 +180,9 @@ TEST_F(LevelRunTest, ElectroCrystalsAreTakenBackOnRestartAndExitButOrdinaryOnesS
         ASSERT_TRUE(RunUntil([&] { return level().CatchedCrystals() == 1; }, 3));
         EXPECT_EQ(level().CatchedUsualCrystals(), 2);
         EXPECT_EQ(p.CountElectroCrystals(), 7);
-        if (row.finished) ASSERT_TRUE(RunUntil([&] { return level().FinishRecord() != nullptr; }, 3));
+        if (row.finished) {
+            ASSERT_TRUE(RunUntil([&] { return level().FinishRecord() != nullptr; }, 3));
+        }
         if (std::string(row.how) == "restart") Input::QueueClick(row.finished ? "UI/Result/Restart" : "UI/Pause/Restart");
         else Input::QueueClick(row.finished ? "UI/Result/Menu" : "UI/Pause/Exit");
         if (!row.finished) m.ui->GetComponent<SimpleLevelUI>()->gameObject().transform().Find("Pause")->gameObject().SetActive(true);
