@@ -97,6 +97,14 @@ TEST_F(FreeCrystals, NoAdvertLoadedTellsThePlayerAndPaysNothing) {
     EXPECT_EQ(Get<Button>(BUTTON)->onClick.Count(), 1u);
 }
 
+TEST_F(FreeCrystals, TheAdvertUnitIsASetting) {
+    WritePlatform(R"({"adverts": {"latency": 0, "units": {"level": "unit/level", "start": "unit/start"}}})");
+    RelaunchWithClock();
+    auto* screen = Get<StartUI>("Canvas/StartUI");
+    ASSERT_TRUE(screen->_add);
+    EXPECT_EQ(screen->_add->adUnitId(), "unit/start");
+}
+
 // ---- the crystal counter -----------------------------------------------------------------------
 
 TEST_F(FreeCrystals, CounterStepsToTheNewTotalUpAndDown) {

@@ -69,5 +69,26 @@ TEST_F(MenuLoop, PurseRecordsRosterAndSettingsSurviveLevelsAndARestart) {
     check("after a restart");
 }
 
+TEST_F(MenuLoop, AnUpgradeAskedForInALevelOpensTheUpgradeScreenAtEveryMenuStart) {
+    FinishTutorial();
+    Click("Canvas/StartUI/Play");
+    Frames(10);
+    ASSERT_TRUE(Level::CurrentLevel.get());
+    Level::CurrentLevel->Upgrade();
+    Frames(2);
+    ASSERT_EQ(SceneManager::ActiveName(), "Menu");
+    EXPECT_FALSE(Shown("Canvas/UpgradeUI/Root"));
+    Seconds(1.2f);
+    EXPECT_TRUE(Shown("Canvas/UpgradeUI/Root/Panel"));
+    EXPECT_FALSE(Shown("Canvas/StartUI/Play"));
+    EXPECT_FALSE(Shown("Canvas/BuyUI/Buy"));
+    EXPECT_EQ(TextOf("Canvas/UpgradeUI/Root/Panel/Info"), "Upgrade lifes count from 3 to 4");
+    // The request is never cleared: the next menu start goes there again.
+    SceneManager::LoadScene(0);
+    Frames(2);
+    Seconds(1.2f);
+    EXPECT_TRUE(Shown("Canvas/UpgradeUI/Root/Panel"));
+}
+
 }  // namespace
 }  // namespace rs::test
