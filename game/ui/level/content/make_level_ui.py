@@ -302,7 +302,7 @@ prefab = obj("UI", None, [
     obj("Panel", stretch(), [image("", "#05081AA6")], active=False),
     obj("BackgroundLock", stretch(), [image("", "#00000000")], active=False),
     marker("StartPosition", C, OFF_TOP), marker("FinishPosition", C, (0, 0)),
-    marker("NotificationShown", TOP, (0, -440)), marker("AchieveShown", TOP, (0, -620)),
+    marker("NotificationShown", TOP, (0, -470)), marker("AchieveShown", TOP, (0, -655)),
     notification, achieve,
     pause, death, result,
     loading,
