@@ -188,6 +188,41 @@ TEST_F(MenuFlow, UpgradeBackReturnsToTheShop) {
     EXPECT_TRUE(Shown(SHOP + "/Back"));
 }
 
+TEST_F(MenuFlow, TheChosenAbilityButtonCarriesTheHighlight) {
+    FinishTutorial();
+    Click(HEROES);
+    Click(SHOP + "/Upgrade");
+    Seconds(0.6f);
+    auto* ui = Get<UpgradeUI>("Canvas/UpgradeUI");
+    auto colors = [&](const char* b) { return Get<Button>(UP + "/Panel/" + b)->colors(); };
+    EXPECT_EQ(colors("Lifes"), ui->SelectColorBlock());
+    Click(UP + "/Panel/Damage");
+    EXPECT_EQ(colors("Damage"), ui->SelectColorBlock());
+    for (const char* b : {"Lifes", "Shield", "Rate"}) EXPECT_EQ(colors(b), ui->DefaultColorBlock()) << b;
+    EXPECT_EQ(Logic().CurrentUpgradeType(), UpgradeType::Damage);
+    EXPECT_EQ(TextOf(UP + "/Panel/Info"), "Upgrade damage from 1 to 2");
+    Click(UP + "/Panel/Damage");  // again: nothing changes, the controller's handler still runs
+    EXPECT_EQ(colors("Damage"), ui->SelectColorBlock());
+    EXPECT_FLOAT_EQ(ui->SelectColorBlock().colorMultiplier, 1.18f);
+    EXPECT_EQ(ui->SelectColorBlock().disabledColor, Color(0));
+}
+
+TEST_F(MenuFlow, CameraNearThenFarLeavesItsOffsetAsItWas) {
+    auto* camera = Get<CameraBuy>("Main Camera");
+    glm::vec3 delta = camera->_delta;
+    camera->AnimatePositionNear();
+    EXPECT_NEAR(glm::length(camera->_delta), glm::length(delta) - 1, 1e-4f);
+    camera->AnimatePositionFar();
+    EXPECT_LT(glm::length(camera->_delta - delta), 1e-4f);
+    camera->AnimateRotate();
+    Seconds(0.6f);
+    camera->AnimateRotateOut();
+    Seconds(0.6f);
+    glm::vec3 want = camera->_target->transform().position() + delta;
+    EXPECT_LT(glm::length(camera->transform().position() - want), 1e-3f);
+    EXPECT_NEAR(camera->transform().eulerAngles().x, 21, 0.05f);
+}
+
 // ---- settings ----------------------------------------------------------------------------------
 
 TEST_F(MenuFlow, SettingsAreAppliedSavedAndSurviveARestart) {

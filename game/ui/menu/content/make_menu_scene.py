@@ -71,7 +71,7 @@ def marker(name, rect):
     return O(name, [rect])
 
 def window(name, title, panel_size, kids, active=False, backdrop=True):
-    panel = O("Panel", [R((0.5,0.5),(0,0),panel_size), IMG(PANEL, "Panel")],
+    panel = O("Panel", [R((0.5,0.5),(0,0),panel_size), IMG([1, 1, 1, 0.98], "Panel")],
               [label("Title", title, R((0.5,1),(0,-80),(panel_size[0]-80, 100)), size=64, bold=True)] + kids)
     items = []
     if backdrop: items.append(O("Backdrop", [STRETCH(), IMG(DIM, None)]))
