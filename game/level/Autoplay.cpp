@@ -9,7 +9,6 @@
 #include "game/level/HeroMover.h"
 #include "game/level/Level.h"
 #include "game/level/LevelUI.h"
-#include "game/level/SimpleLevelUI.h"
 #include "game/level/Tag.h"
 
 #include <algorithm>
@@ -135,8 +134,9 @@ void Autoplay::Update() {
         if (window == "result") Click("Result/Next");
         else if (window == "pause") Click("Pause/Resume");
         else if (window == "death") {
-            auto* simple = dynamic_cast<SimpleLevelUI*>(level->_ui.get());
-            if (simple && simple->ContinueOffered()) Click("Death/Continue");
+            // The continue button is shown only while the scene's one continue is left.
+            GameObject* cont = GameObject::Find(PathOf(level->_ui->gameObject()) + "/Death/Continue");
+            if (cont && cont->activeInHierarchy()) Click("Death/Continue");
             else Finish();  // no continue left: the run ends here, dead
         }
         return;
