@@ -42,6 +42,7 @@ struct State {
     std::weak_ptr<InterstitialAd::Slot> showing;
     long requests = 0;  // answered requests, for the fill pattern
     std::weak_ptr<int> hookAlive;  // expires when the engine that ran our hook is gone
+    bool initialized = false;
 };
 
 State& S() {
@@ -118,6 +119,9 @@ AdvertSettings& Settings() { return S().settings; }
 
 void Initialize() {
     EnsureHooked();
+    // Once a run: every screen that shows adverts asks, the file is read by the first.
+    if (S().initialized) return;
+    S().initialized = true;
     AdvertSettings d;
     std::string path;
     try {
@@ -217,6 +221,7 @@ void Reset() {
     st.showing.reset();
     st.requests = 0;
     st.settings = AdvertSettings{};
+    st.initialized = false;
     // The hook stays with its engine (it expires with it), so it is never doubled.
 }
 

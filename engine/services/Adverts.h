@@ -53,7 +53,8 @@ public:
 
 namespace Adverts {
 
-// Reads the settings file (missing: defaults; malformed: defaults and one log line naming it).
+// Reads the settings file once a run (missing: defaults; malformed: defaults and one log line
+// naming it); later calls do nothing until Reset.
 void Initialize();
 AdvertSettings& Settings();
 

@@ -218,6 +218,7 @@ void Level::Start() {
     _killSubscribed = true;
     StartRoutine(CheckUpgrade());
     if (Shield* s = _heroShield.get()) s->ActivateAction += [this] { OnShieldActivated(); };
+    Adverts::Initialize();
     std::string unit = _addId.empty() ? Adverts::Settings().levelUnitId : _addId;
     _add = std::make_unique<InterstitialAd>(unit);
     _add->LoadAd();

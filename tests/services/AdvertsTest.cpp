@@ -131,10 +131,14 @@ TEST_F(AdvertsTest, SettingsFileGivesUnitsAndRates) {
     EXPECT_FLOAT_EQ(Adverts::Settings().showSeconds, 3.0f);
     EXPECT_EQ(Adverts::Settings().levelUnitId, "L-1");
     EXPECT_EQ(Adverts::Settings().startUnitId, "S-1");
+    WriteSettings(R"({"adverts": {"fill": 0.5}})");
+    Adverts::Initialize();
+    EXPECT_FLOAT_EQ(Adverts::Settings().fill, 0.25f) << "read once a run";
 }
 
 TEST_F(AdvertsTest, MalformedSettingsFallBackToDefaults) {
     for (const char* text : {"{\"adverts\": {\"fill\": }", R"({"adverts": {"fill": "lots"}})"}) {
+        Adverts::Reset();
         WriteSettings(text);
         Adverts::Settings().fill = 0.1f;
         Adverts::Initialize();

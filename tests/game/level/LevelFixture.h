@@ -49,6 +49,7 @@ protected:
         PhysicsSystem::Get();
         AnimationSystem::Install(*engine);
         Audio::Install(*engine);
+        Adverts::Initialize();  // no settings file here: the defaults, then the test's changes
         Adverts::Settings().latency = 0.1f;
         SceneManager::LoadBuildList();
     }
