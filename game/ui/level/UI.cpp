@@ -44,8 +44,6 @@ void UI::Reflect(TypeBuilder<UI>& t) {
         .Field("_dailyQuestItem", &UI::_dailyQuestItem)
 #endif
         .Field("_listMenuQuestsNumbers", &UI::_listMenuQuestsNumbers)
-        .Field("_questHeader", &UI::_questHeader)
-        .Field("_questGoals", &UI::_questGoals)
         .Field("_looseBoard", &UI::_looseBoard)
         .Field("_looseReplay", &UI::_looseReplay)
         .Field("_panel", &UI::_panel)

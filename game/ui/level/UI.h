@@ -48,7 +48,6 @@ class HeroDestroyer;
 class PlayerData;
 class Level;
 class SoundList;
-class DailyQuestItemData;
 
 class UI : public LevelUI {
     RS_COMPONENT(UI)
@@ -133,7 +132,6 @@ private:
     void Contiune();
     void ContinueHandOff();
     void UpdateDailyQuestValues();
-    void ShowQuestLabels(const DailyQuestItemData& quest);
     void UpdateCrystalsCount(int count);
     void UpdateECrystalsCount(int count);
     void RewardAdvert(bool electro);
@@ -169,8 +167,6 @@ private:
     Ref<DailyQuestItem> _dailyQuestItem;
 #endif
     std::vector<Ref<GameObject>> _listMenuQuestsNumbers;
-    // Plain labels of the pause menu's quest, used while no DailyQuestItem view is set.
-    Ref<Text> _questHeader, _questGoals;
     Ref<GameObject> _looseBoard;
     Ref<Button> _looseReplay;
     Ref<GameObject> _panel;

@@ -18,9 +18,6 @@
 #include "game/level/SoundList.h"
 #include "game/ui/level/Slide.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
 #include <stdexcept>
 
 namespace rs {
@@ -170,20 +167,8 @@ void UI::UpdateDailyQuestValues() {
 #ifdef RS_HAVE_DAILY_QUEST_ITEM
             if (DailyQuestItem* view = _dailyQuestItem.get()) view->SetData(q);
 #endif
-            ShowQuestLabels(*q);
             break;
         }
-    }
-}
-
-void UI::ShowQuestLabels(const DailyQuestItemData& q) {
-    if (Text* t = _questHeader.get()) t->text = q.Header();
-    if (Text* t = _questGoals.get()) {
-        const PlayerData& p = PlayerData::GetPlayerData();
-        auto goal = [&](const std::string& what, AchieveType type, int target) {
-            return fmt::format("{}  {}/{}", what, std::min(p.DailyOf(type), target), target);
-        };
-        t->text = goal(q.Description(), q.Type(), q.Count()) + "\n" + goal(q.Description2(), q.Type2(), q.Count2());
     }
 }
 

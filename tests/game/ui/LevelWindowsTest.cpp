@@ -60,6 +60,24 @@ INSTANTIATE_TEST_SUITE_P(Windows, PauseTable, ::testing::Values(
         return s;
     });
 
+TEST_F(LevelUiFixture, FingerTapsPauseAndResumeWhileTheGameStands) {
+    StartLevel();
+    auto tap = [&](const std::string& rel) {
+        glm::vec2 at = Find(rel)->GetComponent<RectLayout>()->screenRect().center();
+        Input::QueuePointer(PointerPhase::Down, 1, at);
+        Frames(1);
+        Input::QueuePointer(PointerPhase::Up, 1, at);
+        Frames(1);
+    };
+    tap("HUD/PauseButton");
+    EXPECT_EQ(ui->OpenWindow(), "pause");
+    Seconds(0.5f);
+    ASSERT_EQ(Time::timeScale, 0);
+    tap("Pause/Resume");
+    EXPECT_EQ(ui->OpenWindow(), "");
+    EXPECT_FLOAT_EQ(Time::timeScale, 1);
+}
+
 TEST_F(LevelUiFixture, PauseFreezesGameTimeBannersAndMutesTheRun) {
     StartLevel();
     ui->ShowNotification("hello", 1);

@@ -172,19 +172,18 @@ def stat(name, sprite, color, pos, caption):
 
 def quest_marker(i):
     # Filled dots over dim slots: how far through the day's three quests the player is.
-    return obj("Quest%d" % (i + 1), rect(C, (250 + 50 * i, 340), (34, 34)), [image("Circle", GOLD, raycast=False)], active=False)
+    return obj("Quest%d" % (i + 1), rect(C, (290 + 50 * i, 400), (34, 34)), [image("Circle", GOLD, raycast=False)], active=False)
 
 def quest_slot(i):
-    return obj("QuestSlot%d" % (i + 1), rect(C, (250 + 50 * i, 340), (34, 34)), [image("Circle", "#FFFFFF30", raycast=False)])
+    return obj("QuestSlot%d" % (i + 1), rect(C, (290 + 50 * i, 400), (34, 34)), [image("Circle", "#FFFFFF30", raycast=False)])
 
 pause = panel("Pause", C, OFF_TOP, (900, 1240), active=False, children=[
     label("Title", "PAUSED", 100, pos=(0, 520), box=(800, 140)),
-    obj("Quest", rect(C, (0, 200), (800, 380)), None, [
-        obj("Body", stretch(), [image("Panel", "#0B103080", raycast=False)]),
-        label("Caption", "DAILY QUEST", 36, pos=(-120, 140), box=(460, 50), color=GOLD, align="MiddleLeft"),
-        label("Header", "", 46, pos=(0, 80), box=(740, 60), bestFit=True, minSize=24),
-        obj("Goals", rect(C, (0, -60), (740, 200)), [text("", 38, SOFT, wrap=True, lineSpacing=1.2, shadow=False)]),
-    ]),
+    label("QuestCaption", "DAILY QUEST", 36, pos=(-150, 400), box=(500, 50), color=GOLD, align="MiddleLeft"),
+    # The day's quest as the menu shows it (the row's own prefab, scaled to the board).
+    {"prefab": "prefabs/menu/DailyQuestItem.json", "name": "QuestItem", "scale": 0.86,
+     "components": [{"type": "RectLayout", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                     "anchoredPosition": [0, 205]}]},
     quest_slot(0), quest_slot(1), quest_slot(2), quest_marker(0), quest_marker(1), quest_marker(2),
     button("Resume", C, (0, -150), (640, 160), CONFIRM, "RESUME", 64, "Play", path="UI/Pause/Resume"),
     button("Restart", C, (0, -330), (640, 140), CANCEL, "RESTART", 56, path="UI/Pause/Restart"),
@@ -270,7 +269,7 @@ ui_component = {
     "_add100Crystals": R + "Result/Add100Crystals", "_addECrystal": R + "Result/AddECrystal",
     "_loadWindow": R + "Loading", "_backgroundLock": R + "BackgroundLock",
     "_listMenuQuestsNumbers": [R + "Pause/Quest%d" % i for i in (1, 2, 3)],
-    "_questHeader": R + "Pause/Quest/Header", "_questGoals": R + "Pause/Quest/Goals",
+    "_dailyQuestItem": R + "Pause/QuestItem",
     "_looseBoard": R + "Death", "_looseReplay": R + "Death/Restart", "_panel": R + "Panel",
     "_contiuneRevard": R + "Death/Continue", "_crystalCount": R + "Death/Lost", "_bachGround": R + "Death/Backing",
     "_upgradeAbility": P + "/Upgrade", "_upgradeButton": P + "/Upgrade/UpgradeButton",

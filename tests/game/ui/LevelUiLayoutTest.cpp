@@ -1,0 +1,106 @@
+// The interface prefab laid out on the screens it must fit: 16:9 and 20:9 phones and a 4:3
+// tablet. Nothing of the HUD overlaps, banners come out clear of it, windows stay on screen and
+// their buttons are thumb-sized and apart.
+#include "game/level/LevelFixture.h"
+
+#include "game/ui/level/UI.h"
+
+#include <utility>
+
+namespace rs::test {
+namespace {
+
+struct Screen {
+    const char* name;
+    glm::vec2 size;
+};
+
+class LevelUiLayout : public LevelFixture, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        Input::SetScreenSize(GetParam().size);
+        root = Instantiate(Assets::Prefab("prefabs/ui/LevelUI.json"));
+        root->setName("UI");
+        canvas = root->GetComponent<Canvas>();
+    }
+    GameObject* Get(const std::string& rel) {
+        GameObject* g = GameObject::Find("UI/" + rel);
+        EXPECT_NE(g, nullptr) << rel;
+        return g;
+    }
+    void Show(const std::string& rel) { Get(rel)->SetActive(true); }
+    void Place(const std::string& rel, const std::string& marker) {
+        Get(rel)->GetComponent<RectLayout>()->anchoredPosition = Get(marker)->GetComponent<RectLayout>()->anchoredPosition;
+    }
+    void Layout() { canvas->Layout(GetParam().size); }
+    Rect ScreenRect(const std::string& rel) { return Get(rel)->GetComponent<RectLayout>()->screenRect(); }
+
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > 0.5f &&
+               std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > 0.5f;
+    }
+    bool OnScreen(const Rect& r) const {
+        glm::vec2 s = GetParam().size;
+        return r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= s.x + 0.5f && r.max.y <= s.y + 0.5f;
+    }
+    void ExpectApart(const std::vector<std::string>& names) {
+        for (const auto& n : names) {
+            Rect r = ScreenRect(n);
+            EXPECT_GT(r.size().x * r.size().y, 100.f) << n << " was not laid out";
+            EXPECT_TRUE(OnScreen(r)) << n << " leaves the screen";
+        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                EXPECT_FALSE(Overlap(ScreenRect(names[i]), ScreenRect(names[j]))) << names[i] << " overlaps " << names[j];
+    }
+
+    GameObject* root = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_P(LevelUiLayout, HudPiecesAndShownBannersDoNotOverlap) {
+    for (const char* n : {"HUD/Rate2X", "HUD/Upgrade", "HUD/Shield/Backing", "HUD/Shield/Ring", "HUD/Shield/Time",
+                          "Notification", "Achieve"})
+        Show(n);
+    Place("Notification", "NotificationShown");
+    Place("Achieve", "AchieveShown");
+    Layout();
+    ExpectApart({"HUD/PauseButton", "HUD/Lifes", "HUD/Crystals", "HUD/Electro", "HUD/Rate2X", "HUD/Upgrade", "HUD/Shield",
+                 "HUD/Shield/Time", "HUD/Fps", "Notification", "Achieve"});
+}
+
+TEST_P(LevelUiLayout, WindowsFitTheScreenWithThumbSizedButtonsApart) {
+    const std::pair<const char*, std::vector<std::string>> windows[] = {
+        {"Pause", {"Pause/Resume", "Pause/Restart", "Pause/Exit", "Pause/QuestItem"}},
+        {"Death", {"Death/Continue", "Death/Restart"}},
+        {"Result", {"Result/Add100Crystals", "Result/AddECrystal", "Result/Next", "Result/Restart", "Result/Menu",
+                    "Result/Crystals", "Result/Electro", "Result/Kills", "Result/Lifes"}},
+    };
+    for (const auto& [window, parts] : windows) {
+        SCOPED_TRACE(window);
+        Show(window);
+        Place(window, "FinishPosition");
+        Layout();
+        Rect w = ScreenRect(window);
+        EXPECT_TRUE(OnScreen(w));
+        ExpectApart(parts);
+        for (const auto& p : parts) {
+            Rect r = ScreenRect(p);
+            EXPECT_TRUE(r.min.x >= w.min.x && r.max.x <= w.max.x && r.min.y >= w.min.y && r.max.y <= w.max.y)
+                << p << " sticks out of its window";
+            if (Get(p)->GetComponent<Button>()) {
+                EXPECT_GE(Get(p)->GetComponent<RectLayout>()->size().y, 120.f) << p << " is under thumb size";
+            }
+        }
+        Get(window)->SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelUiLayout,
+                         ::testing::Values(Screen{"phone_16x9", {720, 1280}}, Screen{"phone_20x9", {1080, 2400}},
+                                           Screen{"tablet_4x3", {1536, 2048}}, Screen{"reference", {1080, 1920}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rs::test
