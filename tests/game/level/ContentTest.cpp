@@ -1,0 +1,123 @@
+// The authored content: every hero of the roster has a complete prefab whose animator binds, the
+// sound slots name real recipes, pickups play the sound of their kind, the camera follows.
+#include "LevelFixture.h"
+
+#include "engine/audio/AudioClips.h"
+
+#include <set>
+#include "game/level/GetAnimation.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/HeroMover.h"
+#include "game/level/ManagerAnimation.h"
+#include "game/level/Shield.h"
+#include "game/level/ShootLogic.h"
+#include "game/level/ThingsCounter.h"
+#include "game/level/Trigger.h"
+#include "game/level/Weapon.h"
+
+namespace rs::test {
+namespace {
+
+using ContentTest = LevelFixture;
+
+TEST_F(ContentTest, EveryRosterHeroHasACompletePrefab) {
+    std::set<std::string> looks;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* h = Instantiate(Assets::Prefab("prefabs/heroes/Hero" + std::to_string(i) + ".json"), {float(i) * 10, 1, 0},
+                                    glm::quat(1, 0, 0, 0));
+        EXPECT_EQ(h->tag(), "Player");
+        for (bool present : {h->GetComponent<HeroMover>() != nullptr, h->GetComponent<HeroDestroyer>() != nullptr,
+                             h->GetComponent<Shield>() != nullptr, h->GetComponent<ManagerAnimation>() != nullptr,
+                             h->GetComponent<ThingsCounter>() != nullptr, h->GetComponent<Rigidbody>() != nullptr})
+            EXPECT_TRUE(present);
+        auto* anim = h->transform().Find("Model")->gameObject().GetComponent<Animator>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_TRUE(anim->hasController());
+        EXPECT_TRUE(anim->bindErrors().empty()) << anim->bindErrors().front();
+        EXPECT_NE(h->transform().Find("Zone")->gameObject().GetComponent<ShootLogic>(), nullptr);
+        EXPECT_NE(h->transform().Find("GunMount")->gameObject().GetComponent<Gun>(), nullptr);
+        EXPECT_EQ(h->transform().Find("SideR")->gameObject().GetComponent<Trigger>()->index, 1);
+        EXPECT_EQ(h->transform().Find("SideL")->gameObject().GetComponent<Trigger>()->index, -1);
+        // Each hero looks different: its torso colour and headgear.
+        Transform* head = h->transform().Find("Model/Body/Head");
+        std::string look = h->transform().Find("Model/Body/Torso")->gameObject().GetComponent<MeshRenderer>()->material;
+        for (Transform* c : head->children()) look += "/" + c->gameObject().name();
+        looks.insert(look);
+    }
+    EXPECT_EQ(looks.size(), 4u);
+}
+
+TEST_F(ContentTest, EverySoundSlotNamesARecipe) {
+    GameObject* go = GameObject::Create("Sounds");
+    auto* list = go->AddComponent<SoundList>();
+    const TypeInfo& t = SoundList::StaticType();
+    EXPECT_EQ(t.fields.size(), 21u);
+    for (const FieldInfo& f : t.fields) {
+        const std::string& name = *static_cast<std::string*>(f.address(*list));
+        EXPECT_NE(SoundList::Clip(name), nullptr) << f.name << " -> " << name;
+    }
+}
+
+TEST_F(ContentTest, PickupsPlayTheSoundOfTheirKindOnTheirSource) {
+    struct Row {
+        const char* prefab;
+        const char* clip;
+        const char* source;
+    };
+    Audio::Init(Audio::Mode::Silent);
+    Mini m = BuildMiniLevel(2, 500);
+    StartMiniLevel(m);
+    Frames(2);
+    for (Row r : {Row{"Crystal", "CrystalCrush", "Crystal"}, Row{"Heart", "Up", "Mine"},
+                  Row{"ShieldPickup", "AppearanceShield", "Mine"}}) {
+        SCOPED_TRACE(r.prefab);
+        GameObject* p = Put(r.prefab, {10, 1, 0});
+        Ref<GameObject> ref(p);
+        Audio::Silent()->ClearPlays();
+        p->GetComponent<GetAnimation>()->PlayGetAnimation();
+        Frames(1);
+        EXPECT_FALSE(ref) << "the pickup is gone";
+        ASSERT_FALSE(Audio::Silent()->plays().empty());
+        EXPECT_EQ(Audio::Silent()->plays().back().clip, r.clip);
+        VoiceId v = m.audio->transform().Find(r.source)->gameObject().GetComponent<AudioSource>()->voice();
+        EXPECT_EQ(Audio::Silent()->plays().back().voice, v);
+    }
+}
+
+TEST_F(ContentTest, CameraFollowsAllForwardMotionAndAFifthOfTheSideways) {
+    Mini m = BuildMiniLevel(2, 500);
+    StartMiniLevel(m);
+    Frames(60);
+    hero().transform().setPosition({2.5f, hero().transform().position().y, hero().transform().position().z});
+    Frames(2);
+    glm::vec3 h = hero().transform().position();
+    glm::vec3 c = m.camera->transform().position();
+    EXPECT_NEAR(c.x, 2.5f / 5, 0.05);
+    EXPECT_NEAR(c.z, h.z - 8.5f, 0.4);
+    float pitch = m.camera->transform().eulerAngles().x;
+    EXPECT_GT(pitch, 10);
+    EXPECT_LT(pitch, 40);
+    m.camera->GetComponent<CameraController>()->FnishAnimationPlay();
+    glm::vec3 stopped = m.camera->transform().position();
+    Frames(30);
+    EXPECT_EQ(m.camera->transform().position(), stopped);
+}
+
+TEST_F(ContentTest, ShieldActivationsOfAContinuedHeroAreCountedButNotTheFreeContinueShield) {
+    Mini m = BuildMiniLevel(2, 500);
+    StartMiniLevel(m);
+    Frames(30);
+    GameObject* pit = GameObject::Create("Pit");
+    pit->setTag("Dead");
+    level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+    level().Contiune();
+    EXPECT_EQ(PlayerData::GetPlayerData().ShieldUseCount(), 0) << "the continue's own shield is free";
+    Frames(200);
+    PlayerData::GetPlayerData().AddElectroCrystal(1);
+    EXPECT_EQ(level().ShieldRequest(), -1);
+    EXPECT_EQ(PlayerData::GetPlayerData().ShieldUseCount(), 1);
+}
+
+}  // namespace
+}  // namespace rs::test
