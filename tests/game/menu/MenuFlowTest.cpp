@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/render/Components.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -130,6 +131,28 @@ TEST_F(MenuFlow, BrowsingWrapsAndLeavingTheShopShowsTheSelectedHero) {
     EXPECT_EQ(camera->_target.get(), Object("Stage/Hero0/Model"));
     glm::vec3 want = Object("Stage/Hero0/Model")->transform().position() + camera->_delta;
     EXPECT_LT(glm::length(camera->transform().position() - want), 1e-3f);
+}
+
+TEST_F(MenuFlow, SkinButtonsRetintTheShownHeroAndSaveNothing) {
+    FinishTutorial();
+    Click(HEROES);
+    Transform& model = Object("Stage/Hero0/Model")->transform();
+    std::vector<MeshRenderer*> parts;
+    for (Transform* c : model.children())
+        if (auto* r = c->gameObject().GetComponent<MeshRenderer>()) parts.push_back(r);
+    ASSERT_FALSE(parts.empty());
+    auto saved = Serializator::DeSerializeHeroes();
+    Log::StartCapture();
+    Click(SHOP + "/PricePlace/Skins/Skin1");
+    for (auto* r : parts) EXPECT_EQ(r->material, "#FFD54A") << r->gameObject().name();
+    Click(SHOP + "/PricePlace/Skins/Skin2");
+    for (auto* r : parts) EXPECT_EQ(r->material, "#FFD54A");
+    Click(SHOP + "/PricePlace/Skins/Skin0");
+    for (auto* r : parts) EXPECT_EQ(r->material, "#FFFFFF");
+    EXPECT_TRUE(Log::ContainsCaptured("i = 1"));
+    EXPECT_TRUE(Log::ContainsCaptured(" i = 0"));
+    Log::StopCapture();
+    EXPECT_EQ(Serializator::DeSerializeHeroes(), saved);
 }
 
 // ---- upgrades ----------------------------------------------------------------------------------
