@@ -166,6 +166,20 @@ TEST_F(LevelUiFixture, ContinueWithoutALoadedAdvertSaysSoAndTriesAgain) {
     EXPECT_EQ(level().HeroDestroyer()->GetCountLifes(), 1);
 }
 
+TEST_F(LevelUiFixture, EnterPressesTheDefaultButtonOfTheDeathBoardAndTheResult) {
+    StartLevel(2, 60);
+    Seconds(1);
+    Touch("Dead");
+    Frames(1);
+    Key("Return");
+    EXPECT_TRUE(Adverts::CurrentOverlay().visible) << "continue is the death board's default";
+    GameObject* first = level().Hero();
+    ASSERT_TRUE(RunUntil([&] { return level().Hero() != first; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return ui->OpenWindow() == "result"; }, 8));
+    Key("Return");
+    EXPECT_EQ(ui->OpenWindow(), "loading") << "next is the result's default";
+}
+
 TEST_F(LevelUiFixture, EscapeDoesNotPauseOverTheDeathBoard) {
     StartLevel();
     Touch("Dead");
