@@ -137,6 +137,16 @@ TEST_F(LevelUiFixture, FirstDeathOffersTheContinueAndTheAdvertBringsTheHeroBack)
     ASSERT_TRUE(EventSystem::ClickPath("UI/Death/Restart"));
     EXPECT_EQ(ui->OpenWindow(), "loading");
     EXPECT_TRUE(SceneManager::LoadPending());
+
+    // The restart reloads the scene (here the story level of the same index), and with it the offer.
+    Frames(2);
+    ui = GameObject::Find("UI")->GetComponent<UI>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->OpenWindow(), "");
+    Seconds(1);
+    Touch("Dead");
+    Frames(1);
+    EXPECT_TRUE(ui->ContinueOffered());
 }
 
 TEST_F(LevelUiFixture, ContinueWithoutALoadedAdvertSaysSoAndTriesAgain) {
