@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Components.h"
 #include "game/level/Level.h"
@@ -39,12 +40,14 @@ Rigidbody* EnemyAnimator::PushBody() { return _rigidbody.get(); }
 void EnemyAnimator::Start() {
     _rigidbody = gameObject().GetComponent<Rigidbody>();
     if (!_isRagdoll) return;
-    // Bones ride the animation until the death lets them go.
+    // Bones ride the animation until the death lets them go; their joints are made only then, so
+    // a living enemy costs the solver nothing.
     for (auto& r : _bones) {
         GameObject* bone = r.get();
         if (!bone) continue;
         if (auto* box = bone->GetComponent<BoxCollider>()) box->setEnabled(false);
         if (auto* rb = bone->GetComponent<Rigidbody>()) rb->setIsKinematic(true);
+        for (Joint* j : bone->GetComponents<Joint>()) j->setEnabled(false);
     }
 }
 
@@ -94,6 +97,7 @@ void EnemyAnimator::RagdollDie() {
             rb->setIsKinematic(false);
             bodies.push_back(rb);
         }
+        for (Joint* j : bone->GetComponents<Joint>()) j->setEnabled(true);
     }
     // One draw for all bones, so the body flies off as one piece.
     float r = float(Random::Range(-6, 6));
