@@ -458,6 +458,29 @@ wb = O("WindowButtons", [], [
     wbutton("Confirm", "Overlay/ConfirmReset/Panel/Yes", [], ["Overlay/ConfirmReset"]),
 ])
 
+# ---------------------------------------------------------------- review question (for levels)
+# A zone to drop into a level: the hero running through it pauses the game behind the question.
+def review_zone():
+    p = "ReviewZone"
+    q = f"{p}/Canvas/Question/Panel"
+    return O(p, [{"type": "BoxCollider", "isTrigger": True, "size": [8, 4, 2]}, {"type": "InUpReview",
+        "_questionObj": f"{p}/Canvas/Question", "_yesButton": f"{q}/Yes", "_noButton": f"{q}/No", "_closeButton": f"{q}/Close"}], [
+        O("Canvas", [{"type": "Canvas", "sortingOrder": 20}], [
+            O("Question", [STRETCH()], [
+                O("Backdrop", [STRETCH(), IMG(DIM, None)]),
+                O("Panel", [R((0.5,0.5),(0,0),(900,760)), IMG([1,1,1,0.98], "Panel")], [
+                    label("Title", "Enjoying the run?", R((0.5,1),(0,-90),(800,100)), size=64, bold=True),
+                    label("Body", "Rate the game and get 100 crystals!", R((0.5,1),(0,-250),(780,160)), size=44),
+                    icon("Gem", "Crystal", R((0.5,1),(0,-390),(110,110))),
+                    BUTTON("Yes", R((0.5,0),(-210,110),(380,150)), GREEN, "Rate", 56),
+                    BUTTON("No", R((0.5,0),(210,110),(380,150)), GREY, "Not now", 52),
+                    BUTTON("Close", R((1,1),(-85,-85),(130,130)), GREY, None, icon_sprite="Cross", icon_size=70),
+                ]),
+            ]),
+        ]),
+    ])
+write("prefabs/menu/ReviewZone.json", review_zone())
+
 scene = {"name": "Menu", "objects": [camera, light, stage, sparkles, packs, audio, canvas, overlay, top, wb, logic]}
 write("scenes/Menu.json", scene)
 print("ok")

@@ -1,0 +1,67 @@
+// The review zone prefab as a level places it: it loads, starts hidden and its buttons work.
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/io/Assets.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/services/DataDir.h"
+#include "engine/services/Prefs.h"
+#include "engine/services/Review.h"
+#include "engine/ui/Ui.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+#include "game/services/InUpReview.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace rs::test {
+namespace {
+
+TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
+    PlayerData::ResetStatics();
+    Serializator::ResetStatics();
+    Prefs::Reset();
+    Review::Reset();
+    ui::Reset();
+    Input::Reset();
+    Time::Reset();
+    std::string dir = DataDir::UseTempDir();
+    {
+        Engine engine;
+        ui::Install(engine);
+        PhysicsSystem::Get();
+        Input::SetScreenSize({720, 1280});
+        Review::Settings().latency = 0;
+        Review::Settings().promptSeconds = 0.2f;
+        GameObject* zone = Instantiate(Assets::Prefab("prefabs/menu/ReviewZone.json"));
+        engine.Frame(1.f / 60);
+        auto* review = zone->GetComponent<InUpReview>();
+        ASSERT_TRUE(review);
+        ASSERT_TRUE(review->_questionObj);
+        EXPECT_FALSE(review->_questionObj->activeInHierarchy());
+        review->ShowQuestion();
+        engine.Frame(1.f / 60);
+        ASSERT_TRUE(review->_questionObj->activeInHierarchy());
+        EXPECT_TRUE(EventSystem::ClickPath("ReviewZone/Canvas/Question/Panel/Yes"));
+        for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60);
+        EXPECT_EQ(PlayerData::GetPlayerData().CountUsualCrystals(), 1100);
+        EXPECT_TRUE(EventSystem::ClickPath("ReviewZone/Canvas/Question/Panel/Close"));
+        EXPECT_EQ(Time::timeScale, 1);
+        EXPECT_FALSE(review->_questionObj->activeInHierarchy());
+    }
+    PhysicsSystem::Reset();
+    ui::Reset();
+    Review::Reset();
+    PlayerData::ResetStatics();
+    Serializator::ResetStatics();
+    Prefs::Reset();
+    Time::Reset();
+    DataDir::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace rs::test
