@@ -164,7 +164,23 @@ void Autoplay::Steer(GameObject& hero) {
         _dragging = true;
         return;
     }
-    _targetX = ChooseLane(hero);
+    // Held up by something the rays missed (a corner of a wall): step aside towards the middle.
+    float z = hero.transform().position().z;
+    if (z > _progressZ + 1.0f) {
+        _progressZ = z;
+        _stuckTime = 0;
+    } else if ((_stuckTime += Time::deltaTime) > 0.6f) {
+        float x = hero.transform().position().x;
+        _escapeX = x > 0 ? x - 1.8f : x + 1.8f;
+        _escapeTime = 0.8f;
+        _stuckTime = 0;
+    }
+    if (_escapeTime > 0) {
+        _escapeTime -= Time::deltaTime;
+        _targetX = _escapeX;
+    } else {
+        _targetX = ChooseLane(hero);
+    }
     float error = _targetX - hero.transform().position().x;
     float step = std::clamp(error / HeroMover::PIXELS_TO_UNITS, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
     float reach = (HeroMover::_moveXRestriction + 0.5f) / HeroMover::PIXELS_TO_UNITS;

@@ -39,6 +39,7 @@ private:
     std::string _lastWindow;
     bool _clicked = false;
     bool _done = false;
+    float _progressZ = -1e9f, _stuckTime = 0, _escapeX = 0, _escapeTime = 0;
 };
 
 }  // namespace rs
