@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <utility>
 
 namespace rs {
 RS_REGISTER(UI)
@@ -102,11 +103,50 @@ std::string CountdownText(float seconds) {
 // ---- lifecycle --------------------------------------------------------------------------
 
 void UI::Awake() {
+    CheckScene();
     _playerData = &PlayerData::GetPlayerData();
     if (GameObject* board = _looseBoard.get()) _startPositionLooseBoard = slide::PlaceOf(*board);
 }
 
 void UI::Start() { StartUp(); }
+
+// A scene that leaves out a window or breaks the slide convention gets told what and where,
+// instead of a board that silently never shows.
+void UI::CheckScene() const {
+    const std::pair<const char*, bool> needed[] = {
+        {"_textLifes", bool(_textLifes)}, {"_shieldMode", bool(_shieldMode)}, {"_menuBoard", bool(_menuBoard)},
+        {"_menuButton", bool(_menuButton)}, {"_startPosition", bool(_startPosition)},
+        {"_finishPosition", bool(_finishPosition)}, {"_menuContinue", bool(_menuContinue)},
+        {"_menuReplay", bool(_menuReplay)}, {"_exit", bool(_exit)}, {"_loadWindow", bool(_loadWindow)},
+        {"_looseBoard", bool(_looseBoard)}, {"_looseReplay", bool(_looseReplay)},
+        {"_contiuneRevard", bool(_contiuneRevard)}, {"_notifiWindow", bool(_notifiWindow)},
+        {"_finishAniamtionPosition", bool(_finishAniamtionPosition)}, {"_achieveWindow", bool(_achieveWindow)},
+        {"_finishAchievePosition", bool(_finishAchievePosition)}, {"_finalScreen", bool(_finalScreen)},
+        {"_finishContiuneButton", bool(_finishContiuneButton)},
+    };
+    for (const auto& [name, set] : needed)
+        if (!set) Log::Warn("UI on '{}': {} is not set in the scene", gameObject().name(), name);
+    // A slide copies the marker's anchored position, which means the same place only when the
+    // window and its marker hang from the same parent by the same anchors.
+    auto same = [&](const Ref<GameObject>& window, const Ref<GameObject>& marker, const char* wName, const char* mName) {
+        GameObject* w = window.get();
+        GameObject* m = marker.get();
+        if (!w || !m) return;
+        auto* wr = w->GetComponent<RectLayout>();
+        auto* mr = m->GetComponent<RectLayout>();
+        bool ok = w->transform().parent() == m->transform().parent() && (!wr) == (!mr) &&
+                  (!wr || (wr->anchorMin == mr->anchorMin && wr->anchorMax == mr->anchorMax));
+        if (!ok)
+            Log::Warn("UI on '{}': {} and its marker {} need the same parent and anchors to slide between",
+                      gameObject().name(), wName, mName);
+    };
+    same(_menuBoard, _startPosition, "_menuBoard", "_startPosition");
+    same(_menuBoard, _finishPosition, "_menuBoard", "_finishPosition");
+    same(_looseBoard, _finishPosition, "_looseBoard", "_finishPosition");
+    same(_finalScreen, _finishPosition, "_finalScreen", "_finishPosition");
+    same(_notifiWindow, _finishAniamtionPosition, "_notifiWindow", "_finishAniamtionPosition");
+    same(_achieveWindow, _finishAchievePosition, "_achieveWindow", "_finishAchievePosition");
+}
 
 void UI::OnDestroy() {
     // The player record outlives the scene: nothing of this HUD may stay subscribed to it.

@@ -112,6 +112,7 @@ public:
 
 private:
     // UI.cpp
+    void CheckScene() const;
     void StartUp();
     void PlayDamageAnimation();
     Routine DamageStep();

@@ -3,6 +3,7 @@
 // their buttons are thumb-sized and apart.
 #include "game/level/LevelFixture.h"
 
+#include "engine/core/Log.h"
 #include "game/ui/level/UI.h"
 
 #include <utility>
@@ -101,6 +102,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, LevelUiLayout,
                          ::testing::Values(Screen{"phone_16x9", {720, 1280}}, Screen{"phone_20x9", {1080, 2400}},
                                            Screen{"tablet_4x3", {1536, 2048}}, Screen{"reference", {1080, 1920}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rs::test
+
+namespace rs::test {
+namespace {
+
+using LevelUiScene = LevelFixture;
+
+TEST_F(LevelUiScene, TheShippedPrefabIsCompleteAndABareOneSaysWhatIsMissing) {
+    Log::StartCapture();
+    Instantiate(Assets::Prefab("prefabs/ui/LevelUI.json"))->setName("UI");
+    GameObject* bare = GameObject::Create("BareUI");
+    bare->AddComponent<UI>();
+    std::vector<std::string> lines = Log::Captured();
+    Log::StopCapture();
+    int fromShipped = 0;
+    bool missingBoard = false;
+    for (const std::string& line : lines) {
+        if (line.find("UI on '") != std::string::npos && line.find("BareUI") == std::string::npos) ++fromShipped;
+        if (line.find("UI on 'BareUI': _looseBoard is not set in the scene") != std::string::npos) missingBoard = true;
+    }
+    EXPECT_EQ(fromShipped, 0);
+    EXPECT_TRUE(missingBoard);
+}
 
 }  // namespace
 }  // namespace rs::test
