@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace rs {
@@ -44,6 +45,85 @@ void Mesh::Append(const Mesh& other, const glm::mat4& m, glm::u8vec4 tint) {
         }
     }
     RecalculateBounds();
+}
+
+int SelectLod(const Mesh& mesh, float screenSize, float bias) {
+    int level = 0;
+    const float size = screenSize / std::max(bias, 1e-3f);
+    for (std::size_t i = 0; i < mesh.lods.size(); ++i) {
+        if (!mesh.lods[i].mesh || size >= mesh.lods[i].screenSize) break;
+        level = static_cast<int>(i) + 1;
+    }
+    return level;
+}
+
+const MeshPtr& LodMesh(const MeshPtr& mesh, int level) {
+    if (!mesh || level <= 0 || static_cast<std::size_t>(level) > mesh->lods.size()) return mesh;
+    const MeshPtr& lod = mesh->lods[static_cast<std::size_t>(level) - 1].mesh;
+    return lod ? lod : mesh;
+}
+
+FlatGeometry BuildFlatGeometry(const Mesh& mesh) {
+    FlatGeometry g;
+    struct Key {
+        glm::vec3 pos;
+        glm::u8vec4 color;
+        bool operator<(const Key& o) const {
+            return std::tie(pos.x, pos.y, pos.z, color.r, color.g, color.b, color.a) <
+                   std::tie(o.pos.x, o.pos.y, o.pos.z, o.color.r, o.color.g, o.color.b, o.color.a);
+        }
+    };
+    std::map<Key, std::vector<std::uint32_t>> byCorner;  // every GPU vertex at a corner, one per normal
+    std::vector<bool> hasNormal;
+    auto add = [&](const Vertex& v, std::vector<std::uint32_t>& list, glm::vec3 n, bool assigned) {
+        auto id = static_cast<std::uint32_t>(g.vertices.size());
+        g.vertices.push_back({v.pos, v.color, n});
+        hasNormal.push_back(assigned);
+        list.push_back(id);
+        return id;
+    };
+    g.indices.reserve(mesh.vertices.size());
+    for (std::size_t t = 0; t + 2 < mesh.vertices.size(); t += 3) {
+        const Vertex* c[3] = {&mesh.vertices[t], &mesh.vertices[t + 1], &mesh.vertices[t + 2]};
+        if (c[0]->color != c[1]->color || c[0]->color != c[2]->color) g.gradient = true;
+        glm::vec3 n = glm::cross(c[1]->pos - c[0]->pos, c[2]->pos - c[0]->pos);
+        float len = glm::length(n);
+        n = len > 0.f ? n / len : glm::vec3(0.f);
+        std::vector<std::uint32_t>* lists[3];
+        for (int k = 0; k < 3; ++k) {
+            auto& list = byCorner[Key{c[k]->pos, c[k]->color}];
+            if (list.empty()) add(*c[k], list, glm::vec3(0.f), false);
+            lists[k] = &list;
+        }
+        // The last corner: one already carrying this normal (a coplanar neighbour's), else one still
+        // free to take it, else a copy of the third corner with it.
+        int pick = -1;
+        std::uint32_t id = 0;
+        for (int k = 0; k < 3 && pick < 0; ++k)
+            for (std::uint32_t v : *lists[k])
+                if (hasNormal[v] && glm::dot(g.vertices[v].normal, n) > 0.99999f) {
+                    pick = k;
+                    id = v;
+                    break;
+                }
+        for (int k = 0; k < 3 && pick < 0; ++k)
+            for (std::uint32_t v : *lists[k])
+                if (!hasNormal[v]) {
+                    pick = k;
+                    id = v;
+                    g.vertices[v].normal = n;
+                    hasNormal[v] = true;
+                    break;
+                }
+        if (pick < 0) {
+            pick = 2;
+            id = add(*c[2], *lists[2], n, true);
+        }
+        g.indices.push_back(lists[(pick + 1) % 3]->front());
+        g.indices.push_back(lists[(pick + 2) % 3]->front());
+        g.indices.push_back(id);
+    }
+    return g;
 }
 
 namespace Primitives {

@@ -29,6 +29,21 @@ const std::map<std::string, std::function<Mesh()>>& Builders() {
     return b;
 }
 
+// Coarser primitives for far away: a facet or two per few pixels is all a distant shape shows, and
+// vertex work is what a software rasterizer's frame is mostly made of.
+std::vector<MeshLod> PrimitiveLods(const std::string& name) {
+    auto lod = [&](float size, Mesh m) {
+        m.name = name + " LOD";
+        return MeshLod{size, std::make_shared<const Mesh>(std::move(m))};
+    };
+    if (name == "Sphere") return {lod(0.015f, Primitives::Sphere(0))};
+    if (name == "Cylinder") return {lod(0.02f, Primitives::Cylinder(8)), lod(0.008f, Primitives::Cylinder(6))};
+    if (name == "Cone") return {lod(0.02f, Primitives::Cone(8)), lod(0.008f, Primitives::Cone(6))};
+    if (name == "Capsule") return {lod(0.03f, Primitives::Capsule(8, 2)), lod(0.012f, Primitives::Capsule(6, 1))};
+    if (name == "Ring") return {lod(0.03f, Primitives::Ring(12)), lod(0.012f, Primitives::Ring(8))};
+    return {};
+}
+
 }  // namespace
 
 bool IsPrimitive(const std::string& name) { return Builders().count(name) != 0; }
@@ -39,6 +54,7 @@ MeshPtr Load(const std::string& name, std::string& error) {
     std::shared_ptr<Mesh> mesh;
     if (auto b = Builders().find(name); b != Builders().end()) {
         mesh = std::make_shared<Mesh>(b->second());
+        mesh->lods = PrimitiveLods(name);
     } else {
         // Only files under the mesh folder: a name from a scene must not reach elsewhere on disk.
         std::filesystem::path rel(name);

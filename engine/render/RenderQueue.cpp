@@ -33,9 +33,9 @@ bool Frustum::SphereVisible(glm::vec3 c, float r) const {
 
 QualitySettings QualityLevel(int level) {
     switch (std::clamp(level, 0, 2)) {
-    case 0: return {0.5f, 0.35f, false};
-    case 1: return {0.75f, 0.7f, true};
-    default: return {1.f, 1.f, true};
+    case 0: return {0.5f, 0.35f, false, 2.f};
+    case 1: return {0.75f, 0.7f, true, 1.5f};
+    default: return {1.f, 1.f, true, 1.f};
     }
 }
 

@@ -91,6 +91,7 @@ struct QualitySettings {
     float resolutionScale = 1.f;
     float particleBudget = 1.f;  // share of each system's maxParticles
     bool shadows = true;
+    float lodBias = 1.f;         // above 1 switches meshes to coarser levels of detail sooner
 };
 QualitySettings QualityLevel(int level);  // clamped to 0..2
 

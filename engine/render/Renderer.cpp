@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 #include <unordered_map>
@@ -17,8 +18,9 @@ float MaxScale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
-void SetFog(Shader& s, const CameraParams& c) {
-    glUniform3f(s["u_fog"], c.fogStart, c.fogEnd, c.fog ? 1.f : 0.f);
+void SetFog(Shader& s, const CameraParams& c, const glm::vec4& fogRay) {
+    glUniform3f(s["u_fog"], c.fogStart, 1.f / std::max(c.fogEnd - c.fogStart, 1e-3f), c.fog ? 1.f : 0.f);
+    glUniform4fv(s["u_fogRay"], 1, glm::value_ptr(fogRay));
     glUniform3fv(s["u_camPos"], 1, glm::value_ptr(c.position));
 }
 
@@ -75,8 +77,14 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(int width, int height, std::string& error) {
-    if (!mesh_.Build("mesh", Shaders::kMeshVS, Shaders::kMeshFS, error) ||
-        !shadow_.Build("shadow", Shaders::kShadowVS, Shaders::kShadowFS, error) ||
+    for (int m = 0; m < 8; ++m) {
+        const bool gradient = m >= 4;
+        std::string name = std::string("mesh ") + ShadingName(static_cast<Shading>(m % 4)) + (gradient ? " gradient" : "");
+        std::string defines = "#define MODE " + std::to_string(m % 4) + "\n#define GRADIENT " + (gradient ? "1" : "0") + "\n";
+        if (!meshPrograms_[static_cast<std::size_t>(m)].Build(name.c_str(), Shaders::kMeshVS, Shaders::kMeshFS, error, defines))
+            return false;
+    }
+    if (!shadow_.Build("shadow", Shaders::kShadowVS, Shaders::kShadowFS, error) ||
         !particle_.Build("particle", Shaders::kParticleVS, Shaders::kParticleFS, error) ||
         !ui_.Build("ui", Shaders::kUiVS, Shaders::kUiFS, error))
         return false;
@@ -178,43 +186,22 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, pos)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
         for (GLuint a = 2; a <= 6; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
     }
-    // Faces share corners on the GPU: the shader derives face normals, so a shared vertex costs
-    // nothing in looks and the vertex work (the bulk of a software rasterizer's frame) drops ~5×.
-    struct Key {
-        const Vertex* v;
-        bool operator==(const Key& o) const {
-            return v->pos == o.v->pos && v->color == o.v->color;
-        }
-    };
-    struct Hash {
-        std::size_t operator()(const Key& k) const {
-            std::size_t h = std::hash<float>()(k.v->pos.x);
-            h = h * 31 + std::hash<float>()(k.v->pos.y);
-            h = h * 31 + std::hash<float>()(k.v->pos.z);
-            return h * 31 + (std::size_t(k.v->color.r) << 24 | std::size_t(k.v->color.g) << 16 |
-                             std::size_t(k.v->color.b) << 8 | k.v->color.a);
-        }
-    };
-    std::unordered_map<Key, std::uint32_t, Hash> seen;
-    std::vector<Vertex> unique;
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh->vertices.size());
-    for (const Vertex& v : mesh->vertices) {
-        auto [it, added] = seen.emplace(Key{&v}, static_cast<std::uint32_t>(unique.size()));
-        if (added) unique.push_back(v);
-        indices.push_back(it->second);
-    }
+    FlatGeometry geo = BuildFlatGeometry(*mesh);
+    const std::vector<GpuVertex>& unique = geo.vertices;
+    const std::vector<std::uint32_t>& indices = geo.indices;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(Vertex)), unique.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(GpuVertex)), unique.data(), GL_STATIC_DRAW);
     if (unique.size() <= 0xFFFF) {
         std::vector<std::uint16_t> small(indices.begin(), indices.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * 2), small.data(), GL_STATIC_DRAW);
@@ -224,6 +211,7 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
         g.indexType = GL_UNSIGNED_INT;
     }
     g.count = static_cast<int>(indices.size());
+    g.gradient = geo.gradient;
     g.source = mesh;
     g.version = mesh->version;
     return &g;
@@ -237,12 +225,27 @@ void Renderer::BindInstances(int first) {
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + 64));
 }
 
-void Renderer::SetMaterial(const Material& m, const RenderQueue&) {
-    glUniform1i(mesh_["u_mode"], ModeOf(m.shading));
-    glUniform4fv(mesh_["u_color"], 1, glm::value_ptr(m.GetColor("_Color")));
-    glUniform4fv(mesh_["u_tint"], 1, glm::value_ptr(m.GetColor("_TintColor")));
-    glUniform3fv(mesh_["u_emission"], 1, glm::value_ptr(glm::vec3(m.GetColor("_EmissionColor"))));
-    glUniform1f(mesh_["u_glow"], m.GetFloat("_GlowPower"));
+Shader& Renderer::UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj) {
+    auto i = static_cast<std::size_t>(ModeOf(s) + (gradient ? 4 : 0));
+    Shader& p = meshPrograms_[i];
+    p.Use();
+    if (meshProgramFrame_[i] == frame_) return p;
+    meshProgramFrame_[i] = frame_;
+    glUniformMatrix4fv(p["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    glm::vec3 ld = glm::normalize(q.light.direction);
+    glUniform3fv(p["u_lightDir"], 1, glm::value_ptr(ld));
+    glUniform3fv(p["u_lightColor"], 1, glm::value_ptr(q.light.color * q.light.intensity));
+    glUniform3fv(p["u_ambient"], 1, glm::value_ptr(q.light.ambient));
+    glUniform3fv(p["u_fogColor"], 1, glm::value_ptr(glm::vec3(q.camera.fogColor)));
+    SetFog(p, q.camera, fogRay_);
+    return p;
+}
+
+void Renderer::SetMaterial(Shader& p, const Material& m) {
+    glUniform4fv(p["u_color"], 1, glm::value_ptr(m.GetColor("_Color")));
+    glUniform4fv(p["u_tint"], 1, glm::value_ptr(m.GetColor("_TintColor")));
+    glUniform3fv(p["u_emission"], 1, glm::value_ptr(glm::vec3(m.GetColor("_EmissionColor"))));
+    glUniform1f(p["u_glow"], m.GetFloat("_GlowPower"));
 }
 
 void Renderer::Draw(const RenderQueue& q) {
@@ -271,8 +274,13 @@ void Renderer::Draw(const RenderQueue& q) {
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     glm::mat4 view = q.camera.View();
-    glm::mat4 viewProj = q.camera.Projection(static_cast<float>(width_) / static_cast<float>(height_)) * view;
+    glm::mat4 viewProj = q.camera.Projection(aspect) * view;
+    // Window position to the view ray's slope (x/depth, y/depth), for the fog's eye distance.
+    const float ty = std::tan(glm::radians(std::clamp(q.camera.fieldOfView, 1.f, 179.f)) * 0.5f);
+    const float tx = ty * std::max(aspect, 1e-3f);
+    fogRay_ = {2.f * tx / static_cast<float>(st.w), 2.f * ty / static_cast<float>(st.h), -tx, -ty};
 
     DrawMeshes(q, viewProj);
     DrawLines(q, viewProj);
@@ -293,64 +301,84 @@ void Renderer::Draw(const RenderQueue& q) {
 
 void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
     Frustum frustum(viewProj);
-    order_.clear();
-    std::vector<std::pair<float, std::uint32_t>> transparent;
     const glm::vec3 camPos = q.camera.position;
+    // Screen share of one metre at unit distance: a mesh's extent times this over its distance.
+    const float perMetre = 1.f / (2.f * std::tan(glm::radians(std::clamp(q.camera.fieldOfView, 1.f, 179.f)) * 0.5f));
+    const float lodBias = qualitySettings().lodBias;
+    visible_.clear();
     for (std::uint32_t i = 0; i < q.meshes.size(); ++i) {
         const MeshItem& it = q.meshes[i];
         if (!it.mesh || !it.material || it.mesh->vertices.empty()) continue;
         const Bounds& b = it.mesh->bounds();
         glm::vec3 c = glm::vec3(it.model * glm::vec4(b.center(), 1.f));
-        if (!frustum.SphereVisible(c, b.radius() * MaxScale(it.model))) {
+        const float scale = MaxScale(it.model);
+        if (!frustum.SphereVisible(c, b.radius() * scale)) {
             ++stats_.culled;
             continue;
         }
-        if (it.material->transparent())
-            transparent.push_back({glm::dot(c - camPos, c - camPos), i});
-        else
-            order_.push_back(i);
+        glm::vec3 ext = b.max - b.min;
+        float d2 = glm::dot(c - camPos, c - camPos);
+        float size = std::max({ext.x, ext.y, ext.z}) * scale * perMetre / std::max(std::sqrt(d2), 1e-4f);
+        const MeshPtr* mesh = &LodMesh(it.mesh, SelectLod(*it.mesh, size, lodBias));
+        visible_.push_back({i, mesh, d2, size});
     }
-    // Group identical mesh+material(+shadow flag) so each group is one instanced draw.
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const MeshItem &x = q.meshes[a], &y = q.meshes[b];
-        return std::make_tuple(x.material, x.mesh.get(), x.castShadow, a) <
-               std::make_tuple(y.material, y.mesh.get(), y.castShadow, b);
+    // Opaque first, grouped by material+mesh(+shadow flag) so each group is one instanced draw,
+    // near to far inside a group; blended ones after, far to near.
+    auto split = std::stable_partition(visible_.begin(), visible_.end(),
+                                       [&](const Visible& v) { return !q.meshes[v.item].material->transparent(); });
+    std::sort(visible_.begin(), split, [&](const Visible& a, const Visible& b) {
+        const MeshItem &x = q.meshes[a.item], &y = q.meshes[b.item];
+        return std::make_tuple(x.material, a.mesh->get(), x.castShadow, a.dist2, a.item) <
+               std::make_tuple(y.material, b.mesh->get(), y.castShadow, b.dist2, b.item);
     });
-    std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::stable_sort(split, visible_.end(), [](const Visible& a, const Visible& b) { return a.dist2 > b.dist2; });
 
     instances_.clear();
     std::vector<Batch> opaque, blended;
-    auto build = [&](std::vector<Batch>& out, std::uint32_t idx) {
-        const MeshItem& it = q.meshes[idx];
+    auto build = [&](std::vector<Batch>& out, const Visible& v) {
+        const MeshItem& it = q.meshes[v.item];
         if (!out.empty()) {
             Batch& last = out.back();
-            if (last.material == it.material && last.source == it.mesh.get() && last.shadow == it.castShadow) {
+            if (last.material == it.material && last.source == v.mesh->get() && last.shadow == it.castShadow) {
                 ++last.count;
                 instances_.push_back({it.model, it.color});
                 return;
             }
         }
-        out.push_back({Upload(it.mesh), it.mesh.get(), it.material, static_cast<int>(instances_.size()), 1, it.castShadow});
+        out.push_back({Upload(*v.mesh), v.mesh->get(), it.material, static_cast<int>(instances_.size()), 1,
+                       it.castShadow, v.dist2});
         instances_.push_back({it.model, it.color});
     };
-    for (std::uint32_t idx : order_) build(opaque, idx);
-    for (auto& [d, idx] : transparent) build(blended, idx);
-    // Shadows fade into the fog anyway; far casters would only cost vertex work.
+    for (auto v = visible_.begin(); v != split; ++v) build(opaque, *v);
+    for (auto v = split; v != visible_.end(); ++v) build(blended, *v);
+    // Nearest groups first, so the depth test rejects what they hide before it is shaded (a
+    // large ground behind everything comes last).
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+
+    // Shadows fade into the fog anyway; far casters would only cost vertex work, and a flat dark
+    // shape shows its outline only, so it takes a coarser level than its caster.
     std::vector<Batch> shadows;
     if (qualitySettings().shadows) {
         const float maxD2 = shadowDistance * shadowDistance;
-        for (const Batch& b : opaque) {
-            if (!b.shadow || b.material->shading != Shading::Lit) continue;
-            Batch s = b;
-            s.first = static_cast<int>(instances_.size());
-            s.count = 0;
-            for (int k = b.first; k < b.first + b.count; ++k) {
-                glm::vec3 d = glm::vec3(instances_[static_cast<std::size_t>(k)].model[3]) - camPos;
-                if (glm::dot(d, d) > maxD2) continue;
-                instances_.push_back(instances_[static_cast<std::size_t>(k)]);
-                ++s.count;
-            }
-            if (s.count > 0) shadows.push_back(s);
+        shadowCasters_.clear();
+        for (auto v = visible_.begin(); v != split; ++v) {
+            const MeshItem& it = q.meshes[v->item];
+            if (!it.castShadow || it.material->shading != Shading::Lit) continue;
+            glm::vec3 d = glm::vec3(it.model[3]) - camPos;
+            if (glm::dot(d, d) > maxD2) continue;
+            shadowCasters_.push_back({v->item, &LodMesh(it.mesh, SelectLod(*it.mesh, v->screenSize, lodBias * kShadowLodBias)),
+                                      v->dist2, v->screenSize});
+        }
+        std::sort(shadowCasters_.begin(), shadowCasters_.end(), [](const Visible& a, const Visible& b) {
+            return std::make_tuple(a.mesh->get(), a.item) < std::make_tuple(b.mesh->get(), b.item);
+        });
+        for (const Visible& v : shadowCasters_) {
+            const MeshItem& it = q.meshes[v.item];
+            if (shadows.empty() || shadows.back().source != v.mesh->get())
+                shadows.push_back({Upload(*v.mesh), v.mesh->get(), it.material, static_cast<int>(instances_.size()), 0,
+                                   true, v.dist2});
+            ++shadows.back().count;
+            instances_.push_back({it.model, it.color});
         }
     }
     if (instances_.empty()) return;
@@ -367,14 +395,6 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    mesh_.Use();
-    glUniformMatrix4fv(mesh_["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    glm::vec3 ld = glm::normalize(q.light.direction);
-    glUniform3fv(mesh_["u_lightDir"], 1, glm::value_ptr(ld));
-    glUniform3fv(mesh_["u_lightColor"], 1, glm::value_ptr(q.light.color * q.light.intensity));
-    glUniform3fv(mesh_["u_ambient"], 1, glm::value_ptr(q.light.ambient));
-    glUniform3fv(mesh_["u_fogColor"], 1, glm::value_ptr(glm::vec3(q.camera.fogColor)));
-    SetFog(mesh_, q.camera);
 
     auto draw = [&](const Batch& b) {
         glBindVertexArray(b.mesh->vao);
@@ -385,19 +405,25 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
         stats_.instances += b.count;
     };
     const Material* current = nullptr;
+    bool gradient = false;
     for (const Batch& b : opaque) {
-        if (b.material != current) SetMaterial(*(current = b.material), q);
+        if (b.material != current || b.mesh->gradient != gradient) {
+            current = b.material;
+            gradient = b.mesh->gradient;
+            SetMaterial(UseMesh(current->shading, gradient, q, viewProj), *current);
+        }
         draw(b);
     }
     if (!shadows.empty()) DrawShadows(q, viewProj, shadows);
 
     if (!blended.empty()) {
-        mesh_.Use();
         glDepthMask(GL_FALSE);
         current = nullptr;
         for (const Batch& b : blended) {
-            if (b.material != current) {
-                SetMaterial(*(current = b.material), q);
+            if (b.material != current || b.mesh->gradient != gradient) {
+                current = b.material;
+                gradient = b.mesh->gradient;
+                SetMaterial(UseMesh(current->shading, gradient, q, viewProj), *current);
                 BlendFor(current->shading);
             }
             draw(b);
@@ -415,7 +441,7 @@ void Renderer::DrawShadows(const RenderQueue& q, const glm::mat4& viewProj, cons
     glUniform3fv(shadow_["u_lightDir"], 1, glm::value_ptr(ld));
     glUniform1f(shadow_["u_planeY"], shadowPlaneY);
     glUniform4fv(shadow_["u_shadowColor"], 1, glm::value_ptr(shadowColor));
-    SetFog(shadow_, q.camera);
+    SetFog(shadow_, q.camera, fogRay_);
     // Stencil keeps overlapping shadows from darkening twice.
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
@@ -482,17 +508,13 @@ void Renderer::DrawLines(const RenderQueue& q, const glm::mat4& viewProj) {
     glVertexAttrib4f(4, 0, 0, 1, 0);
     glVertexAttrib4f(5, 0, 0, 0, 1);
     glVertexAttrib4f(6, 1, 1, 1, 1);
-    mesh_.Use();
-    glUniformMatrix4fv(mesh_["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(mesh_["u_fogColor"], 1, glm::value_ptr(glm::vec3(q.camera.fogColor)));
-    SetFog(mesh_, q.camera);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     for (const Span& s : spans) {
         Material m = *s.material;
         if (m.shading == Shading::Lit) m.shading = Shading::Unlit;  // a ribbon has no useful facing
-        SetMaterial(m, q);
+        SetMaterial(UseMesh(m.shading, true, q, viewProj), m);  // colours run along the line
         BlendFor(m.shading);
         glDrawArrays(GL_TRIANGLES, s.first, s.count);
         ++stats_.drawCalls;
@@ -529,7 +551,7 @@ void Renderer::DrawParticles(const RenderQueue& q, const glm::mat4& viewProj, co
     glm::vec3 up(view[0][1], view[1][1], view[2][1]);
     glUniform3fv(particle_["u_camRight"], 1, glm::value_ptr(right));
     glUniform3fv(particle_["u_camUp"], 1, glm::value_ptr(up));
-    SetFog(particle_, q.camera);
+    SetFog(particle_, q.camera, fogRay_);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

@@ -7,6 +7,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Shader.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,7 @@ private:
         GLuint vbo = 0, ibo = 0, vao = 0;
         int count = 0;        // indices
         GLenum indexType = GL_UNSIGNED_SHORT;
+        bool gradient = false;  // some face blends colours between its corners
         int lastUsed = 0;
     };
     struct GpuTexture {
@@ -71,14 +73,24 @@ private:
         const Material* material;
         int first, count;
         bool shadow;
+        float nearest;  // squared distance of the nearest instance
     };
+    struct Visible {
+        std::uint32_t item;    // into RenderQueue::meshes
+        const MeshPtr* mesh;   // the level of detail drawn
+        float dist2;           // squared camera distance
+        float screenSize;      // extent over the frame's height
+    };
+    static constexpr float kShadowLodBias = 2.f;
 
     void MakeTarget(Target& t, int w, int h);
     void FreeTarget(Target& t);
     GpuMesh* Upload(const MeshPtr& mesh);
     GLuint Texture(const std::shared_ptr<const Image2D>& img);
     void BindInstances(int first);
-    void SetMaterial(const Material& m, const RenderQueue& q);
+    // Makes the program for `s` current (scene uniforms set once per frame) and loads the material.
+    Shader& UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj);
+    void SetMaterial(Shader& program, const Material& m);
     void DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj);
     void DrawShadows(const RenderQueue& q, const glm::mat4& viewProj, const std::vector<Batch>& batches);
     void DrawLines(const RenderQueue& q, const glm::mat4& viewProj);
@@ -88,15 +100,18 @@ private:
 
     int width_ = 0, height_ = 0, quality_ = 2, frame_ = 0;
     Target target_, scene_;
-    Shader mesh_, shadow_, particle_, ui_;
+    std::array<Shader, 8> meshPrograms_;  // by Shading, then again for colour gradients
+    std::array<int, 8> meshProgramFrame_{};
+    Shader shadow_, particle_, ui_;
     GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint particleVao_ = 0, cornerVbo_ = 0, particleVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, white_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Image2D*, GpuTexture> textures_;
     std::vector<Instance> instances_;
-    std::vector<std::uint32_t> order_;
+    std::vector<Visible> visible_, shadowCasters_;
     FrameStats stats_;
+    glm::vec4 fogRay_{0.f};
 };
 
 }  // namespace rs

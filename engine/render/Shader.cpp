@@ -1,5 +1,6 @@
 #include "engine/render/Shader.h"
 
+#include <string_view>
 #include <vector>
 
 namespace rs {
@@ -9,9 +10,16 @@ Shader::~Shader() {
 }
 
 namespace {
-GLuint Compile(GLenum type, const char* src, std::string& log) {
+GLuint Compile(GLenum type, const char* source, const std::string& defines, std::string& log) {
+    std::string_view all(source);
+    std::size_t eol = all.find('\n');
+    std::size_t head = eol == std::string_view::npos ? all.size() : eol + 1;
+    std::string src;
+    src.reserve(all.size() + defines.size());
+    src.append(all.substr(0, head)).append(defines).append(all.substr(head));
+    const char* text = src.c_str();
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -28,14 +36,15 @@ GLuint Compile(GLenum type, const char* src, std::string& log) {
 }
 }  // namespace
 
-bool Shader::Build(const char* name, const char* vertex, const char* fragment, std::string& error) {
+bool Shader::Build(const char* name, const char* vertex, const char* fragment, std::string& error,
+                   const std::string& defines) {
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, log);
     if (!vs) {
         error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, log);
     if (!fs) {
         glDeleteShader(vs);
         error = std::string(name) + " fragment shader: " + log;
@@ -70,8 +79,27 @@ GLint Shader::operator[](const char* uniform) {
 
 namespace Shaders {
 
+// Fog by distance from the eye, worked out from the fragment's depth and place on the screen: the
+// same as the world-space distance, with no varying for the rasterizer to set up and carry.
+// u_fog: start, 1/(end-start), 1 on / 0 off. u_fogRay: window position to view-ray slope.
+#define RS_FOG_GLSL \
+    "uniform vec3 u_fog;\n" \
+    "uniform vec4 u_fogRay;\n" \
+    "float FogFactor() {\n" \
+    "    vec2 r = gl_FragCoord.xy * u_fogRay.xy + u_fogRay.zw;\n" \
+    "    float d = sqrt(1.0 + dot(r, r)) / gl_FragCoord.w;\n" \
+    "    return clamp((d - u_fog.x) * u_fog.y, 0.0, 1.0) * u_fog.z;\n" \
+    "}\n"
+
 // Mesh instances. Per-instance model matrix (locations 2..5) and tint (6); lines feed the same
-// program with constant instance attributes.
+// program with constant instance attributes. One program per shading (MODE 0 lit, 1 unlit,
+// 2 transparent, 3 additive): a software rasterizer runs both sides of a branch, so a uniform
+// switch would make every pixel pay for every mode.
+//
+// Flat shading: a face's colour is worked out once, at its provoking (last) vertex, whose normal is
+// the face's (see BuildFlatGeometry), and reaches the whole face through a flat varying. Per pixel
+// only the fog remains. GRADIENT builds are for meshes whose faces blend colours between corners
+// (some authored models, lines): the face's light stays flat, the colour is interpolated.
 const char* kMeshVS = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec4 a_color;
@@ -80,24 +108,8 @@ layout(location = 3) in vec4 i_m1;
 layout(location = 4) in vec4 i_m2;
 layout(location = 5) in vec4 i_m3;
 layout(location = 6) in vec4 i_tint;
+layout(location = 7) in vec3 a_normal;
 uniform mat4 u_viewProj;
-out vec3 v_world;
-out vec4 v_color;
-void main() {
-    vec4 w = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
-    v_world = w.xyz;
-    v_color = a_color * i_tint;
-    gl_Position = u_viewProj * w;
-}
-)";
-
-// u_mode: 0 lit, 1 unlit, 2 transparent, 3 additive. Flat shading: the face normal comes from the
-// screen-space derivatives of the world position, so meshes need no normals and stay faceted.
-const char* kMeshFS = R"(#version 300 es
-precision highp float;
-in vec3 v_world;
-in vec4 v_color;
-uniform int u_mode;
 uniform vec4 u_color;
 uniform vec4 u_tint;
 uniform vec3 u_emission;
@@ -106,28 +118,63 @@ uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_camPos;
+#if GRADIENT
+out vec4 v_color;       // the corner's own colour, blended across the face
+flat out vec3 v_shade;  // the face's light (+ glow) it is multiplied by
+#else
+flat out vec4 v_color;
+#endif
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    vec4 base = a_color * i_tint * u_color * u_tint;
+    vec3 light = vec3(1.0);
+#if MODE == 0
+    // Cofactor matrix: normals stay perpendicular under non-uniform scale.
+    vec3 c0 = m[0].xyz, c1 = m[1].xyz, c2 = m[2].xyz;
+    vec3 n = cross(c1, c2) * a_normal.x + cross(c2, c0) * a_normal.y + cross(c0, c1) * a_normal.z;
+    n *= inversesqrt(max(dot(n, n), 1e-30));
+    // Lit from the side it is seen from: the sign is the same over the whole face's plane.
+    if (dot(n, u_camPos - w.xyz) < 0.0) n = -n;
+    float ndl = max(dot(n, -u_lightDir), 0.0);
+    // A little sky light from above keeps tops brighter than sides even facing away from the sun.
+    float sky = 0.1 * n.y;
+    light = u_ambient + sky + u_lightColor * ndl;
+#endif
+#if GRADIENT
+    v_color = base;
+    v_shade = light + u_glow;
+#else
+    v_color = vec4(base.rgb * (light + u_glow) + u_emission, base.a);
+#endif
+    gl_Position = u_viewProj * w;
+}
+)";
+
+const char* kMeshFS = "#version 300 es\nprecision highp float;\n" RS_FOG_GLSL R"(
+#if GRADIENT
+in vec4 v_color;
+flat in vec3 v_shade;
+uniform vec3 u_emission;
+#else
+flat in vec4 v_color;
+#endif
 uniform vec3 u_fogColor;
-uniform vec3 u_fog;   // start, end, on
 out vec4 o_color;
 void main() {
-    vec4 base = v_color * u_color * u_tint;
-    vec3 rgb = base.rgb;
-    vec3 toCam = u_camPos - v_world;
-    if (u_mode == 0) {
-        vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
-        if (dot(n, toCam) < 0.0) n = -n;
-        float ndl = max(dot(n, -u_lightDir), 0.0);
-        // A little sky light from above keeps tops brighter than sides even facing away from the sun.
-        float sky = 0.1 * n.y;
-        rgb = base.rgb * (u_ambient + sky + u_lightColor * ndl);
-    }
-    rgb += u_emission + base.rgb * u_glow;
-    float f = u_fog.z > 0.5 ? clamp((length(toCam) - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) : 0.0;
-    if (u_mode == 3) {
-        o_color = vec4(rgb * base.a * (1.0 - f), 1.0);
-    } else {
-        o_color = vec4(mix(rgb, u_fogColor, f), u_mode == 2 ? base.a : 1.0);
-    }
+#if GRADIENT
+    vec3 rgb = v_color.rgb * v_shade + u_emission;
+#else
+    vec3 rgb = v_color.rgb;
+#endif
+    float f = FogFactor();
+#if MODE == 3
+    o_color = vec4(rgb * v_color.a * (1.0 - f), 1.0);
+#elif MODE == 2
+    o_color = vec4(mix(rgb, u_fogColor, f), v_color.a);
+#else
+    o_color = vec4(mix(rgb, u_fogColor, f), 1.0);
+#endif
 }
 )";
 
@@ -141,31 +188,26 @@ layout(location = 5) in vec4 i_m3;
 uniform mat4 u_viewProj;
 uniform vec3 u_lightDir;
 uniform float u_planeY;
-out vec3 v_world;
 void main() {
     vec4 w = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
     float h = max(w.y - u_planeY, 0.0);
     w.xyz -= u_lightDir * (h / u_lightDir.y);
     w.y = u_planeY + 0.01;
-    v_world = w.xyz;
     gl_Position = u_viewProj * w;
 }
 )";
 
-const char* kShadowFS = R"(#version 300 es
-precision highp float;
-in vec3 v_world;
+const char* kShadowFS = "#version 300 es\nprecision highp float;\n" RS_FOG_GLSL R"(
 uniform vec4 u_shadowColor;
-uniform vec3 u_camPos;
-uniform vec3 u_fog;
 out vec4 o_color;
 void main() {
-    float f = u_fog.z > 0.5 ? clamp((length(u_camPos - v_world) - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) : 0.0;
+    float f = FogFactor();
     o_color = vec4(u_shadowColor.rgb, u_shadowColor.a * (1.0 - f));
 }
 )";
 
-// Camera-facing particle quads: per instance centre+size and colour.
+// Camera-facing particle quads: per instance centre+size and colour. A particle is small, so its
+// tint, glow and fog are worked out once at its centre and reach the quad through a flat varying.
 const char* kParticleVS = R"(#version 300 es
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 i_posSize;
@@ -173,40 +215,36 @@ layout(location = 2) in vec4 i_color;
 uniform mat4 u_viewProj;
 uniform vec3 u_camRight;
 uniform vec3 u_camUp;
+uniform vec3 u_camPos;
+uniform vec3 u_fog;  // start, 1/(end-start), on
+uniform vec4 u_tint;
+uniform float u_glow;
 out vec2 v_uv;
-out vec4 v_color;
-out vec3 v_world;
+flat out vec4 v_color;
 void main() {
     vec3 w = i_posSize.xyz + (u_camRight * a_corner.x + u_camUp * a_corner.y) * i_posSize.w;
     v_uv = a_corner * 2.0;
-    v_color = i_color;
-    v_world = w;
+    vec4 c = i_color * u_tint;
+    float f = clamp((length(u_camPos - i_posSize.xyz) - u_fog.x) * u_fog.y, 0.0, 1.0) * u_fog.z;
+    v_color = vec4(c.rgb * (1.0 + u_glow), c.a * (1.0 - f));
     gl_Position = u_viewProj * vec4(w, 1.0);
 }
 )";
 
+// A soft round spot. No discard, so the depth test can reject hidden fragments before shading;
+// outside the circle the alpha is simply zero.
 const char* kParticleFS = R"(#version 300 es
 precision highp float;
 in vec2 v_uv;
-in vec4 v_color;
-in vec3 v_world;
+flat in vec4 v_color;
 uniform int u_additive;
-uniform vec4 u_tint;
-uniform float u_glow;
-uniform vec3 u_camPos;
-uniform vec3 u_fog;
 out vec4 o_color;
 void main() {
-    float r = length(v_uv);
-    if (r > 1.0) discard;
-    float a = 1.0 - r;
+    float a = clamp(1.0 - length(v_uv), 0.0, 1.0);
     a = a * a * (3.0 - 2.0 * a);
-    vec4 c = v_color * u_tint;
-    vec3 rgb = c.rgb * (1.0 + u_glow);
-    float f = u_fog.z > 0.5 ? clamp((length(u_camPos - v_world) - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) : 0.0;
-    float alpha = c.a * a * (1.0 - f);
-    if (u_additive == 1) o_color = vec4(rgb * alpha, 1.0);
-    else o_color = vec4(rgb, alpha);
+    float alpha = v_color.a * a;
+    if (u_additive == 1) o_color = vec4(v_color.rgb * alpha, 1.0);
+    else o_color = vec4(v_color.rgb, alpha);
 }
 )";
 

@@ -14,8 +14,10 @@ public:
     Shader& operator=(const Shader&) = delete;
     ~Shader();
 
-    // Compiles and links; on failure returns false with the compiler's log in `error`.
-    bool Build(const char* name, const char* vertex, const char* fragment, std::string& error);
+    // Compiles and links; on failure returns false with the compiler's log in `error`. `defines`
+    // ("#define X 1\n" lines) go right after each source's #version line, for variants of one source.
+    bool Build(const char* name, const char* vertex, const char* fragment, std::string& error,
+               const std::string& defines = {});
     void Use() const { glUseProgram(program_); }
     GLint operator[](const char* uniform);  // -1 when the linker dropped it
     GLuint id() const { return program_; }
