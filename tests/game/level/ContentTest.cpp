@@ -119,5 +119,28 @@ TEST_F(ContentTest, ShieldActivationsOfAContinuedHeroAreCountedButNotTheFreeCont
     EXPECT_EQ(PlayerData::GetPlayerData().ShieldUseCount(), 1);
 }
 
+TEST_F(ContentTest, TeleportMovesWhateverEntersToItsEndPoint) {
+    Audio::Init(Audio::Mode::Silent);
+    GameObject* end = GameObject::Create("End");
+    end->transform().setPosition({0, 2, 100});
+    GameObject* gate = GameObject::Create("Gate");
+    gate->SetActive(false);
+    gate->AddComponent<AudioSource>();
+    gate->AddComponent<Teleport>()->_endPoint = end;
+    gate->SetActive(true);
+    for (const char* tag : {"Player", "Bullet", "Enemy"}) {
+        GameObject* body = GameObject::Create("Body");
+        body->setTag(tag);
+        body->AddComponent<Rigidbody>();
+        GameObject* part = GameObject::Create("Part", &body->transform());
+        Collider* c = part->AddComponent<BoxCollider>();
+        Audio::Silent()->ClearPlays();
+        gate->GetComponent<Teleport>()->OnTriggerEnter(*c);
+        EXPECT_EQ(body->transform().position(), glm::vec3(0, 2, 100)) << tag;
+        ASSERT_EQ(Audio::Silent()->plays().size(), 1u);
+        EXPECT_EQ(Audio::Silent()->plays()[0].clip, "Teleport");
+    }
+}
+
 }  // namespace
 }  // namespace rs::test
