@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <map>
 #include <tuple>
@@ -122,6 +123,25 @@ FlatGeometry BuildFlatGeometry(const Mesh& mesh) {
         g.indices.push_back(lists[(pick + 1) % 3]->front());
         g.indices.push_back(lists[(pick + 2) % 3]->front());
         g.indices.push_back(id);
+    }
+    // Closed: each edge, by position, runs once each way (its two faces wound consistently).
+    // Corners match to 1e-5, as a seam computed at 0 and at a full turn lands a rounding apart.
+    using P = std::tuple<long, long, long>;
+    std::map<std::pair<P, P>, int> edges;
+    auto key = [](glm::vec3 p) {
+        glm::vec3 q = glm::round(p * 1e5f);
+        return P{std::lround(q.x), std::lround(q.y), std::lround(q.z)};
+    };
+    for (std::size_t t = 0; t + 2 < mesh.vertices.size(); t += 3)
+        for (std::size_t k = 0; k < 3; ++k)
+            ++edges[{key(mesh.vertices[t + k].pos), key(mesh.vertices[t + (k + 1) % 3].pos)}];
+    g.closed = !edges.empty();
+    for (const auto& [e, count] : edges) {
+        auto back = edges.find({e.second, e.first});
+        if (count != 1 || back == edges.end() || back->second != 1) {
+            g.closed = false;
+            break;
+        }
     }
     return g;
 }
@@ -285,12 +305,16 @@ Mesh Ring(int sides, float thickness) {
     return Finish(std::move(m), "Ring");
 }
 
-Mesh Gem(int sides) {
+Mesh Gem(int sides, bool table) {
     sides = std::max(sides, 3);
     Mesh m;
     // Crown above a wide girdle, long pavilion below: the classic cut silhouette.
-    Band(m, sides, 0.5f, 0.1f, 0.3f, 0.35f);
-    Disc(m, sides, 0.3f, 0.35f, true);
+    if (table) {
+        Band(m, sides, 0.5f, 0.1f, 0.3f, 0.35f);
+        Disc(m, sides, 0.3f, 0.35f, true);
+    } else {
+        Band(m, sides, 0.5f, 0.1f, 0.f, 0.35f);  // far away the flat top is a pixel or two: a point will do
+    }
     Band(m, sides, 0.f, -0.65f, 0.5f, 0.1f);
     Mesh out = Finish(std::move(m), "Gem");
     Mesh centred;

@@ -72,6 +72,7 @@ struct FlatGeometry {
     std::vector<GpuVertex> vertices;
     std::vector<std::uint32_t> indices;  // 3 per face, in the mesh's face order
     bool gradient = false;               // some face has corners of different colours
+    bool closed = false;                 // every edge joins exactly two faces, wound the same way
 };
 FlatGeometry BuildFlatGeometry(const Mesh& mesh);
 
@@ -88,7 +89,7 @@ Mesh Capsule(int sides = 12, int capRings = 3);
 Mesh Plane();
 Mesh Quad();
 Mesh Ring(int sides = 24, float thickness = 0.12f);
-Mesh Gem(int sides = 6);
+Mesh Gem(int sides = 6, bool table = true);  // without the table the crown comes to a point
 }  // namespace Primitives
 
 // Meshes by name: a primitive name ("Box", "Sphere", …) or a glTF file under assets/meshes

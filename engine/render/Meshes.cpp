@@ -40,6 +40,7 @@ std::vector<MeshLod> PrimitiveLods(const std::string& name) {
     if (name == "Cylinder") return {lod(0.02f, Primitives::Cylinder(8)), lod(0.008f, Primitives::Cylinder(6))};
     if (name == "Cone") return {lod(0.02f, Primitives::Cone(8)), lod(0.008f, Primitives::Cone(6))};
     if (name == "Capsule") return {lod(0.03f, Primitives::Capsule(8, 2)), lod(0.012f, Primitives::Capsule(6, 1))};
+    if (name == "Gem") return {lod(0.012f, Primitives::Gem(6, false))};
     if (name == "Ring") return {lod(0.03f, Primitives::Ring(12)), lod(0.012f, Primitives::Ring(8))};
     return {};
 }

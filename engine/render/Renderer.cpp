@@ -212,6 +212,7 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
     }
     g.count = static_cast<int>(indices.size());
     g.gradient = geo.gradient;
+    g.closed = geo.closed;
     g.source = mesh;
     g.version = mesh->version;
     return &g;
@@ -449,10 +450,15 @@ void Renderer::DrawShadows(const RenderQueue& q, const glm::mat4& viewProj, cons
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);  // the squashed mesh may face either way
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -2.f);
     for (const Batch& b : batches) {
+        // Squashed flat, a closed mesh's faces towards the light cover its whole shadow and face up,
+        // as the ground does; the rest would only be shaded twice. An open one may face either way.
+        if (b.mesh->closed)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glBindVertexArray(b.mesh->vao);
         BindInstances(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, b.mesh->indexType, nullptr, b.count);

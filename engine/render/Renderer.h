@@ -55,6 +55,7 @@ private:
         int count = 0;        // indices
         GLenum indexType = GL_UNSIGNED_SHORT;
         bool gradient = false;  // some face blends colours between its corners
+        bool closed = false;    // a watertight surface, faces wound outwards
         int lastUsed = 0;
     };
     struct GpuTexture {

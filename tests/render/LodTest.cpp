@@ -28,6 +28,7 @@ TEST_P(FlatGeometryTest, SameFacesWithTheFaceNormalOnTheLastCorner) {
         ASSERT_EQ(g.indices.size(), m.vertices.size()) << m.name;
         EXPECT_LT(g.vertices.size(), m.vertices.size()) << m.name << ": corners are not shared";
         EXPECT_FALSE(g.gradient) << m.name;
+        EXPECT_TRUE(g.closed) << m.name;
         for (std::size_t t = 0; t < m.vertices.size(); t += 3) {
             std::array<glm::vec3, 3> src = {m.vertices[t].pos, m.vertices[t + 1].pos, m.vertices[t + 2].pos};
             std::array<glm::vec3, 3> gpu;
@@ -61,8 +62,15 @@ TEST(FlatGeometry, ColoursStayWithTheirCornersAndBlendedFacesAreFlagged) {
     EXPECT_EQ(flat.vertices.size(), 6u);  // a colour is part of a corner: nothing shared across colours
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(flat.vertices[flat.indices[i]].color, m.vertices[i / 3 * 3].color);
 
+    EXPECT_FALSE(flat.closed);  // two triangles are an open sheet
+
     m.vertices[1].color = {0, 255, 0, 255};
     EXPECT_TRUE(BuildFlatGeometry(m).gradient);
+    EXPECT_FALSE(BuildFlatGeometry(Primitives::Plane()).closed);
+    Mesh flipped = Primitives::Box();
+    std::swap(flipped.vertices[1], flipped.vertices[2]);  // one face wound inwards
+    EXPECT_FALSE(BuildFlatGeometry(flipped).closed);
+    EXPECT_TRUE(BuildFlatGeometry(Primitives::Box()).closed);
     EXPECT_TRUE(BuildFlatGeometry(Mesh{}).vertices.empty());
 }
 
@@ -97,7 +105,7 @@ TEST(Lod, SelectsByScreenSizeAndBias) {
 }
 
 TEST(Lod, CurvedPrimitivesGetCoarserWithTheSameFootprint) {
-    for (const char* name : {"Sphere", "Cylinder", "Cone", "Capsule", "Ring"}) {
+    for (const char* name : {"Sphere", "Cylinder", "Cone", "Capsule", "Ring", "Gem"}) {
         MeshPtr m = Meshes::Get(name);
         ASSERT_FALSE(m->lods.empty()) << name;
         const Mesh* prev = m.get();
