@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/SceneManager.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/Adverts.h"
 #include "game/level/HeroDestroyer.h"
@@ -126,7 +127,8 @@ void Autoplay::Update() {
         Lift();
         _windowTime += Time::unscaledDeltaTime;
         if (window == "loading") {
-            Finish();
+            // Done once the next scene is on its way (an interface may show the view earlier).
+            if (SceneManager::LoadPending() || _windowTime > 5) Finish();
             return;
         }
         if (_clicked || _windowTime < WINDOW_DELAY) return;
