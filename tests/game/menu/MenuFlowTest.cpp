@@ -449,6 +449,21 @@ TEST_F(MenuFlow, RewardRowsCollectOnceAndTheBadgesFollow) {
     }
 }
 
+TEST_F(MenuFlow, NotificationsWhileTheBannerIsOutOnlyReplaceItsText) {
+    auto* screen = Get<StartUI>("Canvas/StartUI");
+    screen->ShowNotification("one", 5);
+    Seconds(0.2f);
+    screen->ShowNotification("two", 1);
+    screen->ShowNotification("three", 9);
+    EXPECT_EQ(Notification(), "three");
+    Seconds(1.9f);  // 2.1 s after the first
+    EXPECT_TRUE(Shown("Top/Notification"));
+    Seconds(0.3f);  // 2.4 s
+    EXPECT_FALSE(Shown("Top/Notification"));
+    glm::vec3 rest = Object("Top/NotificationRest")->transform().position();
+    EXPECT_LT(glm::length(Object("Top/Notification")->transform().position() - rest), 1.f);
+}
+
 // ---- the on-screen log -------------------------------------------------------------------------
 
 TEST_F(MenuFlow, StoreErrorsShowOnTheLogLabelWhileTheMenuIsOpen) {
