@@ -3,11 +3,21 @@
 #include "engine/render/Components.h"
 #include "engine/ui/Slider.h"
 
+#include <cmath>
+
 namespace rs {
 RS_REGISTER(HPBarView)
 
 void HPBarView::LateUpdate() {
-    if (Camera* cam = Camera::main()) transform().setRotation(cam->transform().rotation());
+    // The camera's heading barely changes during a run: turn only when it has, so the bar's
+    // children are not recomputed every frame.
+    if (Camera* cam = Camera::main()) {
+        glm::quat q = cam->transform().rotation();
+        if (std::abs(glm::dot(q, _facing)) < 0.99999f) {
+            _facing = q;
+            transform().setRotation(q);
+        }
+    }
     Slider* s = _slider.get();
     GameObject* fill = _fill.get();
     if (!s || !fill) return;

@@ -22,6 +22,7 @@ public:
 
 private:
     float _shown = -1;
+    glm::quat _facing{0, 0, 0, 0};
 };
 
 }  // namespace rs

@@ -45,7 +45,7 @@ def write(rel, data):
         json.dump(data, f, indent=1)
         f.write("\n")
 
-LAYER_IGNORE_RAYCAST, LAYER_ENEMY, LAYER_BULLET, LAYER_RAGDOLL, LAYER_DEBRIS = 2, 9, 10, 12, 13
+LAYER_ENEMY, LAYER_BULLET, LAYER_RAGDOLL, LAYER_DEBRIS, LAYER_ENEMY_ZONE = 9, 10, 12, 13, 14
 FREEZE_X, FREEZE_Y, FREEZE_Z, FREEZE_ROTATION = 2, 4, 8, 112
 FREEZE_ALL = FREEZE_X | FREEZE_Y | FREEZE_Z | FREEZE_ROTATION
 
@@ -55,7 +55,7 @@ def explosion(name, pos, scale=1.0, core=("#FFB23D", "#FF3B1D")):
     """A chunky blast: fireball, a white flash, debris sparks and lingering smoke. The fireball is
     the system the scripts play; its children play with it."""
     s = scale
-    return burst(name, core[0], core[1], count=int(46 * s), speed=(4 * s, 11 * s), size=(0.4 * s, 1.0 * s), life=(0.35, 0.8),
+    fx = burst(name, core[0], core[1], count=int(46 * s), speed=(4 * s, 11 * s), size=(0.4 * s, 1.0 * s), life=(0.35, 0.8),
                  gravity=0.3, pos=pos, children=[
         burst("Flash", "#FFFFFF", "#FFF2C0", count=3, speed=(0, 0.2), size=(3.2 * s, 4.2 * s), life=(0.08, 0.14), gravity=0,
               size_curve=(1, 1.3)),
@@ -65,6 +65,10 @@ def explosion(name, pos, scale=1.0, core=("#FFB23D", "#FF3B1D")):
               gravity=2.0, material="#FFFFFF", size_curve=(1, 1, 0.6)),
         burst("Smoke", "#5A5A66C0", "#9A9AA6A0", count=int(16 * s), speed=(0.6, 2.4 * s), size=(1.0 * s, 2.0 * s), life=(0.9, 1.6),
               gravity=-0.12, material="Transparent:#FFFFFF", size_curve=(0.6, 1.5))])
+    # Waits switched off: an idle system still costs a late update every frame. The scripts that
+    # play it switch it on.
+    fx["active"] = False
+    return fx
 
 # ---- enemies ---------------------------------------------------------------------------------
 
@@ -196,13 +200,15 @@ def enemy(N, kind, lives, push, ragdoll=False, walker=False, queue=0, thrower=Fa
     comps = [
         {"type": "Rigidbody", "mass": 1.0, "constraints": (FREEZE_ROTATION | FREEZE_Z) if walker else FREEZE_ALL,
          "useGravity": walker},
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.15, 0], "size": [1.1, 2.1, 1.0]},
+        # Clear of the road, so standing costs no trigger pair with it.
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0], "size": [1.1, 2.0, 1.0]},
         {"type": "EnemyDestroyer", "_countLifes": lives, "_animator": N},
         {"type": "EnemyMoveAnimator" if walker else "EnemyAnimator", "_animator": N, "_pushForce": push,
          "_boomParticles": N + "/Boom", "_destroyObj": N, "_sourseExplouseion": N + "/BoomSound", "_isRagdoll": ragdoll,
          "_bones": bones, "_withParts": True, "_parts": parts, "_material": look["body"]},
         {"type": "Animator", "controller": "EnemyWalker" if walker else "Enemy"},
         {"type": "AnimationEventListener"},
+        {"type": "AnimatorCulling", "_animator": N, "_enemy": N},
     ]
     if walker:
         comps += [{"type": "EnemyMover", "_moverLogic": N, "_animator": N, "_destroyer": N, "_speed": speed},
@@ -212,7 +218,8 @@ def enemy(N, kind, lives, push, ragdoll=False, walker=False, queue=0, thrower=Fa
                 # pushed corpse, but neither the hero nor bullets meet it.
                 obj("Hull", tag="EnemyPart", layer=LAYER_DEBRIS, comps=[{"type": "BoxCollider", "center": [0, 0.95, 0], "size": [0.7, 1.9, 0.7]}]),
                 hp_bar(N, lives, 2.75 if kind == "volley" else 2.6),
-                obj("Zone", layer=LAYER_IGNORE_RAYCAST, comps=[
+                # Its own layer meets only the hero, so a long zone costs no pairs with the track.
+                obj("Zone", layer=LAYER_ENEMY_ZONE, comps=[
                     {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                     # A thrower may stand on a tower: its zone reaches down to the road and across it.
                     {"type": "BoxCollider", "isTrigger": True, "center": [0, 0 if thrower else 1, zone_len / 2 + 0.5],
@@ -297,7 +304,7 @@ write("prefabs/track/Keg.json", keg("Keg"))
 write("prefabs/track/KegPlain.json", keg("KegPlain", drops=False, col="#B8563A"))
 
 write("prefabs/track/Mine.json", obj("Mine", tag="Mine", comps=[
-    {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.7, 0], "size": [1.0, 1.4, 1.0]},
+    {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 0], "size": [1.0, 2.0, 1.0]},
     {"type": "Mine", "_boomParticle": "Mine/Boom", "_destroyMineMash": "Mine/Model"}], children=[
     obj("Model", children=[
         mesh("Base", "Cylinder", "#30343F", (0, 0.08, 0), [0.9, 0.16, 0.9]),
@@ -378,8 +385,9 @@ def load_frame():
     return [frame[n] for n in FRAME]
 
 class Level:
-    def __init__(self, index, name, palette, length):
-        self.index, self.name, self.p, self.length = index, name, PALETTES[palette], length
+    def __init__(self, index, name, palette, length, spacing=1.0):
+        # spacing stretches every crystal line: busy levels carry fewer, so a frame stays cheap.
+        self.index, self.name, self.p, self.length, self.spacing = index, name, PALETTES[palette], length, spacing
         self.items, self.gaps, self.n, self.enemies = [], [], {}, 0
 
     def uid(self, base):
@@ -401,6 +409,7 @@ class Level:
         return o
 
     def crystals(self, z0, z1, xs, step=3.0, kind="Crystal"):
+        step *= self.spacing
         z, i = z0, 0
         while z <= z1:
             x = xs(i, z) if callable(xs) else xs
@@ -534,7 +543,7 @@ L.build()
 
 # Level 5: volleys and grenades. Volley shooters guard the middle, throwers lob grenades where
 # the hero is heading, mines and kegs crowd the lanes between them.
-L = Level(5, "Level 5", "desert", 900)
+L = Level(5, "Level 5", "desert", 900, spacing=1.3)
 L.crystals(20, 60, zig(1.8, 40))
 L.enemy("VolleyShooter", 0, 110)
 L.crystals(80, 104, side(2.2), step=3)
@@ -574,7 +583,7 @@ L.crystals(810, 890, zig(1.5, 30), step=2.5)
 L.build()
 
 # Level 6: everything at once, faster beats, two towers and a long gauntlet to the finish.
-L = Level(6, "Level 6", "night", 980)
+L = Level(6, "Level 6", "night", 980, spacing=1.4)
 L.crystals(20, 55, 0, step=2.5)
 L.enemy("Walker", -1.4, 95); L.enemy("Walker", 1.4, 100)
 L.put("track/Keg", 0, 92)
@@ -582,9 +591,9 @@ L.crystals(65, 90, zig(1.5, 25))
 L.tower(1, 150)
 L.enemy("VolleyShooter", -1.0, 165)
 L.crystals(120, 145, -1.8, step=3)
-for k, z in enumerate(range(195, 275, 9)):
-    L.put("track/Mine", (-1.8, 0.4, 1.8, -0.6)[k % 4], z)
-L.crystals(190, 276, lambda i, z: (0.9, -1.7, -0.5, 1.0)[int((z - 189) // 9) % 4], step=3)
+for k, z in enumerate(range(195, 280, 11)):
+    L.put("track/Mine", (1.6, 0, -1.6)[k % 3], z)
+L.crystals(190, 280, lambda i, z: (-0.8, 0.8, -2.4)[int((z - 190) // 11) % 3], step=3)
 L.enemy("Thrower", 0, 310)
 L.enemy("Shooter", -1.8, 320); L.enemy("Shooter", 1.8, 328)
 L.crystals(285, 305, side(2.0), step=3)

@@ -3,6 +3,7 @@
 #include "EnemyFixture.h"
 
 #include "engine/anim/AnimAssets.h"
+#include "game/enemies/AnimatorCulling.h"
 #include "game/enemies/EnemyMoveAnimator.h"
 
 #include <cmath>
@@ -201,6 +202,42 @@ TEST_F(EnemyAnim, MoveVariantWritesLayerAfterDeathAndPushesTheWalkersBody) {
     anim->PlayAnimation(AnimationType::MoveLeft);
     EXPECT_EQ(a->GetInteger("MainLayer"), 7) << "written even after death";
     EXPECT_EQ(anim->CurrentAnimation, AnimationType::Die);
+}
+
+TEST_F(EnemyAnim, CullingPausesAnimatorsOutOfSightButLeavesTheDeadAlone) {
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->AddComponent<Camera>();
+    struct Row {
+        float z;
+        bool on;
+    };
+    std::vector<std::pair<Animator*, bool>> rows;
+    for (Row r : {Row{10, true}, Row{69, true}, Row{71, false}, Row{-5, true}, Row{-7, false}}) {
+        Enemy e = MakeEnemy({0, 0, r.z});
+        Animator* a = AddAnimator(e.go);
+        auto* cull = e.go->AddComponent<AnimatorCulling>();
+        cull->_animator = a;
+        cull->_enemy = e.animator;
+        rows.emplace_back(a, r.on);
+    }
+    Frames(1);
+    for (auto& [a, on] : rows) EXPECT_EQ(a->enabled(), on) << a->gameObject().transform().position().z;
+    camGo->transform().setPosition({0, 0, 60});
+    Frames(1);
+    EXPECT_TRUE(rows[2].first->enabled()) << "the hero came near";
+    EXPECT_FALSE(rows[0].first->enabled()) << "left behind";
+    // A ragdoll death switches the animator off; culling must not bring it back.
+    Enemy r = MakeEnemy({0, 0, 70});
+    Animator* ra = AddAnimator(r.go);
+    r.animator->_animator = ra;
+    r.animator->_isRagdoll = true;
+    auto* cull = r.go->AddComponent<AnimatorCulling>();
+    cull->_animator = ra;
+    cull->_enemy = r.animator;
+    Frames(1);
+    r.destroyer->Destroy();
+    Frames(2);
+    EXPECT_FALSE(ra->enabled());
 }
 
 }  // namespace

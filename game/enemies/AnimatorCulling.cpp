@@ -1,0 +1,27 @@
+#include "game/enemies/AnimatorCulling.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/render/Components.h"
+#include "game/enemies/EnemyAnimator.h"
+
+namespace rs {
+RS_REGISTER(AnimatorCulling)
+
+void AnimatorCulling::Reflect(TypeBuilder<AnimatorCulling>& t) {
+    t.Field("_animator", &AnimatorCulling::_animator)
+        .Field("_enemy", &AnimatorCulling::_enemy)
+        .Field("_aheadDistance", &AnimatorCulling::_aheadDistance)
+        .Field("_behindDistance", &AnimatorCulling::_behindDistance);
+}
+
+void AnimatorCulling::LateUpdate() {
+    Animator* a = _animator.get();
+    if (!a) return;
+    if (EnemyAnimator* e = _enemy.get(); e && e->IsDie()) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    bool on = Visible(transform().position().z, cam->transform().position().z);
+    if (a->enabled() != on) a->setEnabled(on);
+}
+
+}  // namespace rs
