@@ -4,6 +4,11 @@
 
 namespace rs {
 
+std::function<bool()>& detail::PendingPredicate() {
+    static std::function<bool()> pending;
+    return pending;
+}
+
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = WaitKind::GameTime;
     h.promise().until = Time::time + seconds;

@@ -13,6 +13,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace rs {
@@ -104,12 +105,36 @@ struct NextFixedStep {
     void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::FixedStep; }
     void await_resume() const noexcept {}
 };
+namespace detail {
+// The predicate of the WaitUntil being awaited. GCC 12 destroys temporaries of a co_await
+// expression twice, so neither the awaitable nor a temporary predicate may own anything: the
+// predicate is handed over here, and one that owns resources must be a named variable.
+std::function<bool()>& PendingPredicate();
+}  // namespace detail
+
 struct WaitUntil {
-    std::function<bool()> pred;
-    bool await_ready() const { return pred(); }
-    void await_suspend(Routine::Handle h) noexcept {
+    // A temporary predicate is fine when destroying it does nothing (captures of pointers, values).
+    template <typename F>
+        requires std::is_trivially_destructible_v<std::remove_cvref_t<F>>
+    explicit WaitUntil(F&& pred) {
+        detail::PendingPredicate() = std::function<bool()>(std::forward<F>(pred));
+    }
+    // One that owns something (a shared_ptr capture) must be named: `auto ready = [p]{...};
+    // co_await WaitUntil(ready);`.
+    template <typename F>
+        requires(!std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
+    explicit WaitUntil(F& pred) {
+        detail::PendingPredicate() = std::function<bool()>(pred);
+    }
+    bool await_ready() const {
+        if (!detail::PendingPredicate()()) return false;
+        detail::PendingPredicate() = nullptr;
+        return true;
+    }
+    void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = WaitKind::Until;
-        h.promise().pred = std::move(pred);
+        h.promise().pred = std::move(detail::PendingPredicate());
+        detail::PendingPredicate() = nullptr;
     }
     void await_resume() const noexcept {}
 };

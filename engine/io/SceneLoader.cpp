@@ -74,6 +74,10 @@ public:
         Index(*go, path);
 
         if (j.contains("components")) {
+            // An entry overrides a component of the prefab with its type, each at most once;
+            // any other entry adds a component, so one object may carry two of a type.
+            std::vector<Component*> fromPrefab;
+            for (auto& existing : go->components()) fromPrefab.push_back(existing.get());
             const Json& cs = j["components"];
             std::string cptr = PtrKey(ptr, "components");
             if (!cs.is_array()) _doc.Fail(cptr, "expected a list of components");
@@ -86,9 +90,10 @@ public:
                 const TypeInfo* info = reflect::Find(type);
                 if (!info) _doc.Fail(PtrKey(ip, "type"), fmt::format("unknown component '{}'", type));
                 Component* comp = nullptr;
-                for (auto& existing : go->components())  // a prefab instance overrides its own
-                    if (&existing->GetType() == info) {
-                        comp = existing.get();
+                for (auto it = fromPrefab.begin(); it != fromPrefab.end(); ++it)
+                    if (&(*it)->GetType() == info) {
+                        comp = *it;
+                        fromPrefab.erase(it);
                         break;
                     }
                 if (!comp) {

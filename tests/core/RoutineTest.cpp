@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace rs;
@@ -30,6 +31,15 @@ public:
     Routine Parent() {
         co_await Child();
         log += "p";
+    }
+    Routine Gated(std::shared_ptr<int> gate) {
+        auto first = [gate] { return *gate >= 1; };  // owns a reference: named, not a temporary
+        co_await WaitUntil(first);
+        log += "1";
+        co_await WaitUntil([g = gate.get()] { return *g >= 2; });
+        log += "2";
+        co_await WaitUntil([] { return true; });  // ready at once: no suspension
+        log += "3";
     }
     Routine Fixed() {
         for (;;) {
@@ -99,4 +109,19 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartRoutine) {
     r->gameObject().SetActive(false);
     EXPECT_EQ(r->StartRoutine(r->Waits()), 0u);
     EXPECT_EQ(r->log, "");
+}
+
+TEST_F(RoutineTest, WaitUntilHoldsItsPredicateAcrossWaits) {
+    auto gate = std::make_shared<int>(0);
+    r->StartRoutine(r->Gated(gate));
+    Frames(2);
+    EXPECT_EQ(r->log, "");
+    *gate = 1;
+    Frames(1);
+    EXPECT_EQ(r->log, "1");
+    *gate = 2;
+    Frames(1);
+    EXPECT_EQ(r->log, "123");
+    EXPECT_EQ(engine.scene().routineCount(), 0u);
+    EXPECT_EQ(gate.use_count(), 1) << "a finished routine releases what it held";
 }

@@ -188,3 +188,21 @@ TEST_F(AssetDir, LoadSceneHappensAtEndOfFrameAndKeepsDontDestroyOnLoad) {
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(SceneManager::ActiveName(), "Tutorial Scene");
 }
+
+TEST_F(AssetDir, TwoComponentsOfOneTypeStayTwo) {
+    Write("prefabs/One.json", R"({"name": "One", "components": [{"type": "Loaded", "count": 1}]})");
+    Write("scenes/two.json", R"({"objects": [
+        {"name": "Plain", "components": [{"type": "Loaded", "count": 1}, {"type": "Loaded", "count": 2}]},
+        {"prefab": "prefabs/One.json", "components": [{"type": "Loaded", "count": 5}, {"type": "Loaded", "count": 6}]}
+    ]})");
+    Engine engine;
+    SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/two.json"), "scenes/two.json"));
+    auto plain = GameObject::Find("Plain")->GetComponents<Loaded>();
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0]->count, 1);
+    EXPECT_EQ(plain[1]->count, 2);
+    auto inst = GameObject::Find("One")->GetComponents<Loaded>();
+    ASSERT_EQ(inst.size(), 2u);  // the prefab's own, overridden, then one more
+    EXPECT_EQ(inst[0]->count, 5);
+    EXPECT_EQ(inst[1]->count, 6);
+}
