@@ -144,6 +144,9 @@ private:
     void SetTimeScale(float scale);
     void MuteRunSounds(bool mute);
     void HandleKeys();
+    std::vector<Button*> WindowButtons() const;
+    void Navigate();
+    void ShowFocus();
     // UINotifications.cpp
     Routine NotificationHide(float time);
     Routine AchieveHide();
@@ -240,6 +243,8 @@ private:
     bool _loading = false;
     bool _upgradeWired = false;
     bool _resultCountersArmed = false;
+    bool _navHeld = false;       // the stick or an arrow is still held since the last move
+    bool _keyboardFocus = false;  // keys or a gamepad moved the selection: show where it is
     TweenHandle _stopTween;  // the pending pause after a slide-in
     TweenHandle _menuHide;  // the pause menu's hide after its slide-out
     // Purse subscriptions, removed when the scene goes (the player record outlives it).

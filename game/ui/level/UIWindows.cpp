@@ -18,6 +18,8 @@
 #include "game/level/SoundList.h"
 #include "game/ui/level/Slide.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace rs {
@@ -364,9 +366,74 @@ std::string UI::OpenWindow() const {
 // ---- keys -------------------------------------------------------------------------------
 
 void UI::HandleKeys() {
+    Navigate();
     if (!Input::backDown() || _loading) return;
     if (_paused) HideMenu();
     else if (OpenWindow().empty()) Pause();
+}
+
+// The buttons of the open window, in reading order, for arrows, WASD and the gamepad stick.
+std::vector<Button*> UI::WindowButtons() const {
+    std::vector<Button*> out;
+    auto add = [&](Button* b) {
+        if (b && b->gameObject().activeInHierarchy() && b->IsInteractable()) out.push_back(b);
+    };
+    auto addObject = [&](const Ref<GameObject>& g) { add(g.get() ? g->GetComponent<Button>() : nullptr); };
+    if (_loading) return out;
+    if (Active(_finalScreen)) {
+        add(_add100Crystals.get());
+        add(_addECrystal.get());
+        addObject(_finishContiuneButton);
+        addObject(_finishReplayButton);
+        addObject(_finishMenuButton);
+    } else if (Active(_looseBoard)) {
+        add(_contiuneRevard.get());
+        add(_looseReplay.get());
+    } else if (_paused) {
+        add(_menuContinue.get());
+        add(_menuReplay.get());
+        add(_exit.get());
+    }
+    return out;
+}
+
+void UI::Navigate() {
+    glm::vec2 s = Input::stick();
+    float push = std::max(std::abs(s.x), std::abs(s.y));
+    if (push < 0.3f) _navHeld = false;
+    if (Input::GetKeyDown("Tab")) _keyboardFocus = true;  // the event system moves the selection itself
+    int step = 0;
+    // Key presses count even when pressed and released within one frame; the stick by its edge.
+    for (const char* k : {"Down", "Right", "S", "D"})
+        if (Input::GetKeyDown(k)) step = 1;
+    for (const char* k : {"Up", "Left", "W", "A"})
+        if (Input::GetKeyDown(k)) step = -1;
+    if (step) _navHeld = push > 0.5f;  // a held key must not also step as a stick push
+    else if (!_navHeld && push > 0.5f) {
+        _navHeld = true;
+        step = (s.y < -0.5f || s.x > 0.5f) ? 1 : -1;  // down and right go on, up and left go back
+    }
+    std::vector<Button*> buttons = WindowButtons();
+    if (step && !buttons.empty()) {
+        _keyboardFocus = true;
+        GameObject* sel = EventSystem::selected();
+        auto it = std::find_if(buttons.begin(), buttons.end(), [&](Button* b) { return &b->gameObject() == sel; });
+        int n = int(buttons.size());
+        int i = it == buttons.end() ? 0 : int(it - buttons.begin()) + step;
+        i = std::clamp(i, 0, n - 1);
+        EventSystem::SetSelected(&buttons[std::size_t(i)]->gameObject());
+    }
+    ShowFocus();
+}
+
+// A ring round the selected button once keys or a gamepad are in use; touch players never see it.
+void UI::ShowFocus() {
+    GameObject* sel = EventSystem::selected();
+    for (Button* b : WindowButtons())
+        if (Transform* ring = b->transform().Find("Focus")) {
+            bool on = _keyboardFocus && sel == &b->gameObject();
+            if (ring->gameObject().activeSelf() != on) ring->gameObject().SetActive(on);
+        }
 }
 
 }  // namespace rs

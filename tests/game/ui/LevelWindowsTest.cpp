@@ -190,6 +190,29 @@ TEST_F(LevelUiFixture, EnterPressesTheDefaultButtonOfTheDeathBoardAndTheResult) 
     EXPECT_EQ(ui->OpenWindow(), "loading") << "next is the result's default";
 }
 
+TEST_F(LevelUiFixture, ArrowsOrTheStickWalkTheWindowsButtonsAndShowAFocusRing) {
+    StartLevel();
+    Key("Escape");
+    Seconds(0.4f);
+    EXPECT_FALSE(Shown("Pause/Resume/Focus")) << "no ring until keys or a gamepad move the selection";
+    Key("Up");
+    EXPECT_EQ(EventSystem::selected(), Find("Pause/Resume")) << "the first button is as far up as it goes";
+    EXPECT_TRUE(Shown("Pause/Resume/Focus"));
+    Key("Down");
+    Key("Down");
+    EXPECT_EQ(EventSystem::selected(), Find("Pause/Exit"));
+    EXPECT_FALSE(Shown("Pause/Resume/Focus"));
+    EXPECT_TRUE(Shown("Pause/Exit/Focus"));
+    Input::SetGamepadStick({0, 1});  // the stick up, held over several frames, moves once
+    Frames(3);
+    Input::SetGamepadStick({0, 0});
+    Frames(1);
+    EXPECT_EQ(EventSystem::selected(), Find("Pause/Restart"));
+    Key("Return");  // restart: the story level of this index loads in place of the small one
+    EXPECT_EQ(SceneManager::ActiveName(), "Level 2");
+    EXPECT_FLOAT_EQ(Time::timeScale, 1);
+}
+
 TEST_F(LevelUiFixture, EscapeDoesNotPauseOverTheDeathBoard) {
     StartLevel();
     Touch("Dead");

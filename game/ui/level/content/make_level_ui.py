@@ -83,6 +83,9 @@ def button(name, anchor, pos, size, color, caption="", caption_size=60, icon_spr
     elif caption:
         kids.append(label("Label", caption, caption_size, pos=(0, 4), box=(size[0] - 40, size[1] - 20), bestFit=True, minSize=24))
     kids += extra or []
+    if path and path.split("/")[1] in ("Pause", "Death", "Result"):
+        # The ring the interface shows round the selected button once keys or a gamepad are used.
+        kids.append(obj("Focus", stretch(-14, -14, -14, -14), [image("Outline", GOLD, raycast=False)], active=False))
     b = {"type": "Button"}
     if path: b["targetGraphic"] = path + "/Face"
     return obj(name, rect(anchor, pos, size), [b] + (comps or []), kids, active)
