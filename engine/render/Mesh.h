@@ -1,6 +1,7 @@
 #pragma once
 // A flat-shaded triangle mesh on the CPU: every triangle has its own three vertices, so faces stay
-// faceted (the shader derives the face normal) and vertex colours can differ per face.
+// faceted (the GPU form carries each face's normal, see BuildFlatGeometry) and vertex colours can
+// differ per face.
 #include <glm/glm.hpp>
 #include <glm/gtc/type_precision.hpp>
 

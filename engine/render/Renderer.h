@@ -1,8 +1,9 @@
 #pragma once
 // The GLES 3 renderer. Needs a current GL context for its whole life. Each frame draws a
 // RenderQueue into its own target framebuffer (so a screenshot can be read at any time), in this
-// order: opaque meshes (instanced by mesh+material, frustum-culled), planar shadows, transparent
-// meshes back to front, lines, particles, then the interface's DrawList2D at full resolution.
+// order: opaque meshes (frustum-culled, each at the level of detail its size on screen calls for,
+// instanced by mesh+material, nearest groups first), planar shadows, transparent meshes back to
+// front, lines, particles, then the interface's DrawList2D at full resolution.
 #include "engine/render/GL.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Shader.h"

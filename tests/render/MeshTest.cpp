@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string_view>
 
 #include "render/RenderFixture.h"
 
@@ -95,8 +96,11 @@ const char* kTriangleGltf = R"({
 })";
 
 std::string WriteGltf(const std::string& name, int colorCount) {
-    std::string text = kTriangleGltf;
-    text.replace(text.find("%COUNT%"), 7, std::to_string(colorCount));
+    const std::string_view tmpl = kTriangleGltf;
+    const std::size_t at = tmpl.find("%COUNT%");
+    std::string text(tmpl.substr(0, at));
+    text += std::to_string(colorCount);
+    text += tmpl.substr(at + 7);
     std::string path = test::TempPath(name);
     std::ofstream(path) << text;
     return path;
