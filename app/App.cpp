@@ -20,6 +20,7 @@
 #include "engine/ui/Ui.h"
 
 #include <SDL2/SDL.h>
+#include "engine/services/Analytics.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/SaveInspector.h"
 
@@ -198,6 +199,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
     struct Shutdown {
         ~Shutdown() {
+            Analytics::WaitForCheck();  // the dependency check thread must not outlive the run
             Render::Close();
             Audio::Shutdown();
         }
