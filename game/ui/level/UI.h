@@ -15,9 +15,14 @@
 // Timing: countdowns, the flash and both banners run in game time and freeze while paused; the
 // windows slide in real time, so they work in a paused game.
 //
+// Keys (a gamepad's A, B/Start and d-pad arrive as Return, Escape and arrows): Escape pauses a
+// run and goes back from the pause menu; Return presses the open window's default button (resume,
+// continue or restart, next); arrows, WASD or the stick move between the window's buttons.
+//
 // Stable object paths below the UI object, for scripted input and the autoplay bot:
-//   Pause/Resume, Pause/Restart, Pause/Exit, Death/Continue, Death/Restart,
-//   Result/Next, Result/Restart, Result/Menu, Result/Add100Crystals, Result/AddECrystal, HUD/PauseButton.
+//   HUD/PauseButton, HUD/Shield/Control (two clicks raise the shield), HUD/Upgrade/UpgradeButton,
+//   Pause/Resume, Pause/Restart, Pause/Exit, Death/Continue (inactive once used), Death/Restart,
+//   Result/Next, Result/Restart, Result/Menu, Result/Add100Crystals, Result/AddECrystal, Advert/Close.
 #include "engine/anim/Tween.h"
 #include "engine/core/Action.h"
 #include "engine/reflect/Reflect.h"
