@@ -26,19 +26,11 @@
 #include "game/level/Target.h"
 #include "game/level/ThingsCounter.h"
 
-// Parts of the game that other folders provide; the level works without them until they exist.
-#if __has_include("game/enemies/EnemyDestroyer.h")
 #include "game/enemies/EnemyDestroyer.h"
-#define RS_HAVE_ENEMY_DESTROYER 1
-#endif
-#if __has_include("game/enemies/EnemyMoverLogic.h")
 #include "game/enemies/EnemyMoverLogic.h"
-#define RS_HAVE_ENEMY_MOVER_LOGIC 1
-#endif
-#if __has_include("game/track/Droper.h")
 #include "game/track/Droper.h"
-#define RS_HAVE_DROPER 1
-#endif
+
+// The survival run is not built yet; the level routes through its score scene without it.
 #if __has_include("game/survival/TopScoreLogic.h")
 #include "game/survival/TopScoreLogic.h"
 #define RS_HAVE_TOP_SCORE 1
@@ -95,9 +87,7 @@ void Level::ResetStatics() {
 // ---- creation ---------------------------------------------------------------------------
 
 void Level::Awake() {
-#ifdef RS_HAVE_DROPER
     Droper::NotDrop = false;
-#endif
     Time::targetFrameRate = 60;
     glm::vec3 start(0);
     if (GameObject* marker = _startHero.get()) {
@@ -201,9 +191,7 @@ void Level::Start() {
     for (auto& go : gameObject().scene().objects()) {
         if (!go->activeInHierarchy() || go->isDestroying()) continue;
         for (Target* t : go->GetComponents<Target>()) _countAllEnemies += t->enabled() && t->_counted;
-#ifdef RS_HAVE_ENEMY_DESTROYER
         for (EnemyDestroyer* e : go->GetComponents<EnemyDestroyer>()) _countAllEnemies += e->enabled();
-#endif
     }
     if (auto* sources = AudioSourses.get()) {
         sources->Collect();
@@ -269,9 +257,7 @@ Routine Level::CheckUpgrade() {
 // ---- during the run ---------------------------------------------------------------------
 
 void Level::AddEnemyMoverLogic([[maybe_unused]] EnemyMoverLogic* logic) {
-#ifdef RS_HAVE_ENEMY_MOVER_LOGIC
     _enemyMoverLogics.emplace_back(static_cast<Component*>(logic));
-#endif
 }
 
 void Level::Contiune() {
@@ -297,10 +283,8 @@ void Level::Contiune() {
         s->ActivateAction += [this] { OnShieldActivated(); };
     }
     if (LevelUI* ui = _ui.get()) ui->ShowShieldEffect(float(CONTINUE_SHIELD_SECONDS));
-#ifdef RS_HAVE_ENEMY_MOVER_LOGIC
     for (auto& r : _enemyMoverLogics)
         if (Component* c = r.get()) static_cast<EnemyMoverLogic*>(c)->SetAim(hero);
-#endif
     PlayerData::GetPlayerData().CountContiuneUse();
     Log::Message("Continue Next");
     ContiuneAction.Invoke();
