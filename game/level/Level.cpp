@@ -38,6 +38,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace rs {
 RS_REGISTER(Level)
 
@@ -379,7 +381,7 @@ void Level::Restart() {
     _hadRestart = true;
     Serializator::Serialize(DataName::CountCrystals, p.CountUsualCrystals());
     Serializator::Serialize(DataName::CountECrystals, p.CountElectroCrystals());
-    Log::Message("Restart");
+    // "Restart" is logged by the interface's replay button that calls this.
     if (_loadTopScoreScene) {
 #ifdef RS_HAVE_TOP_SCORE
         TopScoreLogic::OutInMenu = false;
@@ -448,7 +450,8 @@ void Level::Report() {
     r["crystals"] = _catchedCrystals;
     r["electro_crystals"] = _catchedUsualCrystals;
     r["kills"] = _countKilledEnemies;
-    r["lives"] = d ? d->GetCountLifes() : 0;
+    // Damage after death keeps counting down; a report reads lives, so it stops at zero.
+    r["lives"] = d ? std::max(d->GetCountLifes(), 0) : 0;
     r["distance"] = std::round(_distance * 10.0f) / 10.0f;
 }
 
