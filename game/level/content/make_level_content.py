@@ -266,7 +266,9 @@ class Level:
         return f"{base}{self.n[base]}"
 
     def put(self, prefab, x, z, y=0.0, name=None, **extra):
-        o = {"prefab": f"prefabs/level/{prefab}.json", "name": name or self.uid(prefab), "position": [x, y, z]}
+        # Kegs are the track's explosive barrels (chains, pushes, drops).
+        path = "prefabs/track/Keg.json" if prefab == "Keg" else f"prefabs/level/{prefab}.json"
+        o = {"prefab": path, "name": name or self.uid(prefab), "position": [x, y, z]}
         o.update(extra)
         self.items.append(o)
 
