@@ -63,7 +63,7 @@ def explosion(name, pos, scale=1.0, core=("#FFB23D", "#FF3B1D")):
               gravity=1.4),
         burst("Chunks", "#3A2A2A", "#6A4A3A", count=int(12 * s), speed=(4 * s, 9 * s), size=(0.15, 0.3), life=(0.6, 1.1),
               gravity=2.0, material="#FFFFFF", size_curve=(1, 1, 0.6)),
-        burst("Smoke", "#5A5A66C0", "#9A9AA6A0", count=int(16 * s), speed=(0.6, 2.4 * s), size=(1.0 * s, 2.0 * s), life=(0.9, 1.6),
+        burst("Smoke", "#5A5A66A0", "#9A9AA680", count=int(10 * s), speed=(0.6, 2.2 * s), size=(0.8 * s, 1.6 * s), life=(0.8, 1.4),
               gravity=-0.12, material="Transparent:#FFFFFF", size_curve=(0.6, 1.5))])
     # Waits switched off: an idle system still costs a late update every frame. The scripts that
     # play it switch it on.
