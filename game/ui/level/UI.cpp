@@ -41,9 +41,7 @@ void UI::Reflect(TypeBuilder<UI>& t) {
         .Field("_addECrystal", &UI::_addECrystal)
         .Field("_loadWindow", &UI::_loadWindow)
         .Field("_backgroundLock", &UI::_backgroundLock)
-#ifdef RS_HAVE_DAILY_QUEST_ITEM
         .Field("_dailyQuestItem", &UI::_dailyQuestItem)
-#endif
         .Field("_listMenuQuestsNumbers", &UI::_listMenuQuestsNumbers)
         .Field("_looseBoard", &UI::_looseBoard)
         .Field("_looseReplay", &UI::_looseReplay)

@@ -34,10 +34,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("game/ui/menu/MenuRows.h")
 #include "game/ui/menu/MenuRows.h"
-#define RS_HAVE_DAILY_QUEST_ITEM 1
-#endif
 
 namespace rs {
 
@@ -172,9 +169,7 @@ private:
     Ref<Button> _add100Crystals, _addECrystal;
     Ref<GameObject> _loadWindow;
     Ref<GameObject> _backgroundLock;
-#ifdef RS_HAVE_DAILY_QUEST_ITEM
     Ref<DailyQuestItem> _dailyQuestItem;
-#endif
     std::vector<Ref<GameObject>> _listMenuQuestsNumbers;
     Ref<GameObject> _looseBoard;
     Ref<Button> _looseReplay;

@@ -166,9 +166,7 @@ void UI::UpdateDailyQuestValues() {
         const auto& q = quests[i];
         if (!q) continue;
         if (!q->Done() || !q->Done2() || i == 2) {
-#ifdef RS_HAVE_DAILY_QUEST_ITEM
             if (DailyQuestItem* view = _dailyQuestItem.get()) view->SetData(q);
-#endif
             break;
         }
     }
