@@ -12,6 +12,9 @@
 namespace rs {
 
 RS_REGISTER(Animator)
+// The players too: this file is linked whenever animation is, so scene files can use them.
+RS_REGISTER(ClipPlayer)
+RS_REGISTER(TimelinePlayer)
 
 void Animator::Awake() {
     if (_controllerName.empty() || _play) return;

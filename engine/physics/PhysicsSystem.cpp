@@ -4,7 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -378,4 +382,17 @@ void PhysicsSystem::Deliver(const std::vector<phys::ContactEvent>& events, bool 
     }
 }
 
+}  // namespace rs
+
+// Every physics component is named here as well as beside its code: this file is linked whenever
+// physics is, so a scene file can use any of them even if no game code mentions its type.
+namespace rs {
+RS_REGISTER(BoxCollider)
+RS_REGISTER(SphereCollider)
+RS_REGISTER(CapsuleCollider)
+RS_REGISTER(MeshCollider)
+RS_REGISTER(HingeJoint)
+RS_REGISTER(CharacterJoint)
+RS_REGISTER(FixedJoint)
+RS_REGISTER(Rigidbody)
 }  // namespace rs

@@ -1,4 +1,6 @@
 #include "engine/ui/Ui.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Scrollbar.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -49,3 +51,23 @@ void Reset() {
 }
 
 }  // namespace rs::ui
+
+// Every widget is named here as well as beside its code: this file is linked whenever the
+// interface is, so a scene file can use any widget even if no game code mentions its type.
+namespace rs {
+RS_REGISTER(Canvas)
+RS_REGISTER(CanvasGroup)
+RS_REGISTER(Mask)
+RS_REGISTER(RectLayout)
+RS_REGISTER(Image)
+RS_REGISTER(Text)
+RS_REGISTER(Button)
+RS_REGISTER(Toggle)
+RS_REGISTER(Slider)
+RS_REGISTER(Scrollbar)
+RS_REGISTER(ScrollRect)
+RS_REGISTER(Dropdown)
+RS_REGISTER(InputField)
+RS_REGISTER(VerticalLayout)
+RS_REGISTER(Joystick)
+}  // namespace rs
