@@ -5,7 +5,8 @@
 #include <dlfcn.h>
 
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa\nleak:libEGL_mesa\n";
+    // libdbus (reached through SDL when a display is present) keeps its connection data too.
+    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa\nleak:libEGL_mesa\nleak:libdbus-1.so\n";
 }
 
 namespace {
