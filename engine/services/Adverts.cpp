@@ -4,13 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/DataDir.h"
+#include "engine/services/PlatformSettings.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace rs {
@@ -66,10 +65,6 @@ bool NextRequestFilled() {
     return std::floor(double(n + 1) * fill) > std::floor(double(n) * fill);
 }
 
-int LineOf(const std::string& text, std::size_t byte) {
-    return 1 + int(std::count(text.begin(), text.begin() + long(std::min(byte, text.size())), '\n'));
-}
-
 }  // namespace
 
 InterstitialAd::InterstitialAd(std::string adUnitId)
@@ -123,43 +118,17 @@ void Initialize() {
     if (S().initialized) return;
     S().initialized = true;
     AdvertSettings d;
-    std::string path;
-    try {
-        path = DataDir::Get() + "/platform.json";
-    } catch (const std::exception& e) {
-        Log::Warn("Adverts: no data dir ({}); default settings", e.what());
-        S().settings = d;
-        return;
-    }
-    std::ifstream f(path);
-    if (!f) {
-        S().settings = d;
-        return;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string text = ss.str();
-    try {
-        auto j = nlohmann::json::parse(text);
-        if (j.contains("adverts")) {
-            const auto& a = j.at("adverts");
-            d.fill = a.value("fill", d.fill);
-            d.latency = a.value("latency", d.latency);
-            d.offline = a.value("offline", d.offline);
-            d.showSeconds = a.value("show_seconds", d.showSeconds);
-            if (a.contains("units")) {
-                d.levelUnitId = a.at("units").value("level", d.levelUnitId);
-                d.startUnitId = a.at("units").value("start", d.startUnitId);
-            }
+    bool ok = PlatformSettings::ReadSection("adverts", [&d](const nlohmann::json& a) {
+        d.fill = a.value("fill", d.fill);
+        d.latency = a.value("latency", d.latency);
+        d.offline = a.value("offline", d.offline);
+        d.showSeconds = a.value("show_seconds", d.showSeconds);
+        if (a.contains("units")) {
+            d.levelUnitId = a.at("units").value("level", d.levelUnitId);
+            d.startUnitId = a.at("units").value("start", d.startUnitId);
         }
-        S().settings = d;
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("{}:{}: not valid JSON ({}); default advert settings", path, LineOf(text, e.byte), e.what());
-        S().settings = AdvertSettings{};
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("{}: \"adverts\": {}; default advert settings", path, e.what());
-        S().settings = AdvertSettings{};
-    }
+    });
+    S().settings = ok ? d : AdvertSettings{};
 }
 
 Overlay CurrentOverlay() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/DataDir.h"
+#include "engine/services/PlatformSettings.h"
 #include "engine/services/FileIO.h"
 
 #include <nlohmann/json.hpp>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace rs::Analytics {
@@ -23,10 +23,6 @@ AnalyticsSettings s_settings;
 std::mutex s_threadMutex;
 std::thread s_check;
 std::mutex s_writeMutex;
-
-int LineOf(const std::string& text, std::size_t byte) {
-    return 1 + int(std::count(text.begin(), text.begin() + long(std::min(byte, text.size())), '\n'));
-}
 
 bool DataDirWritable() {
     try {
@@ -52,39 +48,14 @@ AnalyticsSettings& Settings() { return s_settings; }
 
 void LoadSettings() {
     AnalyticsSettings d;
-    std::string path;
-    try {
-        path = DataDir::Get() + "/platform.json";
-    } catch (const std::exception&) {
-        s_settings = d;
-        return;
-    }
-    std::ifstream f(path);
-    if (!f) {
-        s_settings = d;
-        return;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string text = ss.str();
-    try {
-        auto j = nlohmann::json::parse(text);
-        if (j.contains("analytics")) {
-            const auto& a = j.at("analytics");
-            d.checkSeconds = a.value("check_seconds", d.checkSeconds);
-            std::string dep = a.value("dependencies", std::string("available"));
-            if (dep != "available" && dep != "unavailable")
-                throw std::invalid_argument("\"dependencies\" must be \"available\" or \"unavailable\", got \"" + dep + "\"");
-            d.dependenciesAvailable = dep == "available";
-        }
-        s_settings = d;
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("{}:{}: not valid JSON ({}); default analytics settings", path, LineOf(text, e.byte), e.what());
-        s_settings = AnalyticsSettings{};
-    } catch (const std::exception& e) {
-        Log::Error("{}: \"analytics\": {}; default analytics settings", path, e.what());
-        s_settings = AnalyticsSettings{};
-    }
+    bool ok = PlatformSettings::ReadSection("analytics", [&d](const nlohmann::json& a) {
+        d.checkSeconds = a.value("check_seconds", d.checkSeconds);
+        std::string dep = a.value("dependencies", std::string("available"));
+        if (dep != "available" && dep != "unavailable")
+            throw std::invalid_argument("\"dependencies\" must be \"available\" or \"unavailable\", got \"" + dep + "\"");
+        d.dependenciesAvailable = dep == "available";
+    });
+    s_settings = ok ? d : AnalyticsSettings{};
 }
 
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {

@@ -4,14 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/DataDir.h"
+#include "engine/services/PlatformSettings.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace rs {
 namespace {
@@ -114,44 +113,17 @@ bool ParseError(const std::string& name, ReviewErrorCode& out) {
 void LoadSettings() {
     EnsureHooked();
     ReviewSettings d;
-    std::string path;
-    try {
-        path = DataDir::Get() + "/platform.json";
-    } catch (const std::exception& e) {
-        Log::Warn("Review: no data dir ({}); default settings", e.what());
-        S().settings = d;
-        return;
-    }
-    std::ifstream f(path);
-    if (!f) {
-        S().settings = d;
-        return;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string text = ss.str();
-    try {
-        auto j = nlohmann::json::parse(text);
-        if (j.contains("review")) {
-            const auto& r = j.at("review");
-            for (auto [key, field] : {std::pair{"request", &d.request}, std::pair{"launch", &d.launch}}) {
-                if (!r.contains(key)) continue;
-                std::string v = r.at(key).get<std::string>();
-                if (!ParseError(v, *field))
-                    throw std::invalid_argument(std::string("\"") + key + "\" must be \"ok\" or an error name, got \"" + v + "\"");
-            }
-            d.latency = r.value("latency", d.latency);
-            d.promptSeconds = r.value("prompt_seconds", d.promptSeconds);
+    bool ok = PlatformSettings::ReadSection("review", [&d](const nlohmann::json& r) {
+        for (auto [key, field] : {std::pair{"request", &d.request}, std::pair{"launch", &d.launch}}) {
+            if (!r.contains(key)) continue;
+            std::string v = r.at(key).get<std::string>();
+            if (!ParseError(v, *field))
+                throw std::invalid_argument(std::string("\"") + key + "\" must be \"ok\" or an error name, got \"" + v + "\"");
         }
-        S().settings = d;
-    } catch (const nlohmann::json::parse_error& e) {
-        auto line = 1 + std::count(text.begin(), text.begin() + long(std::min(e.byte, text.size())), '\n');
-        Log::Error("{}:{}: not valid JSON ({}); default review settings", path, line, e.what());
-        S().settings = ReviewSettings{};
-    } catch (const std::exception& e) {
-        Log::Error("{}: \"review\": {}; default review settings", path, e.what());
-        S().settings = ReviewSettings{};
-    }
+        d.latency = r.value("latency", d.latency);
+        d.promptSeconds = r.value("prompt_seconds", d.promptSeconds);
+    });
+    S().settings = ok ? d : ReviewSettings{};
 }
 
 Prompt CurrentPrompt() {
