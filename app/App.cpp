@@ -22,7 +22,7 @@
 #include <SDL2/SDL.h>
 #include "engine/services/Analytics.h"
 #include "engine/services/DataDir.h"
-#include "engine/services/SaveInspector.h"
+#include "engine/services/SaveViewer.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -162,7 +162,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
 
     if (dump->parsed() || log->parsed()) {
         std::ostringstream so, se;
-        int rc = dump->parsed() ? SaveInspector::Dump(saveFile, so, se) : SaveInspector::PrintLog(saveFile, so, se);
+        int rc = dump->parsed() ? SaveViewer::Dump(saveFile, so, se) : SaveViewer::PrintLog(saveFile, so, se);
         Emit(out, stdout, so.str());
         Emit(err, stderr, se.str());
         return rc == 0 ? kOk : kAssetError;

@@ -1,4 +1,4 @@
-#include "engine/services/SaveInspector.h"
+#include "engine/services/SaveViewer.h"
 
 #include "engine/services/FileIO.h"
 #include "engine/services/LengthPrefixed.h"
@@ -10,7 +10,7 @@
 #include <ostream>
 #include <set>
 
-namespace rs::SaveInspector {
+namespace rs::SaveViewer {
 namespace {
 
 using nlohmann::ordered_json;
@@ -100,4 +100,4 @@ int PrintLog(const std::string& file, std::ostream& out, std::ostream& err) {
     }
 }
 
-}  // namespace rs::SaveInspector
+}  // namespace rs::SaveViewer

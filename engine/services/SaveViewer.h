@@ -5,9 +5,9 @@
 #include <iosfwd>
 #include <string>
 
-namespace rs::SaveInspector {
+namespace rs::SaveViewer {
 
 int Dump(const std::string& file, std::ostream& out, std::ostream& err);
 int PrintLog(const std::string& file, std::ostream& out, std::ostream& err);
 
-}  // namespace rs::SaveInspector
+}  // namespace rs::SaveViewer

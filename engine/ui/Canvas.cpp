@@ -80,7 +80,7 @@ void Canvas::Visit(Transform& t, const Rect& parentRect, const glm::mat4& inv, g
         if (r->_hasWritten && lp != r->_written) r->anchoredPosition += lp - r->_written;
         if (list && list->fitHeight)
             r->sizeDelta.y = list->PreferredHeight() - (r->anchorMax.y - r->anchorMin.y) * parentRect.size().y;
-        RectPlacement p = PlaceRect(r->spec(), parentRect);
+        RectPlacement p = PlaceRect(r->anchors(), parentRect);
         if (p.localPosition != lp) t.setLocalPosition({p.localPosition, t.localPosition().z});
         r->_written = p.localPosition;
         r->_hasWritten = true;

@@ -2,7 +2,7 @@
 
 namespace rs {
 
-RectPlacement PlaceRect(const RectSpec& s, const Rect& parent) {
+RectPlacement PlaceRect(const RectAnchors& s, const Rect& parent) {
     glm::vec2 psize = parent.size();
     glm::vec2 aMin = parent.min + s.anchorMin * psize;
     glm::vec2 aMax = parent.min + s.anchorMax * psize;
@@ -24,7 +24,7 @@ void RectLayout::Reflect(TypeBuilder<RectLayout>& t) {
         .Field("sizeDelta", &RectLayout::sizeDelta);
 }
 
-void RectLayout::SetSpec(const RectSpec& s) {
+void RectLayout::SetAnchors(const RectAnchors& s) {
     anchorMin = s.anchorMin;
     anchorMax = s.anchorMax;
     pivot = s.pivot;

@@ -22,7 +22,7 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-struct RectSpec {
+struct RectAnchors {
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};  // fractions of the parent, (0,0) lower-left
     glm::vec2 pivot{0.5f};                        // fraction of the own rectangle
     glm::vec2 anchoredPosition{0};                // pivot offset from the anchors' reference point
@@ -35,7 +35,7 @@ struct RectPlacement {
 };
 
 // parentRect: the parent's rectangle in its own local space.
-RectPlacement PlaceRect(const RectSpec& spec, const Rect& parentRect);
+RectPlacement PlaceRect(const RectAnchors& anchors, const Rect& parentRect);
 
 class Canvas;
 
@@ -48,8 +48,8 @@ public:
 
     static void Reflect(TypeBuilder<RectLayout>& t);
 
-    RectSpec spec() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
-    void SetSpec(const RectSpec& s);
+    RectAnchors anchors() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
+    void SetAnchors(const RectAnchors& s);
     // Shorthands for the common placements.
     void Stretch(glm::vec4 insets = glm::vec4(0));  // fill the parent; insets left, bottom, right, top
     void Anchor(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivotAt = glm::vec2(0.5f));

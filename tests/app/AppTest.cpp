@@ -99,7 +99,7 @@ TEST(App, BadInputScriptLineExitsTwoWithItsLineNumber) {
     EXPECT_NE(err.find(":2"), std::string::npos) << err;
 }
 
-TEST(App, SaveInspectorReportsAMalformedFile) {
+TEST(App, SaveViewerReportsAMalformedFile) {
     auto path = std::filesystem::path(DataDir()) / "not-a-save.dat";
     std::ofstream(path) << "garbage";
     std::string out, err;

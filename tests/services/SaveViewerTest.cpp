@@ -1,7 +1,7 @@
 #include "engine/services/FileIO.h"
 #include "engine/services/LengthPrefixed.h"
 #include "engine/services/Nrbf.h"
-#include "engine/services/SaveInspector.h"
+#include "engine/services/SaveViewer.h"
 
 #include "TempDataDir.h"
 
@@ -12,9 +12,9 @@
 namespace rs {
 namespace {
 
-using SaveInspectorTest = test::TempDataDir;
+using SaveViewerTest = test::TempDataDir;
 
-TEST_F(SaveInspectorTest, DumpsTheGraphAsJson) {
+TEST_F(SaveViewerTest, DumpsTheGraphAsJson) {
     nrbf::Document d;
     d.libraries[2] = "Lib";
     d.objects.emplace(1, nrbf::Object{nrbf::ClassRecord{"Box", 2, {"name", "self", "n"},
@@ -23,7 +23,7 @@ TEST_F(SaveInspectorTest, DumpsTheGraphAsJson) {
                                                         {std::string("b"), nrbf::Ref{1, false}, std::int32_t(3)}}});
     WriteFileAtomic(dir + "/x.dat", nrbf::Write(d));
     std::ostringstream out, err;
-    ASSERT_EQ(SaveInspector::Dump(dir + "/x.dat", out, err), 0) << err.str();
+    ASSERT_EQ(SaveViewer::Dump(dir + "/x.dat", out, err), 0) << err.str();
     auto j = nlohmann::json::parse(out.str());
     EXPECT_EQ(j["$type"], "Box");
     EXPECT_EQ(j["$library"], "Lib");
@@ -32,27 +32,27 @@ TEST_F(SaveInspectorTest, DumpsTheGraphAsJson) {
     EXPECT_EQ(j["members"]["self"]["$ref"], 1);  // a cycle prints as a reference
 }
 
-TEST_F(SaveInspectorTest, MalformedFilesGiveAMessageAndFailure) {
+TEST_F(SaveViewerTest, MalformedFilesGiveAMessageAndFailure) {
     WriteFileAtomic(dir + "/bad.dat", {0, 1, 2});
     std::ostringstream out, err;
-    EXPECT_EQ(SaveInspector::Dump(dir + "/bad.dat", out, err), 1);
+    EXPECT_EQ(SaveViewer::Dump(dir + "/bad.dat", out, err), 1);
     EXPECT_NE(err.str().find("bad.dat: byte"), std::string::npos) << err.str();
     err.str("");
-    EXPECT_EQ(SaveInspector::Dump(dir + "/none.dat", out, err), 1);
+    EXPECT_EQ(SaveViewer::Dump(dir + "/none.dat", out, err), 1);
     EXPECT_NE(err.str().find("Could not find"), std::string::npos) << err.str();
 }
 
-TEST_F(SaveInspectorTest, PrintsLogRecords) {
+TEST_F(SaveViewerTest, PrintsLogRecords) {
     std::vector<std::uint8_t> log;
     lp::WriteString(log, "one\n");
     lp::WriteString(log, "two\n");
     WriteFileAtomic(dir + "/ErrorLoger.txt", log);
     std::ostringstream out, err;
-    ASSERT_EQ(SaveInspector::PrintLog(dir + "/ErrorLoger.txt", out, err), 0);
+    ASSERT_EQ(SaveViewer::PrintLog(dir + "/ErrorLoger.txt", out, err), 0);
     EXPECT_EQ(out.str(), "--- record 1\none\n--- record 2\ntwo\n");
     log.push_back(9);  // a torn last record
     WriteFileAtomic(dir + "/ErrorLoger.txt", log);
-    EXPECT_EQ(SaveInspector::PrintLog(dir + "/ErrorLoger.txt", out, err), 1);
+    EXPECT_EQ(SaveViewer::PrintLog(dir + "/ErrorLoger.txt", out, err), 1);
     EXPECT_NE(err.str().find("record 3"), std::string::npos) << err.str();
 }
 

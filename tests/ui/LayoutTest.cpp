@@ -5,13 +5,13 @@ namespace {
 
 struct LayoutCase {
     glm::vec2 screen;
-    RectSpec spec;
+    RectAnchors anchors;
     Rect expected;  // screen pixels, y down
 };
 
 TEST(LayoutMath, PlaceRectFollowsAnchorsPivotAndOffset) {
     Rect parent{{-100, -50}, {100, 50}};  // 200 × 100 around the parent's pivot
-    RectSpec s;
+    RectAnchors s;
     s.anchorMin = {0, 0};
     s.anchorMax = {1, 1};
     s.sizeDelta = {-20, -10};
@@ -37,7 +37,7 @@ TEST_P(LayoutTable, ScreenRectAtScreenSize) {
     Input::SetScreenSize(c.screen);
     GameObject* go = GameObject::Create("Box", &canvas->transform());
     auto* r = go->AddComponent<RectLayout>();
-    r->SetSpec(c.spec);
+    r->SetAnchors(c.anchors);
     go->AddComponent<Image>();
     DrawList2D list;
     ui::BuildDrawList(list, c.screen);
@@ -49,7 +49,7 @@ TEST_P(LayoutTable, ScreenRectAtScreenSize) {
     EXPECT_EQ(list.cmds[0].quad.min, r->screenRect().min);
 }
 
-RectSpec Spec(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
+RectAnchors Anchors(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
     return {aMin, aMax, pivot, pos, size};
 }
 
@@ -58,19 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
     ThreeScreens, LayoutTable,
     ::testing::Values(
         // A 600×160 button 200 units above the bottom centre.
-        LayoutCase{{720, 1280}, Spec({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}), {{160, 1040}, {560, 1146.6667f}}},
-        LayoutCase{{1080, 2400}, Spec({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}), {{240, 2040}, {840, 2200}}},
-        LayoutCase{{1536, 2048}, Spec({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}),
+        LayoutCase{{720, 1280}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}), {{160, 1040}, {560, 1146.6667f}}},
+        LayoutCase{{1080, 2400}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}), {{240, 2040}, {840, 2200}}},
+        LayoutCase{{1536, 2048}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}),
                    {{420 * 2048.f / 1920, 2048 - 360 * 2048.f / 1920}, {1020 * 2048.f / 1920, 2048 - 200 * 2048.f / 1920}}},
         // A top bar stretched across with 20 units of margin, 120 high, pinned to the top.
-        LayoutCase{{720, 1280}, Spec({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}), {{13.3333f, 13.3333f}, {706.6667f, 93.3333f}}},
-        LayoutCase{{1080, 2400}, Spec({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}), {{20, 20}, {1060, 140}}},
-        LayoutCase{{1536, 2048}, Spec({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}),
+        LayoutCase{{720, 1280}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}), {{13.3333f, 13.3333f}, {706.6667f, 93.3333f}}},
+        LayoutCase{{1080, 2400}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}), {{20, 20}, {1060, 140}}},
+        LayoutCase{{1536, 2048}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}),
                    {{20 * 2048.f / 1920, 20 * 2048.f / 1920}, {1536 - 20 * 2048.f / 1920, 140 * 2048.f / 1920}}},
         // A 100×100 icon in the top-right corner, pivot at its own top-right.
-        LayoutCase{{720, 1280}, Spec({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{653.3333f, 0}, {720, 66.6667f}}},
-        LayoutCase{{1080, 2400}, Spec({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{980, 0}, {1080, 100}}},
-        LayoutCase{{1536, 2048}, Spec({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{1536 - 100 * 2048.f / 1920, 0}, {1536, 100 * 2048.f / 1920}}}));
+        LayoutCase{{720, 1280}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{653.3333f, 0}, {720, 66.6667f}}},
+        LayoutCase{{1080, 2400}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{980, 0}, {1080, 100}}},
+        LayoutCase{{1536, 2048}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{1536 - 100 * 2048.f / 1920, 0}, {1536, 100 * 2048.f / 1920}}}));
 
 TEST_F(UiFixture, NestedRectsAndTransformMovesAreReadBack) {
     RectLayout* panel = Box("Panel", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {800, 600});
