@@ -38,6 +38,10 @@ void Engine::RemoveHook(HookId id) {
     for (auto& list : _hooks) std::erase_if(list, [id](const HookEntry& e) { return e.id == id; });
 }
 
+void Engine::AddHookOnce(const void* key, Hook h, std::function<void()> fn) {
+    if (_hookKeys.insert(key).second) AddHook(h, std::move(fn));
+}
+
 void Engine::AtEndOfFrame(std::function<void()> fn) { _endOfFrame.push_back(std::move(fn)); }
 
 void Engine::RunHooks(Hook h) {

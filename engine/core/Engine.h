@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     using HookId = int;
     HookId AddHook(Hook h, std::function<void()> fn);
     void RemoveHook(HookId id);
+    // Adds the hook unless one was already added under `key` in this engine: services that
+    // install themselves on first use call it every time.
+    void AddHookOnce(const void* key, Hook h, std::function<void()> fn);
     // Runs after Cleanup in the current frame (or the next one, if called during end-of-frame work).
     void AtEndOfFrame(std::function<void()> fn);
 
@@ -63,6 +67,7 @@ private:
     };
     std::vector<HookEntry> _hooks[int(Hook::Count)];
     HookId _nextHook = 0;
+    std::set<const void*> _hookKeys;
     std::vector<std::function<void()>> _endOfFrame;
     nlohmann::json _report = nlohmann::json::object();
     float _fixedAccumulator = 0;

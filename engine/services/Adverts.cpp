@@ -40,7 +40,6 @@ struct State {
     std::vector<Pending> pending;
     std::weak_ptr<InterstitialAd::Slot> showing;
     long requests = 0;  // answered requests, for the fill pattern
-    std::weak_ptr<int> hookAlive;  // expires when the engine that ran our hook is gone
     bool initialized = false;
 };
 
@@ -49,13 +48,8 @@ State& S() {
     return s;
 }
 
-// The hook lives as long as its engine; a later engine gets a new one.
 void EnsureHooked() {
-    Engine* e = Engine::Current();
-    if (!e || !S().hookAlive.expired()) return;
-    auto token = std::make_shared<int>(0);
-    S().hookAlive = token;
-    e->AddHook(Hook::Input, [token] { Adverts::Update(Time::unscaledDeltaTime); });
+    if (Engine* e = Engine::Current()) e->AddHookOnce(&S(), Hook::Input, [] { Adverts::Update(Time::unscaledDeltaTime); });
 }
 
 // Fill as an exact, repeatable pattern: of every n requests, round(n * fill) are filled.

@@ -25,7 +25,6 @@ struct State {
     std::vector<Running> running;
     std::set<int> openTickets;
     int nextTicket = 0;
-    std::weak_ptr<int> hookAlive;
 };
 
 State& S() {
@@ -34,11 +33,7 @@ State& S() {
 }
 
 void EnsureHooked() {
-    Engine* e = Engine::Current();
-    if (!e || !S().hookAlive.expired()) return;
-    auto token = std::make_shared<int>(0);
-    S().hookAlive = token;
-    e->AddHook(Hook::Input, [token] { Review::Update(Time::unscaledDeltaTime); });
+    if (Engine* e = Engine::Current()) e->AddHookOnce(&S(), Hook::Input, [] { Review::Update(Time::unscaledDeltaTime); });
 }
 
 constexpr std::pair<ReviewErrorCode, const char*> kNames[] = {
