@@ -7,7 +7,6 @@ function(rs_module name dir)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_compile_definitions(${name} PUBLIC RS_ASSET_DIR="${RS_ASSET_DIR}")
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 

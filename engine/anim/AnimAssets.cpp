@@ -1,4 +1,5 @@
 #include "engine/anim/AnimAssets.h"
+#include "engine/core/AssetRoot.h"
 
 #include "engine/anim/Timeline.h"
 
@@ -9,7 +10,7 @@ namespace rs {
 namespace {
 
 struct Store {
-    std::filesystem::path dir = std::filesystem::path(RS_ASSET_DIR) / "anims";
+    std::filesystem::path dir = std::filesystem::path(AssetRoot()) / "anims";
     std::map<std::string, AnimationClipPtr> clips;
     std::map<std::string, AnimatorControllerPtr> controllers;
     std::map<std::string, TimelineAssetPtr> timelines;

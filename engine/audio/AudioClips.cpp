@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClips.h"
+#include "engine/core/AssetRoot.h"
 
 #include "engine/io/JsonLineDoc.h"
 #include "engine/audio/Synth.h"
@@ -12,7 +13,7 @@ namespace rs {
 namespace {
 
 struct Cache {
-    std::filesystem::path dir = std::filesystem::path(RS_ASSET_DIR) / "sounds";
+    std::filesystem::path dir = std::filesystem::path(AssetRoot()) / "sounds";
     std::map<std::string, AudioClipPtr> clips;
 };
 

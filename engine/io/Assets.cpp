@@ -1,5 +1,6 @@
 #include "engine/io/Assets.h"
 
+#include "engine/core/AssetRoot.h"
 #include "engine/core/Engine.h"
 #include "engine/io/SceneLoader.h"
 
@@ -12,10 +13,7 @@
 namespace rs::Assets {
 namespace {
 std::string& RootRef() {
-    static std::string r = [] {
-        const char* env = std::getenv("RS_ASSETS");
-        return std::string(env && *env ? env : RS_ASSET_DIR);
-    }();
+    static std::string r = AssetRoot();
     return r;
 }
 struct Cached {

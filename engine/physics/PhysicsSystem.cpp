@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/core/AssetRoot.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -41,7 +42,7 @@ PhysicsSystem::PhysicsSystem() : _world(std::make_unique<phys::PhysicsWorld>()) 
     if (!g_settingsLoaded) {
         g_settingsLoaded = true;
         std::string err;
-        if (!phys::PhysicsLayers::Load(std::string(RS_ASSET_DIR) + "/physics.json", &err))
+        if (!phys::PhysicsLayers::Load(AssetRoot() + "/physics.json", &err))
             Log::Error("Physics settings: {}", err);
     }
 }

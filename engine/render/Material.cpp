@@ -1,4 +1,5 @@
 #include "engine/render/Material.h"
+#include "engine/core/AssetRoot.h"
 
 #include "engine/core/Log.h"
 
@@ -145,7 +146,7 @@ MaterialPtr Load(const std::string& name, std::string& error) {
         error = "material \"" + name + "\": expected a plain name of a file in assets/materials";
         return nullptr;
     }
-    auto path = (std::filesystem::path(RS_ASSET_DIR) / "materials" / rel).string();
+    auto path = (std::filesystem::path(AssetRoot()) / "materials" / rel).string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": material file not found";

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/AssetRoot.h"
 #include "engine/render/Gltf.h"
 #include "engine/render/Mesh.h"
 
@@ -69,7 +70,7 @@ MeshPtr Load(const std::string& name, std::string& error) {
                                        "Quad, Ring, Gem) or a .gltf/.glb file";
             return nullptr;
         }
-        auto path = (std::filesystem::path(RS_ASSET_DIR) / "meshes" / rel).string();
+        auto path = (std::filesystem::path(AssetRoot()) / "meshes" / rel).string();
         auto loaded = LoadGltf(path, error);
         if (!loaded) return nullptr;
         mesh = std::make_shared<Mesh>(std::move(*loaded));

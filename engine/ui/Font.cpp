@@ -1,4 +1,5 @@
 #include "engine/ui/Font.h"
+#include "engine/core/AssetRoot.h"
 
 // Private to this file so no other module's copy of stb_truetype can clash with it.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -41,7 +42,7 @@ Font& Font::Default(bool bold) {
     auto& slot = g_fonts[bold ? 1 : 0];
     if (!slot) {
         std::string name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-        const std::string paths[] = {std::string(RS_ASSET_DIR) + "/fonts/" + name,
+        const std::string paths[] = {AssetRoot() + "/fonts/" + name,
                                      "/usr/share/fonts/truetype/dejavu/" + name};
         for (const auto& p : paths)
             if (auto data = ReadFile(p); !data.empty()) {

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/core/AssetRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ protected:
 
 TEST_F(Layers, ProjectSettingsLoad) {
     std::string err;
-    ASSERT_TRUE(PhysicsLayers::Load(std::string(RS_ASSET_DIR) + "/physics.json", &err)) << err;
+    ASSERT_TRUE(PhysicsLayers::Load(rs::AssetRoot() + "/physics.json", &err)) << err;
     EXPECT_EQ(PhysicsLayers::Name(0), "Default");
     EXPECT_EQ(PhysicsLayers::FromName("Ignore Raycast"), 2);
     int debris = PhysicsLayers::FromName("Debris"), player = PhysicsLayers::FromName("Player");
