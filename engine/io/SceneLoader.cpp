@@ -17,6 +17,9 @@ namespace {
 const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                            "scale", "components", "children", "prefab"};
 
+// A generated file names its generator at the top; the key means nothing to the game.
+bool IsMarker(const std::string& key, const Json& value) { return key == "generated_by" && value.is_string(); }
+
 struct PendingFields {
     Component* comp;
     const Json* json;
@@ -31,7 +34,7 @@ public:
     GameObject& BuildObject(const Json& j, const std::string& ptr, Transform* parent, const std::string& parentPath) {
         if (!j.is_object()) _doc.Fail(ptr, "expected an object ({...})");
         for (auto& [k, v] : j.items())
-            if (!kObjectKeys.count(k))
+            if (!kObjectKeys.count(k) && !(ptr.empty() && IsMarker(k, v)))
                 _doc.Fail(PtrKey(ptr, k), fmt::format("unknown key '{}' on an object (expected one of: name, tag, "
                                                       "layer, active, position, rotation, scale, components, "
                                                       "children, prefab)",
@@ -200,7 +203,7 @@ void LoadInto(Scene& scene, const JsonDoc& doc) {
     const Json& root = doc.root();
     if (!root.is_object()) doc.Fail("", "expected a scene {\"objects\": [...]}");
     for (auto& [k, v] : root.items())
-        if (k != "objects" && k != "name") doc.Fail(PtrKey("", k), fmt::format("unknown key '{}' in a scene (expected objects)", k));
+        if (k != "objects" && k != "name" && !IsMarker(k, v)) doc.Fail(PtrKey("", k), fmt::format("unknown key '{}' in a scene (expected objects)", k));
     Loader loader(scene, doc);
     try {
         if (root.contains("objects")) {

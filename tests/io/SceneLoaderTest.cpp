@@ -91,6 +91,18 @@ TEST_F(AssetDir, LoadsObjectsFieldsReferencesAndPrefabInstances) {
     EXPECT_EQ(foe->GetComponents<Loaded>().size(), 1u);
 }
 
+TEST_F(AssetDir, GeneratedFilesCarryTheirGeneratorAtTheTop) {
+    Write("prefabs/Gen.json", R"({"generated_by": "tools/content/make_x.py", "name": "Gen",
+        "children": [{"name": "Part"}]})");
+    Write("scenes/gen.json", R"({"generated_by": "tools/content/make_x.py", "name": "Gen Scene",
+        "objects": [{"prefab": "prefabs/Gen.json", "name": "G"}]})");
+    Engine engine;
+    SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/gen.json"), "scenes/gen.json"));
+    GameObject* g = GameObject::Find("G");
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g->transform().Find("Part"), nullptr);
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -132,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EscapingPrefabPath", "{\"objects\": [{\"prefab\": \"../secret.json\"}]}", "must stay inside"},
         BadCase{"UnknownObjectKey", "{\"objects\": [{\"nmae\": \"A\"}]}", "unknown key 'nmae'"},
         BadCase{"LayerRange", "{\"objects\": [{\"layer\": 40}]}", "expected a layer number 0-31"},
-        BadCase{"DuplicateKey", "{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}", "duplicate key 'name'"}),
+        BadCase{"DuplicateKey", "{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}", "duplicate key 'name'"},
+        // The generator's marker belongs at the top of a file, nowhere inside it.
+        BadCase{"MarkerOnAnObject", "{\"objects\": [{\"generated_by\": \"x.py\", \"name\": \"A\"}]}",
+                "unknown key 'generated_by'"},
+        BadCase{"MarkerNotText", "{\"generated_by\": 3, \"objects\": []}", "unknown key 'generated_by'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssetDir, BuildListRejectsDuplicateIndexAndMissingFile) {

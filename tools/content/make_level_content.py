@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the hero and level prefabs and the story levels 1-3 (assets/prefabs/heroes,
-assets/prefabs/level, assets/scenes/Level1-3.json). Run from the repository root after changing
-a beat; the JSON it writes is what the game loads."""
+assets/prefabs/level, assets/scenes/Level1-3.json). Run scripts/content after changing a beat;
+never edit the JSON it writes."""
 import json, os, sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
-A = os.path.join(ROOT, "assets")
+from contentlib import output
+
+A = output.assets_dir()
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None, prefab=None):
     o = {}
@@ -36,11 +37,7 @@ def burst(name, color, color2, count=24, speed=(3, 7), size=(0.15, 0.35), life=(
                      sizeOverLifetime=[1, 0.6, 0], material="Additive:#FFFFFF")
 
 def write(rel, data):
-    path = os.path.join(A, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    output.write(rel, data, __file__)
 
 LAYER_PLAYER, LAYER_ENEMY, LAYER_BULLET, LAYER_PICKUP, LAYER_DECOR = 8, 9, 10, 11, 3
 FREEZE_ROTATION = 112

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level interface prefab (assets/prefabs/ui/LevelUI.json) and its small clips
-(assets/anims/UI/*.clip.json). Run from the repository root after changing the layout; the JSON
-it writes is what the game loads.
+(assets/anims/UI/*.clip.json). Run scripts/content after changing the layout; never edit
+the JSON it writes.
 
 Layout rules: the canvas is authored at 1080x1920 and grows in height on taller phones (20:9)
 and in width on tablets (4:3). HUD pieces hang from the screen corners; windows sit at the centre
@@ -9,8 +9,9 @@ inside the 1080x1920 safe area, so nothing overlaps at any of those shapes. Wind
 slide markers share the root as parent and the centre as anchor; banners and theirs the top edge."""
 import json, os, sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
-A = os.path.join(ROOT, "assets")
+from contentlib import output
+
+A = output.assets_dir()
 
 # ---- palette ---------------------------------------------------------------------------------
 NAVY = "#1E2748F7"
@@ -332,12 +333,6 @@ clips = {
     "UI/Spin": clip(1.0, [curve("rotation", [[0, [0, 0, 0]], [0.5, [0, 0, -180]], [1.0, [0, 0, -360]]], interp="linear")]),
 }
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-write(os.path.join(A, "prefabs", "ui", "LevelUI.json"), prefab)
+output.write("prefabs/ui/LevelUI.json", prefab, __file__)
 for name, c in clips.items():
-    write(os.path.join(A, "anims", name + ".clip.json"), c)
+    output.write("anims/" + name + ".clip.json", c, __file__)

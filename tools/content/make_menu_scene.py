@@ -1,8 +1,8 @@
 # Writes the menu scene, assets/scenes/Menu.json, and its row prefabs, assets/prefabs/menu/*.json.
-# The scene is plain JSON and can be edited by hand; this script keeps its many widgets consistent
-# (colours, sizes, object paths). Run: python3 game/ui/menu/content/make_menu_scene.py
+# This script is the source: it keeps the many widgets consistent (colours, sizes, object paths).
+# Change it, then run scripts/content; never edit the JSON it writes.
 import json, os
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "assets")
+from contentlib import output
 
 def hexc(h, a=1.0):
     h = h.lstrip('#'); return [round(int(h[i:i+2], 16)/255, 3) for i in (0, 2, 4)] + [a]
@@ -79,11 +79,7 @@ def window(name, title, panel_size, kids, active=False, backdrop=True):
     return O(name, [STRETCH()], items, active=active)
 
 def write(rel, doc):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    output.write(rel, doc, __file__)
 
 # ---------------------------------------------------------------- row prefabs
 def achieve_item():

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the enemy and explosive prefabs (assets/prefabs/enemies, assets/prefabs/track), the
 walker's animation controller and clips, and story levels 4-6 (assets/scenes/Level4-6.json).
-Run from the repository root after changing a beat. The levels take their frame (light, camera,
+Run scripts/content after changing a beat. The levels take their frame (light, camera,
 sound, drag surface, interface, finish) from Level 1 as its own generator wrote it, so every story
 level is wired the same way; regenerate after that frame changes."""
 import json, math, os, sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
-A = os.path.join(ROOT, "assets")
+from contentlib import output
+
+A = output.assets_dir()
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None, prefab=None):
     o = {}
@@ -39,11 +40,7 @@ def burst(name, color, color2, count=24, speed=(3, 7), size=(0.15, 0.35), life=(
                      sizeOverLifetime=list(size_curve), material=material)
 
 def write(rel, data):
-    path = os.path.join(A, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    output.write(rel, data, __file__)
 
 LAYER_ENEMY, LAYER_BULLET, LAYER_RAGDOLL, LAYER_DEBRIS, LAYER_ENEMY_ZONE = 9, 10, 12, 13, 14
 FREEZE_X, FREEZE_Y, FREEZE_Z, FREEZE_ROTATION = 2, 4, 8, 112
@@ -272,7 +269,8 @@ write("anims/EnemyWalker/Aim.clip.json", clip(0.8, AIM + [
     {"path": "Body", "property": "position", "interp": "smooth", "keys": [[0, [0, 1, 0]], [0.4, [0, 1.02, 0]], [0.8, [0, 1, 0]]]}], SHOT))
 write("anims/EnemyWalker/StepLeft.clip.json", clip(0.8, AIM + stride(1), SHOT))
 write("anims/EnemyWalker/StepRight.clip.json", clip(0.8, AIM + stride(-1), SHOT))
-with open(os.path.join(A, "anims/Enemy.controller.json")) as f:
+# The hand-written shooter controller is read from the source tree, never from the output.
+with open(output.source("anims/Enemy.controller.json")) as f:
     ctl = json.load(f)
 for st in ctl["layers"][0]["states"]:
     st["clip"] = {"Stay": "EnemyWalker/Aim", "MoveLeft": "EnemyWalker/StepLeft", "MoveRight": "EnemyWalker/StepRight"}.get(st["name"], st["clip"])

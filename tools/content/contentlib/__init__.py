@@ -1,0 +1,1 @@
+"""Shared pieces of the content generators: where output goes and how it is written."""
