@@ -40,7 +40,10 @@ DateTime DateTime::Now() {
 }
 
 DateTime DateTime::FromDateData(std::uint64_t dateData) {
-    return {std::int64_t(dateData & 0x3fffffffffffffffULL), Kind(dateData >> 62)};
+    // Kind bits 3 mark a local time inside the hour that repeats when clocks go back; it is still
+    // a local time.
+    auto bits = unsigned(dateData >> 62);
+    return {std::int64_t(dateData & 0x3fffffffffffffffULL), bits == 3 ? Kind::Local : Kind(bits)};
 }
 
 int DateTime::Year() const { return ToCivil(ticks).year; }

@@ -18,7 +18,7 @@ struct DateTime {
 
     static DateTime MinValue() { return {}; }  // year 1: "never"
     static DateTime Now();                      // local wall-clock time
-    static DateTime FromDateData(std::uint64_t dateData);
+    static DateTime FromDateData(std::uint64_t dateData);  // kind bits 3 (ambiguous local) read as Local
 
     std::uint64_t DateData() const { return std::uint64_t(ticks) | (std::uint64_t(kind) << 62); }
     int Year() const;

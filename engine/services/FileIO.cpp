@@ -85,6 +85,15 @@ void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
     // previous whole save — a lost last save, never a torn one — and keeps a save within budget.
 }
 
+std::string MoveAside(const std::string& path) {
+    std::string name = path + ".corrupt";
+    struct stat st {};
+    // A hundred copies of one damaged file say enough; the last is then replaced.
+    for (int n = 2; ::lstat(name.c_str(), &st) == 0 && n < 100; ++n) name = fmt::format("{}.corrupt.{}", path, n);
+    if (::rename(path.c_str(), name.c_str()) != 0) throw std::runtime_error(Errno("cannot move aside", path));
+    return name;
+}
+
 void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (f.fd < 0) throw std::runtime_error(Errno("cannot open", path));

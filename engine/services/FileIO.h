@@ -20,6 +20,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max
 // crash at any point leaves either the old file or the new one, never a torn one.
 void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// Renames a damaged file to "<path>.corrupt" (or ".corrupt.2", ".corrupt.3"... when an older copy is
+// there, so no copy is ever overwritten) and returns the new name; throws std::runtime_error when
+// it cannot be renamed.
+std::string MoveAside(const std::string& path);
+
 // Appends bytes and fsyncs (the error log: each record is one write, so a crash loses at most that record).
 void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -5,7 +5,9 @@
 // batch commits once when it ends (a save of many keys is one transaction).
 // A key never written, or written with another type, reads 0, 0.0 or "".
 // Storage failures never throw: they are logged and the value is kept in memory for this run.
+// A damaged database is moved aside as "prefs.db.corrupt" and a fresh one holds what could be read.
 #include <string>
+#include <vector>
 
 namespace rs::Prefs {
 
@@ -28,6 +30,10 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 };
+
+// What the store met and handled since the last call (a damaged file set aside, a store that cannot
+// be written), one text each, for the game's error log. Each problem is reported once.
+std::vector<std::string> TakeProblems();
 
 // Closes the database and forgets the cache; the next call reopens it in the current data dir.
 void Reset();

@@ -1,7 +1,7 @@
 #include "engine/services/SaveViewer.h"
 
 #include "engine/services/FileIO.h"
-#include "engine/services/LengthPrefixed.h"
+#include "engine/services/RecordLog.h"
 #include "engine/services/Nrbf.h"
 
 #include <nlohmann/json.hpp>
@@ -91,9 +91,12 @@ int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int PrintLog(const std::string& file, std::ostream& out, std::ostream& err) {
     try {
-        auto records = lp::ReadAllRecords(ReadWholeFile(file, 256u << 20));
-        for (std::size_t i = 0; i < records.size(); ++i) out << "--- record " << (i + 1) << "\n" << records[i];
-        return 0;
+        // Everything before a tear is shown; the game rewrites the file without the torn tail.
+        RecordLog::Scan scan = RecordLog::Read(ReadWholeFile(file, 256u << 20));
+        for (std::size_t i = 0; i < scan.records.size(); ++i) out << "--- record " << (i + 1) << "\n" << scan.records[i];
+        if (scan.tear.empty()) return 0;
+        err << file << ": " << scan.tear << " (the " << scan.records.size() << " record(s) before it are shown)\n";
+        return 1;
     } catch (const std::exception& e) {
         err << file << ": " << e.what() << "\n";
         return 1;

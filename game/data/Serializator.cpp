@@ -3,11 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/FileIO.h"
-#include "engine/services/LengthPrefixed.h"
 #include "engine/services/Prefs.h"
+#include "engine/services/RecordLog.h"
 #include "game/data/SaveFormat.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,8 @@ namespace rs {
 namespace {
 
 constexpr std::size_t kMaxSaveBytes = 1u << 20;  // a save holds a few dozen records
+// Hundreds of reports; a menu visit adds two, so an unbounded log grows for ever.
+constexpr std::size_t kMaxErrorLogBytes = 256u << 10;
 
 struct State {
     bool started = false;
@@ -29,6 +32,8 @@ struct State {
     std::shared_ptr<SettingsData> settings;
     Serializator::ExceptionCallback exceptionAction;
     std::function<int()> qualityLevel;
+    bool initializing = false;
+    std::vector<std::pair<std::string, std::string>> startReports;  // (message, text)
 };
 
 State& S() {
@@ -50,7 +55,13 @@ std::string TypeName(const std::exception& e) {
     return out;
 }
 
-// Reads and parses a save file. A file that exists but does not parse is moved aside first.
+// A save file that exists but cannot be read: the message says where the player's copy went.
+struct SaveFileDamaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads and parses a save file. A file that exists but does not parse is moved aside first, so
+// the next save cannot silently overwrite the player's only copy.
 template <typename F>
 auto Load(const char* name, F parse) {
     const std::string path = Serializator::Path(name);
@@ -60,11 +71,20 @@ auto Load(const char* name, F parse) {
     } catch (const FileNotFoundError&) {
         throw;
     } catch (const std::exception& e) {
-        std::error_code ec;
-        std::filesystem::rename(path, path + ".corrupt", ec);
-        Log::Warn("Save file '{}' is unreadable ({}); kept as '{}.corrupt'", path, e.what(), path);
-        throw;
+        std::string kept;
+        try {
+            kept = "kept as '" + MoveAside(path) + "'";
+        } catch (const std::exception& m) {
+            kept = m.what();
+        }
+        Log::Warn("Save file '{}' is unreadable ({}); {}", path, e.what(), kept);
+        throw SaveFileDamaged(fmt::format("'{}' is unreadable: {}; {}", path, e.what(), kept));
     }
+}
+
+// The preference store handles its own damage and write failures; they reach the error log here.
+void ReportPrefsProblems() {
+    for (const std::string& p : Prefs::TakeProblems()) Serializator::Report(std::runtime_error(p), "Prefs");
 }
 
 void Save(const char* name, const std::vector<std::uint8_t>& bytes) { WriteFileAtomic(Serializator::Path(name), bytes); }
@@ -77,6 +97,7 @@ void Serializator::Init() {
     State& s = S();
     if (s.started) return;
     s.started = true;  // operations called from the start-up itself see the state built so far
+    s.initializing = true;
     s.names = {"CurrentLevel", "Count cryst", "Count El Cyst", "MaxContLives", "Is first launching",
                "CurrentGuideIndex", "Count kills", "Shield Use", "Contiune Count", "Level music volume",
                "Sencetivity", "Quality", "Show FPS", "IsReview", "SoundValue", "GameMode", "MaxScore",
@@ -90,6 +111,17 @@ void Serializator::Init() {
     } catch (const std::exception& e) {
         Report(e, "Serializator st.88");
     }
+    // The level records are read here, whichever scene uses the store first: a level started
+    // directly must not save a list that lacks every other record. A missing file is a fresh install.
+    try {
+        s.levels = Load(FILE_NAME_LEVELS, SaveFormat::ReadLevels);
+    } catch (const FileNotFoundError&) {
+    } catch (const std::exception& e) {
+        Log::Message(std::string("Data NO deserialize") + e.what());
+        Report(e, "DeSerializeLevelsData 307");
+    }
+    ReportPrefsProblems();
+    s.initializing = false;
 }
 
 void Serializator::SerializatorInitialization() {
@@ -193,6 +225,11 @@ Serializator::ExceptionCallback& Serializator::ExceptionAction() {
     return S().exceptionAction;
 }
 
+const std::vector<std::pair<std::string, std::string>>& Serializator::StartUpReports() {
+    Init();
+    return S().startReports;
+}
+
 std::string Serializator::Path(const char* name) { return DataDir::Get() + name; }
 
 // ---------------------------------------------------------------- preference keys
@@ -200,11 +237,13 @@ std::string Serializator::Path(const char* name) { return DataDir::Get() + name;
 void Serializator::Serialize(DataName name, int value) {
     Init();
     Prefs::SetInt(Key(name), value);
+    ReportPrefsProblems();
 }
 
 void Serializator::SerializeDaily(DataName name, int value) {
     Init();
     Prefs::SetInt(Key(name) + "daily", value);
+    ReportPrefsProblems();
 }
 
 int Serializator::DeSerializeData(DataName name) {
@@ -213,6 +252,7 @@ int Serializator::DeSerializeData(DataName name) {
         int v = Prefs::GetInt(Key(name));
         if (name == DataName::CurrentLevel && v == 0) {
             Prefs::SetInt(Key(name), 1);  // the first level is build index 1
+            ReportPrefsProblems();
             return 1;
         }
         return v;
@@ -242,6 +282,7 @@ bool Serializator::IsFirstLaunching() {
     const std::string& key = Key(DataName::IsFirstLaunching);
     if (Prefs::GetInt(key) == 1) return false;
     Prefs::SetInt(key, 1);
+    ReportPrefsProblems();
     return true;
 }
 
@@ -277,6 +318,7 @@ void Serializator::SerializeSettings() {
     } catch (const std::exception& e) {
         Report(e, " SerializeSettings 148");
     }
+    ReportPrefsProblems();
 }
 
 void Serializator::SetQualityLevelSource(std::function<int()> source) { S().qualityLevel = std::move(source); }
@@ -299,6 +341,7 @@ DateTime Serializator::DeSerializeDate() {
         return Load(FILE_DATE_NAME, SaveFormat::ReadDate);
     } catch (const std::exception& e) {
         Log::Message(std::string("Data NO deserialize") + e.what());
+        if (dynamic_cast<const SaveFileDamaged*>(&e)) Report(e, "DeSerializeDate");
         Serialize(DateTime::Now());
         return DateTime::MinValue();
     }
@@ -414,6 +457,9 @@ Serializator::QuestList Serializator::DeSerializeDailyAchieves() {
     Init();
     try {
         return Load(FILE_NAME_DAILY_ACHIEVES, SaveFormat::ReadDailyQuests);
+    } catch (const SaveFileDamaged& e) {
+        Report(e, "DeSerializeDailyAchieves");
+        return {};
     } catch (const std::exception&) {
         return {};
     }
@@ -428,6 +474,7 @@ void Serializator::ResetValues() {
         Prefs::Batch batch;
         for (const std::string& key : s.names) Prefs::SetInt(key, 0);
     }
+    ReportPrefsProblems();
     try {
         // A missing roster is not a failure.
         std::filesystem::remove(Path(FILE_NAME_HERODATA));
@@ -452,6 +499,9 @@ void Serializator::ResetValues() {
 
 void Serializator::Report(const std::exception& error, const std::string& text) {
     Init();
+    // Lost or set-aside data found at start-up is kept for the menu's log label.
+    if (S().initializing && (dynamic_cast<const SaveFileDamaged*>(&error) || text == "Prefs"))
+        S().startReports.emplace_back(error.what(), text);
     auto& action = S().exceptionAction;
     if (!action.Empty()) action.Invoke(error, text);
 }
@@ -465,9 +515,7 @@ std::string Serializator::FormatLogEntry(const std::exception& error, const std:
 
 void Serializator::FileLog(const std::exception& error, const std::string& text) {
     try {
-        std::vector<std::uint8_t> bytes;
-        lp::WriteString(bytes, FormatLogEntry(error, text));
-        AppendToFile(Path(FILE_NAME_ERROR_LOG), bytes);
+        RecordLog::Append(Path(FILE_NAME_ERROR_LOG), FormatLogEntry(error, text), kMaxErrorLogBytes);
     } catch (const std::exception& e) {
         // The error log is the last resort: never let it throw into a failure report.
         Log::Error("Cannot write the error log: {} (entry: {})", e.what(), text);

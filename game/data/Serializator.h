@@ -9,9 +9,13 @@
 // then the achievement catalogue, the daily-quest day check, the saved achievements and the
 // roster's ability tables. Init() runs it explicitly (the menu's start).
 //
+// The level records are read at the end of that start-up, so a level started directly keeps every
+// other record when it saves its own.
+//
 // Files are replaced atomically (temp file, fsync, rename). A file that exists but cannot be read
 // is moved aside to "<name>.corrupt" before the defaults are used, so the next save cannot
-// silently overwrite the player's only copy.
+// silently overwrite the player's only copy, and the error log says so. The preference database
+// recovers the same way (Prefs); its problems are reported here under "Prefs".
 #include "engine/core/Action.h"
 #include "engine/services/DateTime.h"
 #include "game/data/AchieveItemData.h"
@@ -26,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rs {
@@ -56,6 +61,9 @@ public:
     static QuestList& DailyQuestItemsInitData();
     static std::vector<LevelData>& LevelsData();
     static ExceptionCallback& ExceptionAction();
+    // Damaged files and preference problems the store reported while it started (message, text):
+    // the menu shows these on its log label, since they come before it can add its handler.
+    static const std::vector<std::pair<std::string, std::string>>& StartUpReports();
 
     // Preference keys.
     static void Serialize(DataName name, int value);

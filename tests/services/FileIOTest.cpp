@@ -1,5 +1,8 @@
 #include "engine/services/FileIO.h"
 #include "engine/services/LengthPrefixed.h"
+#include "engine/services/RecordLog.h"
+
+#include <fmt/format.h>
 
 #include "TempDataDir.h"
 
@@ -88,6 +91,61 @@ TEST(LengthPrefixedTest, RecordsRoundTripAndTornRecordFails) {
     } catch (const lp::FormatError& e) {
         EXPECT_NE(std::string(e.what()).find("record 4"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(FileIOTest, MoveAsideNeverOverwritesAnOlderCopy) {
+    std::string p = dir + "/levels.dat";
+    for (std::uint8_t i = 1; i <= 3; ++i) {
+        WriteFileAtomic(p, {i});
+        MoveAside(p);
+    }
+    EXPECT_FALSE(std::filesystem::exists(p));
+    EXPECT_EQ(ReadWholeFile(p + ".corrupt"), std::vector<std::uint8_t>{1});
+    EXPECT_EQ(ReadWholeFile(p + ".corrupt.2"), std::vector<std::uint8_t>{2});
+    EXPECT_EQ(ReadWholeFile(p + ".corrupt.3"), std::vector<std::uint8_t>{3});
+    EXPECT_THROW(MoveAside(dir + "/none"), std::runtime_error);
+}
+
+TEST_F(FileIOTest, RecordLogAppendAfterATearStartsClean) {
+    std::string path = dir + "/log.txt";
+    std::vector<std::uint8_t> file;
+    lp::WriteString(file, "first");
+    lp::WriteString(file, "second");
+    file.push_back(50);  // a record that claims 50 bytes and has 2
+    file.push_back('x');
+    file.push_back('y');
+    WriteFileAtomic(path, file);
+    auto scan = RecordLog::Read(ReadWholeFile(path));
+    EXPECT_EQ(scan.records, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(scan.wholeBytes, 13u);
+    EXPECT_NE(scan.tear.find("record 3 is torn at byte 13"), std::string::npos) << scan.tear;
+
+    RecordLog::Append(path, "third", 1u << 20);
+    RecordLog::Append(path, "fourth", 1u << 20);
+    scan = RecordLog::Read(ReadWholeFile(path));
+    EXPECT_TRUE(scan.tear.empty()) << scan.tear;
+    EXPECT_EQ(scan.records, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+}
+
+TEST_F(FileIOTest, RecordLogCapDropsOldestRecordsWhole) {
+    std::string path = dir + "/log.txt";
+    const std::size_t cap = 1000;
+    for (int i = 0; i < 200; ++i) RecordLog::Append(path, fmt::format("record {:03} {}", i, std::string(30, '.')), cap);
+    auto bytes = ReadWholeFile(path);
+    EXPECT_LE(bytes.size(), cap);
+    auto scan = RecordLog::Read(bytes);
+    EXPECT_TRUE(scan.tear.empty());
+    ASSERT_GT(scan.records.size(), 10u);
+    EXPECT_EQ(scan.records.back().substr(0, 10), "record 199");
+    // Consecutive, newest last: only the oldest went.
+    int first = std::stoi(scan.records.front().substr(7, 3));
+    for (std::size_t i = 0; i < scan.records.size(); ++i)
+        EXPECT_EQ(std::stoi(scan.records[i].substr(7, 3)), first + int(i));
+    // A record larger than the cap is kept alone rather than lost.
+    RecordLog::Append(path, std::string(2 * cap, 'z'), cap);
+    scan = RecordLog::Read(ReadWholeFile(path));
+    ASSERT_EQ(scan.records.size(), 1u);
+    EXPECT_EQ(scan.records[0].size(), 2 * cap);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "TempDataDir.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <sys/resource.h>
 
 namespace rs {
 namespace {
@@ -79,6 +82,94 @@ TEST_F(PrefsTest, UnusableDataDirKeepsValuesInMemory) {
     DataDir::Set(file + "/sub");
     Prefs::SetInt("a", 5);
     EXPECT_EQ(Prefs::GetInt("a"), 5);
+}
+
+// A flipped byte anywhere that matters: the damaged file is set aside, the problem is reported once,
+// and the store writes and reads again.
+TEST_F(PrefsTest, DamagedDatabaseIsSetAsideAndAFreshOneWorks) {
+    const std::string db = dir + "/prefs.db";
+    struct Case {
+        const char* what;
+        std::size_t offset;
+    } cases[] = {
+        {"file magic", 3},
+        {"page size", 16},
+        {"schema page header", 100},
+        {"table page header", 4096},
+        {"table cell pointers", 4096 + 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Prefs::Reset();
+        for (int i = 0; i < 40; ++i) Prefs::SetInt("key" + std::to_string(i), i);
+        Prefs::Reset();  // closing checkpoints the log into the file
+        ASSERT_FALSE(std::filesystem::exists(db + "-wal"));
+        {
+            std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekg(std::streamoff(c.offset));
+            char b = 0;
+            f.read(&b, 1);
+            b = char(~b);
+            f.seekp(std::streamoff(c.offset));
+            f.write(&b, 1);
+        }
+        Prefs::GetInt("key1");
+        auto problems = Prefs::TakeProblems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("was damaged"), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find("kept as '" + db + ".corrupt'"), std::string::npos) << problems[0];
+        EXPECT_TRUE(std::filesystem::exists(db + ".corrupt"));
+        for (int i = 0; i < 60; ++i) Prefs::SetInt("after" + std::to_string(i), i);
+        EXPECT_TRUE(Prefs::TakeProblems().empty());
+        Prefs::Reset();
+        EXPECT_EQ(Prefs::GetInt("after59"), 59);
+        EXPECT_TRUE(Prefs::TakeProblems().empty());
+    }
+}
+
+TEST_F(PrefsTest, ReadableValuesOfADamagedFileAreKept) {
+    // Damage the schema's free-page count in the header: SQLite's check fails, the rows still read.
+    const std::string db = dir + "/prefs.db";
+    Prefs::SetInt("Count cryst", 4321);
+    Prefs::SetString("name", "kept");
+    Prefs::Reset();
+    {
+        std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(36);  // total number of freelist pages
+        const char n[4] = {0, 0, 0, 9};
+        f.write(n, 4);
+    }
+    EXPECT_EQ(Prefs::GetInt("Count cryst"), 4321);
+    auto problems = Prefs::TakeProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("2 value(s) recovered"), std::string::npos) << problems[0];
+    Prefs::Reset();  // and they are in the fresh file
+    EXPECT_EQ(Prefs::GetInt("Count cryst"), 4321);
+    EXPECT_EQ(Prefs::GetString("name"), "kept");
+}
+
+// A full disk: every write fails, and it is reported once (the child process has a file size limit).
+TEST_F(PrefsTest, StoreThatCannotBeWrittenIsReportedOnce) {
+    Prefs::SetInt("before", 1);
+    Prefs::Reset();
+    auto child = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        EXPECT_EQ(Prefs::GetInt("before"), 1);  // opened, with its shared-memory file, before the disk fills
+        rlimit lim{};
+        lim.rlim_cur = 40u << 10;
+        lim.rlim_max = RLIM_INFINITY;
+        setrlimit(RLIMIT_FSIZE, &lim);
+        for (int i = 0; i < 60; ++i) Prefs::SetString("big" + std::to_string(i), std::string(8192, 'x'));
+        auto problems = Prefs::TakeProblems();
+        bool ok = problems.size() == 1 && problems[0].find("cannot be written") != std::string::npos &&
+                  Prefs::GetInt("before") == 1 && Prefs::GetString("big59").size() == 8192;
+        if (!ok) for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(child(),
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DataDirTest, ResolutionOrder) {

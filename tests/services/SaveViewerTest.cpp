@@ -52,8 +52,11 @@ TEST_F(SaveViewerTest, PrintsLogRecords) {
     EXPECT_EQ(out.str(), "--- record 1\none\n--- record 2\ntwo\n");
     log.push_back(9);  // a torn last record
     WriteFileAtomic(dir + "/ErrorLoger.txt", log);
+    out.str("");
     EXPECT_EQ(SaveViewer::PrintLog(dir + "/ErrorLoger.txt", out, err), 1);
-    EXPECT_NE(err.str().find("record 3"), std::string::npos) << err.str();
+    // The whole records still show; the message says where it tore.
+    EXPECT_EQ(out.str(), "--- record 1\none\n--- record 2\ntwo\n");
+    EXPECT_NE(err.str().find("record 3 is torn at byte 10"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ void UILogic::Start() {
         if (UpgradeUI* u = _upgradeUI.get()) u->SetActive(false);
 
         _logToken = Serializator::ExceptionAction() += [this](const std::exception& e, const std::string& text) { Log(e, text); };
+        for (const auto& [message, text] : Serializator::StartUpReports()) Log(std::runtime_error(message), text);
 
         _playerData = &PlayerData::GetPlayerData();
 
