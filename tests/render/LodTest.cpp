@@ -51,7 +51,8 @@ TEST_P(FlatGeometryTest, SameFacesWithTheFaceNormalOnTheLastCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, FlatGeometryTest,
-                         ::testing::Values("Box", "Sphere", "Cylinder", "Cone", "Capsule", "Ring", "Gem"));
+                         ::testing::Values("Box", "Sphere", "Cylinder", "Cone", "Capsule", "Ring", "Gem"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(FlatGeometry, ColoursStayWithTheirCornersAndBlendedFacesAreFlagged) {
     Mesh m;

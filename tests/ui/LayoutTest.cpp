@@ -4,6 +4,7 @@ namespace rs::test {
 namespace {
 
 struct LayoutCase {
+    const char* name;
     glm::vec2 screen;
     RectAnchors anchors;
     Rect expected;  // screen pixels, y down
@@ -58,19 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
     ThreeScreens, LayoutTable,
     ::testing::Values(
         // A 600×160 button 200 units above the bottom centre.
-        LayoutCase{{720, 1280}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}), {{160, 1040}, {560, 1146.6667f}}},
-        LayoutCase{{1080, 2400}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}), {{240, 2040}, {840, 2200}}},
-        LayoutCase{{1536, 2048}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}),
+        LayoutCase{"BottomButton_720x1280", {720, 1280}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}), {{160, 1040}, {560, 1146.6667f}}},
+        LayoutCase{"BottomButton_1080x2400", {1080, 2400}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}), {{240, 2040}, {840, 2200}}},
+        LayoutCase{"BottomButton_1536x2048", {1536, 2048}, Anchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160}),
                    {{420 * 2048.f / 1920, 2048 - 360 * 2048.f / 1920}, {1020 * 2048.f / 1920, 2048 - 200 * 2048.f / 1920}}},
         // A top bar stretched across with 20 units of margin, 120 high, pinned to the top.
-        LayoutCase{{720, 1280}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}), {{13.3333f, 13.3333f}, {706.6667f, 93.3333f}}},
-        LayoutCase{{1080, 2400}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}), {{20, 20}, {1060, 140}}},
-        LayoutCase{{1536, 2048}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}),
+        LayoutCase{"TopBar_720x1280", {720, 1280}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}), {{13.3333f, 13.3333f}, {706.6667f, 93.3333f}}},
+        LayoutCase{"TopBar_1080x2400", {1080, 2400}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}), {{20, 20}, {1060, 140}}},
+        LayoutCase{"TopBar_1536x2048", {1536, 2048}, Anchors({0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}),
                    {{20 * 2048.f / 1920, 20 * 2048.f / 1920}, {1536 - 20 * 2048.f / 1920, 140 * 2048.f / 1920}}},
         // A 100×100 icon in the top-right corner, pivot at its own top-right.
-        LayoutCase{{720, 1280}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{653.3333f, 0}, {720, 66.6667f}}},
-        LayoutCase{{1080, 2400}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{980, 0}, {1080, 100}}},
-        LayoutCase{{1536, 2048}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{1536 - 100 * 2048.f / 1920, 0}, {1536, 100 * 2048.f / 1920}}}));
+        LayoutCase{"CornerIcon_720x1280", {720, 1280}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{653.3333f, 0}, {720, 66.6667f}}},
+        LayoutCase{"CornerIcon_1080x2400", {1080, 2400}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{980, 0}, {1080, 100}}},
+        LayoutCase{"CornerIcon_1536x2048", {1536, 2048}, Anchors({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {{1536 - 100 * 2048.f / 1920, 0}, {1536, 100 * 2048.f / 1920}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiFixture, NestedRectsAndTransformMovesAreReadBack) {
     RectLayout* panel = Box("Panel", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {800, 600});

@@ -78,7 +78,11 @@ TEST_P(StarRule, FinishStoresTheRecordAndShowsTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StarRule,
-                         ::testing::Values(StarRow{2, 0, 3}, StarRow{1, 0, 2}, StarRow{2, 1, 2}, StarRow{0, 2, 1}));
+                         ::testing::Values(StarRow{2, 0, 3}, StarRow{1, 0, 2}, StarRow{2, 1, 2}, StarRow{0, 2, 1}),
+                         [](const auto& info) {
+                             return "Kills" + std::to_string(info.param.kill) + "Damage" +
+                                    std::to_string(info.param.damage);
+                         });
 
 TEST_F(LevelRunTest, ZeroLivesKillTheHeroOnceAndTheDeathBoardOpens) {
     Mini m = BuildMiniLevel(2, 500);

@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(Menu, PlayRouting,
                          ::testing::Values(Route{0, 0, 1, "Tutorial Scene"}, Route{5, 1, 3, "Tutorial Scene"},
                                            Route{8, 0, 2, "Tutorial Scene"}, Route{9, 1, 3, "Survival"},
                                            Route{9, 0, 1, "Level 1"}, Route{9, 0, 3, "Level 3"},
-                                           Route{9, 2, 3, "Menu"}));
+                                           Route{9, 2, 3, "Menu"}),
+                         [](const auto& info) {
+                             return "Guide" + std::to_string(info.param.guide) + "Mode" + std::to_string(info.param.mode) +
+                                    "Level" + std::to_string(info.param.level);
+                         });
 
 using MenuFlow = MenuFixture;
 

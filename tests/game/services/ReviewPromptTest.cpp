@@ -155,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Review, ReviewOutcome,
                                            Outcome{ReviewErrorCode::NetworkError, ReviewErrorCode::NoError, false},
                                            Outcome{ReviewErrorCode::ServiceUnavailable, ReviewErrorCode::NoError, false},
                                            Outcome{ReviewErrorCode::NoError, ReviewErrorCode::Cancelled, false},
-                                           Outcome{ReviewErrorCode::NoError, ReviewErrorCode::Unknown, false}));
+                                           Outcome{ReviewErrorCode::NoError, ReviewErrorCode::Unknown, false}),
+                         [](const auto& info) {
+                             return std::string("request_") + Review::ErrorName(info.param.request) + "_launch_" +
+                                    Review::ErrorName(info.param.launch);
+                         });
 
 TEST_F(ReviewPrompt, ClosingWhileTheFlowRunsStillPaysWhenItCompletes) {
     zone->ShowQuestion();
@@ -180,7 +184,8 @@ TEST_P(AnalyticsStart, CollectionStartsOnlyOnceTheCheckHasFinished) {
     EXPECT_TRUE(Analytics::CollectionEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Review, AnalyticsStart, ::testing::Values("available", "unavailable"));
+INSTANTIATE_TEST_SUITE_P(Review, AnalyticsStart, ::testing::Values("available", "unavailable"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace rs::test

@@ -94,7 +94,11 @@ TEST_P(ShieldControl, DoubleTapActsOnTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, ShieldControl,
                          ::testing::Values(ShieldRow{0, "Shield is using", false}, ShieldRow{1, "No enought crystals", false},
-                                           ShieldRow{-1, "", true}, ShieldRow{7, "", false}));
+                                           ShieldRow{-1, "", true}, ShieldRow{7, "", false}),
+                         [](const auto& info) {
+                             int a = info.param.answer;
+                             return "Answer" + std::string(a < 0 ? "Minus" : "") + std::to_string(a < 0 ? -a : a);
+                         });
 
 TEST_F(LevelUiFixture, DoubleTapOnTheRealControlSpendsAnElectroCrystal) {
     StartLevel();

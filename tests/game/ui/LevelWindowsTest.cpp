@@ -254,7 +254,8 @@ TEST_P(ResultTable, HeaderStarsAndNextButton) {
 }
 
 // With no counted enemy the second star is always earned; one star is the next test.
-INSTANTIATE_TEST_SUITE_P(Stars, ResultTable, ::testing::Values(ResultRow{0, 3, "GREAT"}, ResultRow{1, 2, "GOOD"}));
+INSTANTIATE_TEST_SUITE_P(Stars, ResultTable, ::testing::Values(ResultRow{0, 3, "GREAT"}, ResultRow{1, 2, "GOOD"}),
+                         [](const auto& info) { return std::string(info.param.header); });
 
 TEST_F(LevelUiFixture, OneStarReadsNotBad) {
     StartLevel(2, 25, [this] { Put("Target", {-5, 0, 80}); });  // counted, never killed
