@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include "app/BuildInfo.h"
+#include "engine/core/AssetRoot.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -139,6 +142,8 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
                 return "expected WxH, e.g. 720x1280 (64..8192)";
             return "";
         });
+    cli.set_version_flag("--version", fmt::format("runstrike {} (commit {})", build::kVersion, build::kCommit),
+                         "Print the version and the commit it was built from");
     cli.add_flag("--check-assets", o.checkAssets, "Validate every scene, prefab and asset file, then exit");
     std::string saveFile;
     auto* save = cli.add_subcommand("save", "Inspect save files (for players and support)");
@@ -154,6 +159,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     } catch (const CLI::CallForHelp&) {
         Emit(out, stdout, cli.help());
         return kOk;
+    } catch (const CLI::CallForVersion&) {
+        Emit(out, stdout, cli.version() + "\n");
+        return kOk;
     } catch (const CLI::ParseError& e) {
         Emit(err, stderr, fmt::format("runstrike: {}\nRun with --help for the options.\n", e.what()));
         return kBadArgs;
@@ -168,6 +176,10 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return rc == 0 ? kOk : kAssetError;
     }
 
+    if (AssetRoot().empty()) {
+        Emit(err, stderr, "runstrike: " + AssetRootProblem() + "\n");
+        return kAssetError;
+    }
     Log::Init(o.headless || o.checkAssets);
     if (o.checkAssets) {
         Engine engine;

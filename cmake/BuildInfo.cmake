@@ -1,0 +1,25 @@
+# Writes BuildInfo.cpp with the version and the commit being built. Runs on every build but only
+# touches the file when either changed, so an unchanged tree relinks nothing.
+# In: SRC (source dir), OUT (file to write), VERSION; COMMIT overrides the git lookup (tarball builds).
+if(NOT COMMIT)
+  find_package(Git QUIET)
+  set(COMMIT "unknown")
+  if(GIT_FOUND)
+    execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SRC}" rev-parse --short=12 HEAD
+                    OUTPUT_VARIABLE head RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(rc EQUAL 0 AND head)
+      set(COMMIT "${head}")
+      execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SRC}" diff --quiet HEAD -- RESULT_VARIABLE dirty ERROR_QUIET)
+      if(NOT dirty EQUAL 0)
+        string(APPEND COMMIT "-dirty")
+      endif()
+    endif()
+  endif()
+endif()
+set(text "// Generated at build time by cmake/BuildInfo.cmake.\n#include \"app/BuildInfo.h\"\n\nnamespace rs::build {\nconst char* const kVersion = \"${VERSION}\";\nconst char* const kCommit = \"${COMMIT}\";\n}  // namespace rs::build\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUT}" "${text}")
+endif()
