@@ -38,7 +38,7 @@ unset RS_ASSETS
 trace=()
 # Where ptrace is allowed, record every file the program opens.
 if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
-  trace=(strace -f -qq -s 4096 -e trace=%file -o "$tmp/files.trace")
+  trace=(env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -s 4096 -e trace=%file -o "$tmp/files.trace")
 fi
 out=$("${trace[@]}" "$bin" --check-assets 2>&1) || fail "--check-assets failed: $out"
 [ "$out" = "assets: all good" ] || fail "--check-assets said: $out"
