@@ -47,7 +47,7 @@ struct Options {
     std::string scene;
     std::optional<long> frames;
     std::optional<double> seconds;
-    std::uint64_t seed = 1;
+    std::optional<std::uint64_t> seed;  // none: seeded from the clock, and the seed used is reported
     std::string input;
     bool autoplay = false;
     std::string screenshot;
@@ -202,11 +202,15 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         }
     }
 
-    Random::Seed(o.seed);
+    // Without --seed every install and every day must differ (daily quests are drawn from it); the
+    // summary prints the seed so any run can be repeated with --seed.
+    const std::uint64_t seed = o.seed ? *o.seed
+                                      : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 4294967296u;
+    Random::Seed(seed);
     Engine engine;
     engine.options().headless = o.headless;
     engine.options().autoplay = o.autoplay;
-    engine.options().seed = o.seed;
+    engine.options().seed = seed;
     InstallSystems(engine);
     Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
     struct Shutdown {
@@ -299,9 +303,10 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     };
     summary["scene"] = finalScene.empty() ? engine.scene().name() : finalScene;
     summary["frames"] = frames;
+    summary["seed"] = seed;
     if (!result.empty()) summary["result"] = result;
     def("result", "running");
-    for (const char* k : {"window", "level", "stars", "crystals", "kills", "lives", "distance"}) def(k, nullptr);
+    for (const char* k : {"window", "level", "stars", "crystals", "kills", "lives", "distance", "hero_x"}) def(k, nullptr);
     summary["sim_ms_per_frame"] = frames ? std::round(simMs / double(frames) * 1000.0) / 1000.0 : 0.0;
     summary["peak_rss_mb"] = std::round(PeakRssMb() * 10.0) / 10.0;
     if (o.headless) Emit(out, stdout, summary.dump() + "\n");

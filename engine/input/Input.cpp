@@ -27,6 +27,7 @@ struct State {
     std::vector<std::string> clicks;
     std::bitset<SDL_NUM_SCANCODES> held, down, up;
     glm::vec2 pad{0};
+    bool queuedFocusLost = false, focusLost = false;
     // Replay.
     InputScript script;
     std::size_t scriptPos = 0;
@@ -65,6 +66,8 @@ void QueueScancode(int code, bool down) {
     if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) S().queuedKeys.push_back({static_cast<SDL_Scancode>(code), down});
 }
 
+void Input::QueueFocusLost() { S().queuedFocusLost = true; }
+
 void Input::QueueClick(std::string path) { S().queuedClicks.push_back(std::move(path)); }
 
 void Input::QueueText(std::string utf8) { S().queuedText += utf8; }
@@ -89,8 +92,8 @@ void Input::BeginFrame(long frame) {
                 s.queuedPointers.push_back({static_cast<PointerPhase>(e.phase), e.id, e.position * scale});
                 break;
             case ScriptEvent::Kind::Key:
-                s.queuedKeys.push_back({Code(e.text), true});
-                s.queuedKeys.push_back({Code(e.text), false});
+                if (e.phase != ScriptEvent::KEY_UP) s.queuedKeys.push_back({Code(e.text), true});
+                if (e.phase != ScriptEvent::KEY_DOWN) s.queuedKeys.push_back({Code(e.text), false});
                 break;
             case ScriptEvent::Kind::Click: s.queuedClicks.push_back(e.text); break;
         }
@@ -98,6 +101,13 @@ void Input::BeginFrame(long frame) {
 
     s.down.reset();
     s.up.reset();
+    s.focusLost = s.queuedFocusLost;
+    s.queuedFocusLost = false;
+    if (s.focusLost) {
+        // Releases made while another window had the keyboard never reach us: let go of every key.
+        for (std::size_t c = 0; c < s.held.size(); ++c)
+            if (s.held[c]) s.queuedKeys.push_back({static_cast<SDL_Scancode>(c), false});
+    }
     for (const KeyChange& k : s.queuedKeys) {
         if (k.down && !s.held[k.code]) s.down[k.code] = true;
         if (!k.down && s.held[k.code]) s.up[k.code] = true;
@@ -157,6 +167,8 @@ bool Input::submitDown() {
     const State& s = S();
     return s.down[SDL_SCANCODE_SPACE] || s.down[SDL_SCANCODE_RETURN] || s.down[SDL_SCANCODE_KP_ENTER];
 }
+
+bool Input::focusLost() { return S().focusLost; }
 
 bool Input::backDown() {
     const State& s = S();

@@ -51,6 +51,7 @@ public:
     static void QueueText(std::string utf8);                       // typed text (SDL_TEXTINPUT)
     static void SetGamepadStick(glm::vec2 value);                  // left stick, x right, y up, −1..1
     static void HandleSdlEvent(const SDL_Event& e);                // touch, mouse, keys, game controllers
+    static void QueueFocusLost();                                  // the window lost focus or the app went to the background
     // A replay for headless runs; its events are queued by BeginFrame on their frames.
     static void SetScript(InputScript script);
     static void LoadScript(const std::string& path);  // throws InputScriptError
@@ -70,6 +71,7 @@ public:
     static glm::vec2 stick();
     static bool submitDown();  // Space, Return or gamepad A this frame: press the focused button
     static bool backDown();    // Escape, Android back or gamepad B/Start this frame: back or pause
+    static bool focusLost();   // the window lost focus this frame (never in a headless run); held keys are released
 
     static void Reset();
 };

@@ -26,7 +26,9 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
     if (!f->is_number_integer() || f->get<long long>() < 0) fail("\"frame\" must be a non-negative integer");
     e.frame = static_cast<long>(f->get<long long>());
 
-    int kinds = int(j.contains("type")) + int(j.contains("key")) + int(j.contains("click"));
+    // A key line may carry "type" ("down"/"up") to hold the key across frames.
+    bool isKey = j.contains("key");
+    int kinds = int(j.contains("type") && !isKey) + int(isKey) + int(j.contains("click"));
     if (kinds != 1) fail("expected exactly one of \"type\", \"key\" or \"click\"");
     auto onlyFields = [&](std::initializer_list<const char*> allowed) {
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -34,7 +36,7 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
                 fail("unexpected field \"" + it.key() + "\"");
     };
 
-    if (auto t = j.find("type"); t != j.end()) {
+    if (auto t = j.find("type"); t != j.end() && !isKey) {
         onlyFields({"frame", "type", "x", "y", "id"});
         e.kind = ScriptEvent::Kind::Pointer;
         std::string type = t->is_string() ? t->get<std::string>() : "";
@@ -53,11 +55,18 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
             e.id = id->get<int>();
         }
     } else if (auto k = j.find("key"); k != j.end()) {
-        onlyFields({"frame", "key"});
+        onlyFields({"frame", "key", "type"});
         e.kind = ScriptEvent::Kind::Key;
         if (!k->is_string() || SDL_GetScancodeFromName(k->get<std::string>().c_str()) == SDL_SCANCODE_UNKNOWN)
             fail("\"key\" must be an SDL key name such as \"Escape\", \"Space\" or \"Left\"");
         e.text = k->get<std::string>();
+        e.phase = ScriptEvent::KEY_PRESS;
+        if (auto t = j.find("type"); t != j.end()) {
+            std::string type = t->is_string() ? t->get<std::string>() : "";
+            if (type == "down") e.phase = ScriptEvent::KEY_DOWN;
+            else if (type == "up") e.phase = ScriptEvent::KEY_UP;
+            else fail("a key's \"type\" must be \"down\" or \"up\"");
+        }
     } else {
         onlyFields({"frame", "click"});
         auto c = j.find("click");

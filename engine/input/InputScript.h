@@ -2,6 +2,7 @@
 // Scripted input for headless runs: one JSON object per line.
 //   {"frame":N,"type":"down|move|up","x":X,"y":Y}   pointer, reference pixels (optional "id": finger)
 //   {"frame":N,"key":"Escape"}                        key down and up in that frame, SDL key name
+//   {"frame":N,"key":"Left","type":"down|up"}         key held from one line's frame to the other's
 //   {"frame":N,"click":"Path/To/Button"}             press a button by its object path
 // Blank lines and lines starting with '#' are skipped.
 #include <glm/glm.hpp>
@@ -31,7 +32,9 @@ struct ScriptEvent {
     enum class Kind : std::uint8_t { Pointer, Key, Click };
     long frame = 0;
     Kind kind = Kind::Pointer;
-    std::uint8_t phase = 0;  // PointerPhase for Pointer events
+    // Key phases: a press (down and up in one frame), or one edge of a held key.
+    static constexpr std::uint8_t KEY_PRESS = 0, KEY_DOWN = 1, KEY_UP = 2;
+    std::uint8_t phase = 0;  // PointerPhase for Pointer events, KEY_* for Key events
     int id = 0;
     glm::vec2 position{0};  // reference pixels
     std::string text;       // key name or button path

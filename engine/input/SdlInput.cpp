@@ -120,7 +120,9 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP:
             QueueScancode(PadButtonKey(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
+        case SDL_APP_WILLENTERBACKGROUND: QueueFocusLost(); break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) QueueFocusLost();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
                     int dw = 0, dh = 0;

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace rs {
 RS_REGISTER(AudioSourses)
 
@@ -26,6 +28,24 @@ void AudioSourses::Collect() {
     }
     AudioSource* music = SourceLevel.get();
     std::erase_if(_allSources, [music](const Ref<AudioSource>& r) { return r.get() == music; });
+    for (auto& go : gameObject().scene().objects()) _seenUpTo = std::max(_seenUpTo, go->instanceId());
+}
+
+void AudioSourses::LateUpdate() {
+    if (_laterFactor < 0) return;
+    std::uint64_t newest = _seenUpTo;
+    AudioSource* music = SourceLevel.get();
+    for (auto& go : gameObject().scene().objects()) {
+        if (go->instanceId() <= _seenUpTo) continue;
+        newest = std::max(newest, go->instanceId());
+        if (go->isDestroying()) continue;
+        for (AudioSource* s : go->GetComponents<AudioSource>()) {
+            if (s == music) continue;
+            s->setVolume(s->volume() * _laterFactor);
+            _allSources.emplace_back(s);
+        }
+    }
+    _seenUpTo = newest;
 }
 
 }  // namespace rs

@@ -4,6 +4,7 @@
 // touches the music.
 #include "engine/reflect/Reflect.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace rs {
@@ -26,11 +27,18 @@ public:
     // Fills AllSources once; the level calls it before its volume pass, whichever starts first.
     void Collect();
 
+    // Sources created after the volume pass (a continued hero, spawned enemies) get the same
+    // sound-volume factor as the first ones, and join AllSources, from the frame they appear.
+    void ScaleLaterSources(float factor) { _laterFactor = factor; }
+
     void Start() override { Collect(); }
+    void LateUpdate() override;
 
 private:
     std::vector<Ref<AudioSource>> _allSources;
     bool _collected = false;
+    float _laterFactor = -1;  // below 0: no volume pass yet
+    std::uint64_t _seenUpTo = 0;  // objects up to this instance id have been looked at
 };
 
 }  // namespace rs

@@ -1,7 +1,9 @@
 #include "game/level/HeroMover.h"
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/ManagerAnimation.h"
@@ -9,6 +11,7 @@
 #include "game/level/Tag.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rs {
 RS_REGISTER(HeroMover)
@@ -46,18 +49,44 @@ void HeroMover::Update() {
     glm::vec3 p = transform().position();
     float r = 0;
     if (MoverLogic* m = _moverLogic.get()) r = m->RelativeXPosition();
-    if (r != 0) {
-        float target = _currentPosition + r * PIXELS_TO_UNITS;
+    float keys = r == 0 ? Input::steer() : 0.f;  // a finger on the screen wins over keys
+    float target = p.x;
+    if (r != 0) target = _currentPosition + r * PIXELS_TO_UNITS * _sencivityXMultiplier;
+    else if (keys != 0) target = p.x + keys * KEY_SPEED * _sencivityXMultiplier * Time::deltaTime;
+    if (target != p.x) {
         bool blocked = (target > p.x && !_canMoveToRight) || (target < p.x && !_canMoveToLeft);
-        if (!blocked) p.x = target;
-    } else {
-        _currentPosition = p.x;
+        if (!blocked) p.x = SlideLimit(p, std::clamp(target, -_moveXRestriction, _moveXRestriction));
     }
+    if (r == 0) _currentPosition = p.x;
     p.x = std::clamp(p.x, -_moveXRestriction, _moveXRestriction);
     if (p != transform().position()) transform().setPosition(p);
 }
 
+// The sideways move is a jump of position, so a long drag in one frame could set the body inside a
+// wall before the side volumes ever see it: sweep the body's sides first and stop at the first wall
+// (an untagged solid the hero collides with), as the side volumes would.
+float HeroMover::SlideLimit(const glm::vec3& p, float target) const {
+    float dir = target > p.x ? 1.f : -1.f;
+    float reach = std::abs(target - p.x) + BODY_HALF_WIDTH;
+    int own = gameObject().layer();
+    float allowed = std::abs(target - p.x);
+    for (float dy : {-0.55f, 0.f, 0.55f})
+        for (float dz : {-BODY_HALF_WIDTH, 0.f, BODY_HALF_WIDTH})
+            for (const RaycastHit& h : Physics::RaycastAll(p + glm::vec3(0, dy, dz), {dir, 0, 0}, reach, Physics::AllLayers,
+                                                          QueryTriggerInteraction::Ignore)) {
+                GameObject& o = h.collider->gameObject();
+                if (o.layer() == own || Physics::GetIgnoreLayerCollision(own, o.layer())) continue;
+                if (!o.CompareTag(Tag::Untagged)) continue;
+                allowed = std::min(allowed, h.distance - BODY_HALF_WIDTH - 0.01f);
+                break;
+            }
+    return p.x + dir * std::max(0.f, allowed);
+}
+
 void HeroMover::FixedUpdate() {
+    // Side blocking is decided afresh each physics step from what stays in the side volumes this
+    // step; a wall beside the hero wins over the road or a pickup touching the other volume.
+    _canMoveToRight = _canMoveToLeft = true;
     if (!_isJump && !_stay && _startAnimationWillPlayed) Animate(int(AnimationType::Run));
 }
 
@@ -90,10 +119,8 @@ void HeroMover::TriggerExit(Collider& exitCollider, int) {
 }
 
 void HeroMover::TriggerStay(Collider& collider, int triggerIndex) {
-    if (!collider.gameObject().CompareTag(Tag::Untagged) || collider.isTrigger()) {
-        _canMoveToRight = _canMoveToLeft = true;
-        return;
-    }
+    // Tagged or trigger colliders (road, pickups, enemies) never block; the step began with both sides free.
+    if (!collider.gameObject().CompareTag(Tag::Untagged) || collider.isTrigger()) return;
     if (triggerIndex == 1) _canMoveToRight = false;
     else if (triggerIndex == -1) _canMoveToLeft = false;
 }

@@ -17,6 +17,11 @@ public:
     static constexpr float _moveXRestriction = 2.7f;
     static constexpr float STOP_SPEED_FACTOR = 0.4f;
     static constexpr float PIXELS_TO_UNITS = 0.01f;
+    // Arrow keys, A/D and the gamepad stick slide the hero at this speed (units/s at sensitivity 1):
+    // about as fast as a brisk drag, the track crossed in under a second.
+    static constexpr float KEY_SPEED = 6.0f;
+    // Half the body's width, as the sideways sweep sees it (the capsule's radius).
+    static constexpr float BODY_HALF_WIDTH = 0.38f;
 
     Ref<MoverLogic> _moverLogic;
     Ref<ManagerAnimation> _managerAnimation;
@@ -46,6 +51,7 @@ public:
 
 private:
     Routine JumpTimer();
+    float SlideLimit(const glm::vec3& p, float target) const;
     void Animate(int type);
 
     float _velocity = 15;

@@ -200,6 +200,7 @@ void Level::Start() {
         if (AudioSource* music = sources->SourceLevel.get()) music->setVolume(music->volume() * _settingsData.LevelSoundValue);
         for (auto& r : sources->AllSources())
             if (AudioSource* s = r.get()) s->setVolume(s->volume() * _settingsData.SoundValue);
+        sources->ScaleLaterSources(_settingsData.SoundValue);
     }
     Log::Message(fmt::format("Level sound:{}Sound value:{}", _settingsData.LevelSoundValue, _settingsData.SoundValue));
     if (GameObject* h = Hero())
@@ -452,7 +453,11 @@ void Level::Report() {
     r["kills"] = _countKilledEnemies;
     // Damage after death keeps counting down; a report reads lives, so it stops at zero.
     r["lives"] = d ? std::max(d->GetCountLifes(), 0) : 0;
-    r["distance"] = std::round(_distance * 10.0f) / 10.0f;
+    // Rounded in double: a float's nearest value prints as 641.2999877929688.
+    r["distance"] = std::round(double(_distance) * 10.0) / 10.0;
+    // + 0.0 turns a rounded -0.0 into 0.
+    if (const GameObject* h = Hero()) r["hero_x"] = std::round(double(h->transform().position().x) * 100.0) / 100.0 + 0.0;
+    else r["hero_x"] = nullptr;
 }
 
 }  // namespace rs

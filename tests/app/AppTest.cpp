@@ -63,7 +63,7 @@ TEST(App, HeadlessRunPrintsOneSummaryLine) {
     EXPECT_EQ(j["frames"], 120);
     EXPECT_EQ(j["scene"], "Menu");
     for (const char* k : {"scene", "frames", "result", "window", "level", "stars", "crystals", "kills", "lives",
-                          "distance", "sim_ms_per_frame", "peak_rss_mb"})
+                          "distance", "hero_x", "seed", "sim_ms_per_frame", "peak_rss_mb"})
         EXPECT_TRUE(j.contains(k)) << k;
 }
 
@@ -81,6 +81,54 @@ TEST(App, SameSeedGivesTheSameSummary) {
         return j.dump();
     };
     EXPECT_EQ(run("7"), run("7"));
+}
+
+TEST(App, RunWithoutASeedReportsTheClockSeedAndItRepeatsTheRun) {
+    auto run = [](std::vector<std::string> extra) {
+        std::vector<std::string> args{"runstrike", "--headless", "--scene", "1", "--seconds", "2", "--autoplay",
+                                      "--data-dir", DataDir()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::string out, err;
+        EXPECT_EQ(RunApp(args, &out, &err), 0) << err;
+        return out;
+    };
+    std::string first = run({});
+    auto j = nlohmann::json::parse(first);
+    ASSERT_TRUE(j["seed"].is_number_unsigned()) << first;
+    auto again = nlohmann::json::parse(run({"--seed", std::to_string(j["seed"].get<std::uint64_t>())}));
+    for (auto* k : {"sim_ms_per_frame", "peak_rss_mb"}) {
+        j.erase(k);
+        again.erase(k);
+    }
+    EXPECT_EQ(j, again);
+    // Clock seeds differ between runs (a nanosecond clock read twice, a moment apart).
+    EXPECT_NE(nlohmann::json::parse(run({}))["seed"], nlohmann::json::parse(first)["seed"]);
+}
+
+TEST(App, SummaryRoundsDistanceToOneDecimalAndReportsTheHerosSidewaysPosition) {
+    std::string out, err;
+    ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "1", "--seconds", "2.3", "--seed", "3", "--autoplay",
+                      "--data-dir", DataDir()},
+                     &out, &err),
+              0)
+        << err;
+    auto j = nlohmann::json::parse(out);
+    ASSERT_TRUE(j["hero_x"].is_number()) << out;
+    EXPECT_LE(std::abs(j["hero_x"].get<double>()), 2.7);
+    ASSERT_TRUE(j["distance"].is_number()) << out;
+    EXPECT_GT(j["distance"].get<double>(), 20);
+    // As printed: at most one decimal for distance, two for hero_x.
+    auto decimals = [&](const std::string& key) {
+        auto at = out.find("\"" + key + "\":");
+        EXPECT_NE(at, std::string::npos) << key;
+        std::string num = out.substr(at + key.size() + 3);
+        num = num.substr(0, num.find_first_of(",}"));
+        auto dot = num.find('.');
+        return dot == std::string::npos ? 0 : int(num.size() - dot - 1);
+    };
+    EXPECT_LE(decimals("distance"), 1) << out;
+    EXPECT_LE(decimals("hero_x"), 2) << out;
+    EXPECT_EQ(out.find("-0.0,"), std::string::npos) << out;
 }
 
 TEST(App, CheckAssetsPassesOnTheShippedAssets) {

@@ -35,6 +35,8 @@ TEST(InputScriptTest, BadLinesReportTheirLineNumber) {
         {"{\"frame\":3,", 1, "not valid JSON"},
         {"[1,2]", 1, "JSON object"},
         {"{\"frame\":1,\"type\":\"up\",\"x\":\"7\",\"y\":2}", 1, "number \"x\""},
+        {"{\"frame\":1,\"key\":\"Left\",\"type\":\"move\"}", 1, "key's \"type\""},
+        {"{\"frame\":1,\"key\":\"Left\",\"type\":\"down\",\"x\":3}", 1, "unexpected field \"x\""},
     };
     for (const auto& r : rows) {
         try {
@@ -157,6 +159,28 @@ TEST_F(InputTest, KeysAndGamepadSteer) {
     EXPECT_EQ(Input::steer(), 0.5f);
     EXPECT_EQ(Input::stick(), glm::vec2(0.5f, -1));
     EXPECT_FALSE(Input::GetKey("NoSuchKey"));
+}
+
+TEST_F(InputTest, ScriptedKeysCanBeHeldAcrossFrames) {
+    Input::SetScript(ParseInputScript(
+        "{\"frame\":1,\"key\":\"Left\",\"type\":\"down\"}\n"
+        "{\"frame\":4,\"key\":\"Left\",\"type\":\"up\"}\n"
+        "{\"frame\":5,\"key\":\"D\"}\n",
+        "x"));
+    struct Row {
+        long frame;
+        float steer;
+        bool down, up;
+    };
+    for (Row r : {Row{0, 0, false, false}, Row{1, -1, true, false}, Row{2, -1, false, false}, Row{3, -1, false, false},
+                  Row{4, 0, false, true}, Row{5, 0, false, false}}) {
+        Input::BeginFrame(r.frame);
+        EXPECT_EQ(Input::steer(), r.steer) << "frame " << r.frame;
+        EXPECT_EQ(Input::GetKeyDown("Left"), r.down) << "frame " << r.frame;
+        EXPECT_EQ(Input::GetKeyUp("Left"), r.up) << "frame " << r.frame;
+    }
+    EXPECT_TRUE(Input::GetKeyDown("D"));  // a bare key line is still a press within its frame
+    EXPECT_FALSE(Input::GetKey("D"));
 }
 
 TEST_F(InputTest, SdlMouseIsFingerZeroAndTouchGetsOwnIds) {

@@ -126,8 +126,10 @@ def hero(i):
         {"type": "ThingsCounter"},
         {"type": "HeroMover", "_managerAnimation": H, "_destroyer": H},
         {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.35},
-    ], children=[model, mount, zone, volume("SideR", [0.56, -0.25, 0], [0.3, 1.4, 0.7], 1),
-                 volume("SideL", [-0.56, -0.25, 0], [0.3, 1.4, 0.7], -1), bubble, trail, die])
+    # The side volumes start just inside the body's side and stay above the road top, so the road under the
+    # hero never reaches them: only what stands beside the hero blocks a side.
+    ], children=[model, mount, zone, volume("SideR", [0.5, 0.15, 0], [0.3, 1.1, 0.7], 1),
+                 volume("SideL", [-0.5, 0.15, 0], [0.3, 1.1, 0.7], -1), bubble, trail, die])
 
 for i in range(4):
     write(f"prefabs/heroes/Hero{i}.json", hero(i))
@@ -277,6 +279,11 @@ class Level:
             z += step
             i += 1
 
+    def walls(self, x0, x1, z0, z1):
+        # One unbroken wall from z0 to z1 over x0..x1 (block centres): a row of separate blocks
+        # leaves gaps the hero can slip into and then run against the next block's face.
+        self.put("Wall", round((x0 + x1) / 2, 3), round((z0 + z1) / 2, 3), scale=[round(x1 - x0 + 1, 3), 1, round(z1 - z0 + 1, 3)])
+
     def gap(self, z0, z1):
         self.gaps.append((z0, z1))
         self.put("Ramp", 0, z0 - 2.6)
@@ -413,17 +420,14 @@ L.build()
 # Level 2: adds narrow passages between walls, and more targets to line up with.
 L = Level(2, "Level 2", "desert", 760)
 L.crystals(20, 70, zig(2.2, 50))
-for z in (100, 104, 108, 112):
-    L.put("Wall", -2.6, z); L.put("Wall", -1.6, z)
+L.walls(-2.6, -1.6, 100, 112)
 L.crystals(96, 116, 1.5, step=2.5)
 L.put("Target", 1.5, 150); L.put("Target", -1.5, 162); L.put("Target", 0, 174)
 L.crystals(190, 230, lambda i, z: (-2 if (i // 3) % 2 else 2), step=3)
 L.gap(260, 270)
 L.crystals(256, 274, 0, step=3)
-for z in (310, 314, 318):
-    L.put("Wall", 1.6, z); L.put("Wall", 2.6, z)
-for z in (330, 334, 338):
-    L.put("Wall", -1.6, z); L.put("Wall", -2.6, z)
+L.walls(1.6, 2.6, 310, 318)
+L.walls(-2.6, -1.6, 330, 338)
 L.crystals(306, 340, lambda i, z: -1.2 if z < 324 else 1.2, step=3)
 L.put("StopSpot", 0, 380)
 L.put("Target", -2, 405); L.put("Target", 0, 410); L.put("Target", 2, 415)
@@ -451,8 +455,7 @@ L.crystals(256, 340, lambda i, z: (1.4 if ((z - 254) // 12) % 2 else -1.4), step
 L.gap(370, 380)
 L.crystals(366, 384, 0, step=3)
 L.put("Heart", 0, 420, 1.0)
-for z in (450, 454, 458):
-    L.put("Wall", -2.6, z); L.put("Wall", -1.6, z)
+L.walls(-2.6, -1.6, 450, 458)
 L.put("Laser", 3.6, 470, rotation=[0, 180, 0])
 L.crystals(446, 476, lambda i, z: 1.0 if z < 466 else -1.0, step=3)
 L.put("StopSpot", 0, 510)

@@ -364,6 +364,8 @@ std::string UI::OpenWindow() const {
 // ---- keys -------------------------------------------------------------------------------
 
 void UI::HandleKeys() {
+    // Like a phone game: switching away (alt-tab, a call) pauses a running level.
+    if (Input::focusLost() && !_loading && OpenWindow().empty()) Pause();
     Navigate();
     if (!Input::backDown() || _loading) return;
     if (_paused) HideMenu();

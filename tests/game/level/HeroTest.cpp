@@ -79,21 +79,84 @@ TEST_F(HeroTest, DragMovesTheHeroFromWhereTheDragBeganWithinTheTrack) {
     EXPECT_NEAR(heroX(), -2.2f, 1e-4);
 }
 
-TEST_F(HeroTest, AnUntaggedWallInTheRightVolumeBlocksOnlyDragsToTheRight) {
+TEST_F(HeroTest, AWallAlongTheRightSideBlocksOnlyDragsToTheRightThoughTheRoadTouchesTheHero) {
+    // A long untagged solid just right of the hero, reaching down into the road like a real wall.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().setPosition({1.0f, 1.2f, 200});
+    wall->AddComponent<BoxCollider>()->setSize({0.8f, 2.4f, 400});
     Start();
     auto* mover = hero().GetComponent<HeroMover>();
-    Collider& wall = Thing("Untagged", false);
-    mover->TriggerStay(wall, 1);
+    EXPECT_FALSE(mover->CanMoveToRight());
+    EXPECT_TRUE(mover->CanMoveToLeft());
     Drag(300, 400);
-    Frames(1);
+    Frames(2);
     EXPECT_NEAR(heroX(), 0, 1e-4);
     DragTo(200);
-    Frames(1);
+    Frames(2);
     EXPECT_NEAR(heroX(), -1, 1e-4);
-    mover->TriggerStay(Thing("Road", false), -1);  // any tagged collider frees both sides
-    DragTo(350);
+    Frames(2);  // away from the wall, the right side is free again
+    EXPECT_TRUE(mover->CanMoveToRight());
+    DragTo(350);  // half a unit to the right of the drag's start: only up to the wall's face
+    Frames(3);    // a physics step with the volume at the new place
+    EXPECT_NEAR(heroX(), 0.6f - HeroMover::BODY_HALF_WIDTH, 0.02f);
+    EXPECT_FALSE(mover->CanMoveToRight());
+}
+
+TEST_F(HeroTest, ALongDragInOneFrameStopsAtTheWallInsteadOfJumpingIntoIt) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().setPosition({-2.1f, 1.2f, 200});
+    wall->AddComponent<BoxCollider>()->setSize({2, 2.4f, 400});  // faces at x -3.1 and -1.1
+    Start();
+    Drag(600, 100);  // five units to the left at once
+    Frames(2);
+    EXPECT_GT(heroX(), -1.1f + HeroMover::BODY_HALF_WIDTH - 0.02f);
+    EXPECT_LT(heroX(), -0.6f);  // but it did slide up to the wall
+    Frames(30);
+    EXPECT_GT(hero().transform().position().z, 10.f);  // still running, not stuck on the wall
+}
+
+TEST_F(HeroTest, SensitivityScalesDragAndKeySteering) {
+    Start();
+    auto* mover = hero().GetComponent<HeroMover>();
+    struct Row {
+        float sensitivity;
+        float dragX;  // hero x after a 100-pixel drag to the right
+        float keyX;   // hero x after holding Left for half a second
+    };
+    for (Row r : {Row{1.0f, 1.0f, -3.0f}, Row{0.5f, 0.5f, -1.5f}, Row{2.0f, 2.0f, -2.7f}}) {
+        Release();
+        hero().transform().setPosition({0, hero().transform().position().y, hero().transform().position().z});
+        mover->SetVelocityXMultiplier(r.sensitivity);
+        Frames(1);
+        Drag(300, 400);
+        Frames(1);
+        EXPECT_NEAR(heroX(), r.dragX, 1e-4) << "sensitivity " << r.sensitivity;
+        Release();
+        Frames(1);
+        hero().transform().setPosition({0, hero().transform().position().y, hero().transform().position().z});
+        Input::QueueKey("Left", true);
+        Frames(30);
+        Input::QueueKey("Left", false);
+        Frames(1);
+        EXPECT_NEAR(heroX(), std::max(r.keyX, -2.7f), 0.02f) << "sensitivity " << r.sensitivity;
+    }
+}
+
+TEST_F(HeroTest, AFingerOnTheScreenWinsOverKeysAndADragAfterKeysStartsWhereTheHeroIs) {
+    Start();
+    Input::QueueKey("Right", true);
+    Frames(10);
+    float afterKeys = heroX();
+    EXPECT_NEAR(afterKeys, 1.0f, 0.02f);
+    Drag(300, 250);  // the key is still held
+    Frames(5);
+    EXPECT_NEAR(heroX(), afterKeys - 0.5f, 1e-4);
+    Input::QueueKey("Right", false);
+    Release();
     Frames(1);
-    EXPECT_NEAR(heroX(), 0.5f, 1e-4);
+    Input::SetGamepadStick({-0.5f, 0});
+    Frames(20);
+    EXPECT_NEAR(heroX(), afterKeys - 0.5f - 1.0f, 0.02f);
 }
 
 TEST_F(HeroTest, RampLaunchesOncePerRampAndTheJumpLastsAtLeastHalfASecond) {
@@ -318,6 +381,49 @@ public:
     void TriggerStay(Collider& c, int i) override { got.push_back("stay " + c.gameObject().name() + " " + std::to_string(i)); }
     void TriggerExit(Collider& c, int i) override { got.push_back("exit " + c.gameObject().name() + " " + std::to_string(i)); }
 };
+
+// The shipped hero in a shipped level, dragged hard toward a wall row while running beside it:
+// it slides up to the row's face, keeps running, and is free again once past the row.
+struct WallRow {
+    int level;
+    float z0, z1;  // the row's extent along the track
+    float side;    // -1: the row is on the left
+    float face;    // x of the row's face toward the road's middle
+};
+
+class HeroAtWallRow : public LevelFixture, public ::testing::WithParamInterface<WallRow> {};
+
+TEST_P(HeroAtWallRow, StaysOutsideTheRowAndRunsOn) {
+    const WallRow r = GetParam();
+    LoadLevel(r.level);
+    Frames(30);
+    GameObject& h = hero();
+    h.transform().setPosition({0, h.transform().position().y, r.z0 - 6});
+    ASSERT_TRUE(RunUntil([&] { return h.transform().position().z > r.z0 + 1; }, 2));
+    MoverLogic& drag = *GameObject::Find("DragSurface")->GetComponent<MoverLogic>();
+    PointerEventData e;
+    e.position = {700, 600};
+    drag.OnBeginDrag(e);
+    e.position = {700 + r.side * 600, 600};
+    drag.OnDrag(e);
+    // At 15 units a second the row is passed in time unless the hero stalls on it.
+    const int frameLimit = int((r.z1 + 1 - h.transform().position().z) / 15 * 60) + 10;
+    for (int f = 0; h.transform().position().z < r.z1 + 1; ++f) {
+        ASSERT_LT(f, frameLimit) << "stalled at x " << h.transform().position().x;
+        Frames(1);
+        float z = h.transform().position().z, x = h.transform().position().x;
+        if (z < r.z1 + HeroMover::BODY_HALF_WIDTH) {
+            ASSERT_LT(r.side * x, r.side * r.face - HeroMover::BODY_HALF_WIDTH + 0.02f) << "inside the wall at z " << z;
+        }
+    }
+    EXPECT_GT(r.side * h.transform().position().x, r.side * r.face - 0.7f) << "slid up to the wall";
+    Frames(20);
+    EXPECT_NEAR(h.transform().position().x, r.side * 2.7f, 1e-3) << "free again past the row";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, HeroAtWallRow,
+                         ::testing::Values(WallRow{2, 99.5f, 112.5f, -1, -1.1f}, WallRow{2, 309.5f, 318.5f, 1, 1.1f},
+                                           WallRow{3, 449.5f, 458.5f, -1, -1.1f}));
 
 TEST(TriggerTest, ForwardsWithItsIndexAndSkipsDestroyedReceivers) {
     Engine engine;

@@ -250,6 +250,35 @@ TEST_F(LevelRunTest, SoundsPlayAtTheVolumesTheSettingsGive) {
     EXPECT_TRUE(crush);
 }
 
+TEST_F(LevelRunTest, SourcesCreatedLaterGetTheSoundSettingToo) {
+    for (float sound : {0.0f, 0.5f}) {
+        SCOPED_TRACE(sound);
+        TearDown();
+        SetUp();
+        Serializator::DeSerializeSettings()->SoundValue = sound;
+        Mini m = BuildMiniLevel(2, 500);
+        StartMiniLevel(m);
+        Frames(30);
+        GameObject* first = level().Hero();
+        ASSERT_NEAR(first->GetComponent<AudioSource>()->volume(), 0.35f * sound, 1e-6);
+        GameObject* pit = GameObject::Create("Pit");
+        pit->setTag("Dead");
+        level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+        Frames(2);
+        Input::QueueClick("UI/Death/Continue");
+        ASSERT_TRUE(RunUntil([&] { return level().Hero() != first; }, 5));
+        Frames(1);
+        // The continued hero's run loop and gun, like every source of the first hero.
+        for (AudioSource* a : {hero().GetComponent<AudioSource>(), hero().transform().Find("GunMount")->gameObject().GetComponent<AudioSource>()})
+            EXPECT_NEAR(a->volume(), (a->loop() ? 0.35f : 0.45f) * sound, 1e-6) << a->gameObject().name();
+        auto* sources = m.audio->GetComponent<AudioSourses>();
+        EXPECT_NE(std::find_if(sources->AllSources().begin(), sources->AllSources().end(),
+                               [&](const Ref<AudioSource>& r) { return r.get() == hero().GetComponent<AudioSource>(); }),
+                  sources->AllSources().end());
+        EXPECT_FLOAT_EQ(sources->SourceCrystal->volume(), 0.7f * sound) << "the first sources are scaled once";
+    }
+}
+
 TEST_F(LevelRunTest, UpgradeOfferOnLevelsFourToSixOnlyTheFirstAffordable) {
     struct Row {
         int index;

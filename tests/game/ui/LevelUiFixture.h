@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <SDL_events.h>
 
 namespace rs::test {
 
@@ -49,6 +50,14 @@ protected:
         Frames(1);
     }
     void Seconds(float s) { Frames(int(s * 60 + 0.5f)); }
+    // What SDL delivers when the player switches to another window.
+    void LoseFocus() {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        Input::HandleSdlEvent(e);
+        Frames(1);
+    }
 
     GameObject* Find(const std::string& rel) { return GameObject::Find("UI/" + rel); }
     bool Shown(const std::string& rel) {

@@ -10,7 +10,7 @@ namespace {
 // ---- the pause menu, as a table of inputs and the state they lead to -----------------------
 
 struct Step {
-    enum Kind { Press, Key, Wait } kind;
+    enum Kind { Press, Key, Wait, FocusLost } kind;
     std::string arg;     // button path below the interface, or key name
     float seconds = 0;   // for Wait
     std::string window;  // expected afterwards
@@ -34,6 +34,7 @@ TEST_P(PauseTable, StepsLeadToTheExpectedWindowAndTimeScale) {
             case Step::Press: ASSERT_TRUE(EventSystem::ClickPath("UI/" + s.arg)); break;
             case Step::Key: Key(s.arg.c_str()); break;
             case Step::Wait: Seconds(s.seconds); break;
+            case Step::FocusLost: LoseFocus(); break;
         }
         EXPECT_EQ(ui->OpenWindow(), s.window);
         EXPECT_FLOAT_EQ(Time::timeScale, s.timeScale);
@@ -52,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, PauseTable, ::testing::Values(
     // Resumed before the slide ended: the pending stop must not freeze the running game.
     PauseRow{"resume during the slide", {kPause, {Step::Wait, "", 0.1f, "pause", 1}, {Step::Press, "Pause/Resume", 0, "", 1},
                                          {Step::Wait, "", 0.5f, "", 1}}, false},
+    // Switching away from the window pauses, like a phone game; losing it again while paused changes nothing.
+    PauseRow{"losing focus pauses", {{Step::FocusLost, "", 0, "pause", 1}, kStopped, {Step::FocusLost, "", 0, "pause", 0},
+                                     {Step::Press, "Pause/Resume", 0, "", 1}}, false},
     // Enter presses the window's default button.
     PauseRow{"enter resumes", {kPause, kStopped, {Step::Key, "Return", 0, "", 1}}, false}),
     [](const auto& info) {
@@ -218,6 +222,7 @@ TEST_F(LevelUiFixture, EscapeDoesNotPauseOverTheDeathBoard) {
     Touch("Dead");
     Frames(1);
     Key("Escape");
+    LoseFocus();
     Seconds(0.5f);
     EXPECT_EQ(ui->OpenWindow(), "death");
     EXPECT_FLOAT_EQ(Time::timeScale, 1);
