@@ -54,6 +54,7 @@ struct Options {
     std::string size = "720x1280";
     int width = 720, height = 1280;
     bool checkAssets = false;
+    bool invulnerable = false;
 };
 
 double PeakRssMb() {
@@ -144,6 +145,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         });
     cli.set_version_flag("--version", fmt::format("runstrike {} (commit {})", build::kVersion, build::kCommit),
                          "Print the version and the commit it was built from");
+    cli.add_flag("--invulnerable", o.invulnerable, "Headless only: the hero takes no damage (soak runs, benchmarks)");
     cli.add_flag("--check-assets", o.checkAssets, "Validate every scene, prefab and asset file, then exit");
     std::string saveFile;
     auto* save = cli.add_subcommand("save", "Inspect save files (for players and support)");
@@ -167,6 +169,10 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return kBadArgs;
     }
     std::sscanf(o.size.c_str(), "%dx%d", &o.width, &o.height);
+    if (o.invulnerable && !o.headless) {
+        Emit(err, stderr, "runstrike: --invulnerable needs --headless (it is for soak runs and benchmarks)\n");
+        return kBadArgs;
+    }
 
     if (dump->parsed() || log->parsed()) {
         std::ostringstream so, se;
@@ -210,6 +216,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     Engine engine;
     engine.options().headless = o.headless;
     engine.options().autoplay = o.autoplay;
+    engine.options().invulnerable = o.invulnerable;
     engine.options().seed = seed;
     InstallSystems(engine);
     Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);

@@ -22,6 +22,7 @@ enum class Hook { Input, FixedStep, Tweens, Animators, Render, Count };
 struct RunOptions {
     bool headless = false;
     bool autoplay = false;
+    bool invulnerable = false;  // headless soak runs: the hero takes no damage
     std::uint64_t seed = 1;
 };
 

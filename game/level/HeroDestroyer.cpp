@@ -1,5 +1,7 @@
 #include "game/level/HeroDestroyer.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/physics/Collider.h"
 #include "game/level/ManagerAnimation.h"
 #include "game/level/Tag.h"
@@ -66,6 +68,7 @@ void HeroDestroyer::OnTriggerEnter(Collider& other) {
 }
 
 void HeroDestroyer::TakeLifes(int count, AnimationType animation) {
+    if (Engine* e = Engine::Current(); e && e->options().invulnerable) return;
     _countLifes -= count;
     if (!_isDie) {
         GetDamageAction.Invoke(_countLifes);

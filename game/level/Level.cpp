@@ -30,11 +30,7 @@
 #include "game/enemies/EnemyMoverLogic.h"
 #include "game/track/Droper.h"
 
-// The survival run is not built yet; the level routes through its score scene without it.
-#if __has_include("game/survival/TopScoreLogic.h")
 #include "game/survival/TopScoreLogic.h"
-#define RS_HAVE_TOP_SCORE 1
-#endif
 
 #include <fmt/format.h>
 
@@ -82,6 +78,7 @@ rs::Shield* Level::HeroShield() const { return _heroShield.get(); }
 
 void Level::ResetStatics() {
     CurrentLevel.reset();
+    TopScoreLogic::ResetStatics();
     _indexHero = 0;
     _needUpgrade = false;
 }
@@ -384,9 +381,7 @@ void Level::Restart() {
     Serializator::Serialize(DataName::CountECrystals, p.CountElectroCrystals());
     // "Restart" is logged by the interface's replay button that calls this.
     if (_loadTopScoreScene) {
-#ifdef RS_HAVE_TOP_SCORE
         TopScoreLogic::OutInMenu = false;
-#endif
         SceneManager::LoadScene(TOP_SCORE_SCENE);
     } else {
         SceneManager::LoadScene(currentLevelIndex);
@@ -396,9 +391,7 @@ void Level::Restart() {
 void Level::LoadMainMenu() {
     if (_loadTopScoreScene) {
         _loadTopScoreScene = false;
-#ifdef RS_HAVE_TOP_SCORE
         TopScoreLogic::OutInMenu = true;
-#endif
         SceneManager::LoadScene(TOP_SCORE_SCENE);
     } else {
         SceneManager::LoadScene(0);
@@ -453,8 +446,9 @@ void Level::Report() {
     r["kills"] = _countKilledEnemies;
     // Damage after death keeps counting down; a report reads lives, so it stops at zero.
     r["lives"] = d ? std::max(d->GetCountLifes(), 0) : 0;
-    // Rounded in double: a float's nearest value prints as 641.2999877929688.
-    r["distance"] = std::round(double(_distance) * 10.0) / 10.0;
+    // Rounded in double: a float's nearest value prints as 641.2999877929688. In survival the
+    // distance is the score, which the survival controller reports.
+    if (!_levelIsSurvival) r["distance"] = std::round(double(_distance) * 10.0) / 10.0;
     // + 0.0 turns a rounded -0.0 into 0.
     if (const GameObject* h = Hero()) r["hero_x"] = std::round(double(h->transform().position().x) * 100.0) / 100.0 + 0.0;
     else r["hero_x"] = nullptr;

@@ -1,0 +1,163 @@
+#include "game/survival/SurvivalLogic.h"
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/Level.h"
+#include "game/survival/SurvivalUI.h"
+#include "game/survival/TopScoreLogic.h"
+
+#if __has_include("game/enemies/DroneMover.h")
+#include "game/enemies/DroneMover.h"
+#define RS_HAVE_DRONES 1
+#endif
+
+#include <cmath>
+
+namespace rs {
+RS_REGISTER(SurvivalLogic)
+
+void SurvivalLogic::Reflect(TypeBuilder<SurvivalLogic>& t) {
+    t.Field("_level", &SurvivalLogic::_level)
+        .Field("_survivalUI", &SurvivalLogic::_survivalUI)
+        .Field("_continueImage", &SurvivalLogic::_continueImage)
+        .Field("_continueButton", &SurvivalLogic::_continueButton)
+        .Field("_continueButtonAnimation", &SurvivalLogic::_continueButtonAnimation)
+        .Field("_levelAudioSource", &SurvivalLogic::_levelAudioSource)
+        .Field("_levelClipsList", &SurvivalLogic::_levelClipsList)
+        .Field("_levelSoundsDurations", &SurvivalLogic::_levelSoundsDurations);
+}
+
+namespace {
+std::string ContinuesLabel(int count) { return std::to_string(count) + "/" + std::to_string(SurvivalLogic::CONTINUES_SHOWN); }
+}  // namespace
+
+void SurvivalLogic::Start() {
+    StartRoutine(PlayMusic());
+#ifdef RS_HAVE_DRONES
+    DroneMover::DeltaDistance = 0;
+#endif
+    _maxScore = Serializator::DeSerializeData(DataName::MaxScore);
+    AttachHero();
+    if (Level* level = _level.get()) {
+        level->ContiuneAction += [this] {
+            _heroIsDestroy = false;
+            AttachHero();
+            if (SurvivalUI* ui = _survivalUI.get()) ui->HideResult();
+        };
+        if (SurvivalUI* ui = _survivalUI.get()) ui->SetContiuneCount(ContinuesLabel(_continueCount));
+        level->ContiuneAction += [this] { OnContinueCount(); };
+    }
+}
+
+void SurvivalLogic::AttachHero() {
+    Level* level = _level.get();
+    _heroObject = level ? level->Hero() : nullptr;
+    _destroyer = level ? level->HeroDestroyer() : nullptr;
+    if (GameObject* h = _heroObject.get()) _groundY = h->transform().position().y;
+    _groundTime = 0;
+    if (HeroDestroyer* d = _destroyer.get()) d->DieAction += [this] { OnHeroDie(); };
+}
+
+int SurvivalLogic::ScoreNow() const {
+    GameObject* h = _heroObject.get();
+    return h ? int(std::trunc(h->transform().position().z + _deltaRelocattion)) : score;
+}
+
+void SurvivalLogic::FixedUpdate() {
+    GameObject* hero = _heroObject.get();
+    if (!hero) return;
+    score = ScoreNow();
+    if (SurvivalUI* ui = _survivalUI.get()) ui->SetScoreValue(score);
+    if (score > _maxScore) BeatBest(false);
+    if (Engine* e = Engine::Current(); e && e->options().invulnerable) RescueFall(*hero);
+}
+
+// Arms the detour through the top-score scene; `store` also writes the new best.
+void SurvivalLogic::BeatBest(bool store) {
+    if (Level* level = _level.get()) level->LoadTopScoreScene();
+    TopScoreLogic::TopScoreValue = score;
+    if (store) Serializator::Serialize(DataName::MaxScore, score);
+}
+
+void SurvivalLogic::OnHeroDie() {
+    _heroIsDestroy = true;
+    score = ScoreNow();
+    if (score > _maxScore) BeatBest(true);
+    // _maxScore stays the best from the scene's start, so later comparisons use it too.
+    Level* level = _level.get();
+    if (SurvivalUI* ui = _survivalUI.get()) ui->UpdateUI(score, level ? level->GetLevelData().KillsInfoInt() : 0);
+}
+
+void SurvivalLogic::OnContinueCount() {
+    if (_continueCount < 2) {
+        ++_continueCount;
+        if (SurvivalUI* ui = _survivalUI.get()) ui->SetContiuneCount(ContinuesLabel(_continueCount));
+        return;
+    }
+    if (ClipPlayer* anim = _continueButtonAnimation.get()) anim->Stop();
+    if (Image* image = _continueImage.get()) image->color = Color(0.5f, 0.5f, 0.5f, 1);
+    if (SurvivalUI* ui = _survivalUI.get()) ui->SetContiuneCount("3/3");
+    if (Button* b = _continueButton.get()) b->interactable = false;
+}
+
+Routine SurvivalLogic::PlayMusic() {
+    // Piece 0 is started by the scene; each next one follows its predecessor's duration.
+    for (std::size_t i = 0; i + 1 < _levelClipsList.size(); ++i) {
+        int seconds = i < _levelSoundsDurations.size() ? _levelSoundsDurations[i] : 0;
+        co_await WaitSeconds{float(seconds)};
+        if (AudioSource* source = _levelAudioSource.get()) {
+            source->setClip(AudioClips::Get(_levelClipsList[i + 1]));
+            source->setLoop(true);
+            source->Play();
+        }
+    }
+}
+
+// An invulnerable hero cannot die of a fall, so a soak run would fall for ever: lift it back
+// onto the road where it last stood.
+void SurvivalLogic::RescueFall(GameObject& hero) {
+    glm::vec3 p = hero.transform().position();
+    auto* rb = hero.GetComponent<Rigidbody>();
+    float vy = rb ? rb->velocity().y : 0;
+    if (std::abs(vy) < 0.5f) {
+        if ((_groundTime += Time::fixedDeltaTime) > 0.2f) _groundY = p.y;
+    } else {
+        _groundTime = 0;
+    }
+    if (p.y < _groundY - FALL_RESCUE_DEPTH) {
+        hero.transform().setPosition({0, _groundY + 1.5f, p.z});
+        if (rb) rb->setVelocity({0, 0, rb->velocity().z});
+    }
+}
+
+void SurvivalLogic::LateUpdate() {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    nlohmann::json& r = e->report();
+    r["distance"] = score;
+    r["best"] = std::max(score, _maxScore);
+    r["objects"] = gameObject().scene().objects().size();
+}
+
+void SurvivalLogic::OnDestroy() {
+    if (_left) return;
+    _left = true;
+    score = ScoreNow();
+    PlayerData& player = PlayerData::GetPlayerData();
+    player.AddAchieveValue(AchieveType::DistanceSum, score);
+    if (!_heroIsDestroy && score > _maxScore) BeatBest(true);
+    // The level controller may have saved the record already while the scene went down; the
+    // distance must not wait for a later save that might never come.
+    player.SaveData();
+}
+
+}  // namespace rs

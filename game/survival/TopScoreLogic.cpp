@@ -1,0 +1,80 @@
+#include "game/survival/TopScoreLogic.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/io/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/SoundList.h"
+#include "game/level/Tag.h"
+
+namespace rs {
+RS_REGISTER(TopScoreLogic)
+
+namespace {
+constexpr float BOT_TAP_DELAY = 1.2f;
+
+std::string PathOf(const GameObject& go) {
+    std::string p = go.name();
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+    return p;
+}
+}  // namespace
+
+void TopScoreLogic::Reflect(TypeBuilder<TopScoreLogic>& t) {
+    t.Field("_topScoreValueText", &TopScoreLogic::_topScoreValueText)
+        .Field("_destroyer", &TopScoreLogic::_destroyer)
+        .Field("_button", &TopScoreLogic::_button)
+        .Field("_list", &TopScoreLogic::_list)
+        .Field("_source", &TopScoreLogic::_source)
+        .Field("_bulletBody", &TopScoreLogic::_bulletBody);
+}
+
+void TopScoreLogic::Start() {
+    if (GameObject* b = _button.get()) b->SetActive(false);
+    if (Text* t = _topScoreValueText.get()) t->text = std::to_string(TopScoreValue) + "m";
+    if (HeroDestroyer* d = _destroyer.get())
+        d->DieAction += [this] {
+            _canContinue = true;
+            if (GameObject* b = _button.get()) b->SetActive(true);
+        };
+    if (Rigidbody* rb = _bulletBody.get()) rb->setVelocity({0, 0, -BULLET_SPEED});
+    // A tap anywhere on the scene's object goes on.
+    if (auto* tap = gameObject().GetComponent<Button>()) tap->onClick += [this] { Continue(); };
+}
+
+void TopScoreLogic::Update() {
+    if (!_canContinue) return;
+    if (Input::GetKeyDown("Return") || Input::GetKeyDown("Space")) Continue();
+    // The bot taps like a player once the hint has been up a moment.
+    if (Engine* e = Engine::Current(); e && e->options().autoplay) {
+        _botWait += Time::unscaledDeltaTime;
+        if (_botWait >= BOT_TAP_DELAY && !_botTapped) {
+            _botTapped = true;
+            Input::QueueClick(PathOf(gameObject()));
+        }
+    }
+}
+
+void TopScoreLogic::Continue() {
+    if (!_canContinue) return;
+    _canContinue = false;  // one scene change per tap
+    if (OutInMenu) SceneManager::LoadScene(0);
+    else SceneManager::LoadScene(std::string("Survival"));
+}
+
+void TopScoreLogic::OnTrigger(Collider& inputCollider, int) { PlayHit(inputCollider); }
+void TopScoreLogic::OnTriggerEnter(Collider& other) { PlayHit(other); }
+
+void TopScoreLogic::PlayHit(Collider& other) {
+    if (!other.gameObject().CompareTag(Tag::Player)) return;
+    AudioSource* source = _source.get();
+    if (source && _list) source->PlayOneShot(SoundList::Clip(_list->BulletHit));
+}
+
+}  // namespace rs

@@ -1,0 +1,54 @@
+#pragma once
+// TopScoreLogic: the short scene after a run that beat the best distance. It shows the distance,
+// sends a bullet at the hero standing there, and once the hero has fallen a tap goes on to the
+// menu or to a new survival run, as the player chose when leaving the run.
+#include "engine/reflect/Reflect.h"
+#include "game/level/Triggerable.h"
+
+namespace rs {
+
+class Text;
+class HeroDestroyer;
+class SoundList;
+class AudioSource;
+class Rigidbody;
+
+class TopScoreLogic : public Triggerable {
+    RS_COMPONENT(TopScoreLogic)
+public:
+    static constexpr float BULLET_SPEED = 20;
+
+    static inline int TopScoreValue = 0;
+    static inline bool OutInMenu = true;
+    // Tests: the values carried between scenes back to a fresh start.
+    static void ResetStatics() {
+        TopScoreValue = 0;
+        OutInMenu = true;
+    }
+
+    Ref<Text> _topScoreValueText;
+    Ref<HeroDestroyer> _destroyer;
+    Ref<GameObject> _button;
+    Ref<SoundList> _list;
+    Ref<AudioSource> _source;
+    Ref<Rigidbody> _bulletBody;
+
+    static void Reflect(TypeBuilder<TopScoreLogic>& t);
+
+    void Continue();
+    bool CanContinue() const { return _canContinue; }
+
+    void OnTrigger(Collider& inputCollider, int triggerIndex) override;
+    void OnTriggerEnter(Collider& other) override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void PlayHit(Collider& other);
+
+    bool _canContinue = false;
+    float _botWait = 0;
+    bool _botTapped = false;
+};
+
+}  // namespace rs

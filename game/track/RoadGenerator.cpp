@@ -1,0 +1,250 @@
+#include "game/track/RoadGenerator.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/services/Analytics.h"
+#include "game/level/CameraController.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/Level.h"
+#include "game/level/Tag.h"
+#include "game/level/Trigger.h"
+#include "game/survival/SurvivalLogic.h"
+#include "game/track/FonChanger.h"
+#include "game/track/RoadPart.h"
+
+#if __has_include("game/enemies/DroneMover.h")
+#include "game/enemies/DroneMover.h"
+#define RS_HAVE_DRONES 1
+#endif
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rs {
+RS_REGISTER(RoadGenerator)
+
+void RoadGenerator::Reflect(TypeBuilder<RoadGenerator>& t) {
+    t.Field("_survivalLogic", &RoadGenerator::_survivalLogic)
+        .Field("_roadParts", &RoadGenerator::_roadParts)
+        .Field("_trees", &RoadGenerator::_trees)
+        .Field("_decorations", &RoadGenerator::_decorations)
+        .Field("_seasonPartsCount", &RoadGenerator::_seasonPartsCount)
+        .Field("_seasonRoadLenght", &RoadGenerator::_seasonRoadLenght)
+        .Field("_seasonsCount", &RoadGenerator::_seasonsCount)
+        .Field("_changerFon", &RoadGenerator::_changerFon)
+        .Field("_bridge", &RoadGenerator::_bridge)
+        .Field("_seasonCangeDistance", &RoadGenerator::_seasonCangeDistance)
+        .Field("_zPosition", &RoadGenerator::_zPosition)
+        .Field("_yPosition", &RoadGenerator::_yPosition)
+        .Field("_changePhysicRoad", &RoadGenerator::_changePhysicRoad)
+        .Field("_seasonIndex", &RoadGenerator::_seasonIndex)
+        .Field("_entersCount", &RoadGenerator::_entersCount)
+        .Field("_yearsCount", &RoadGenerator::_yearsCount)
+        .Field("_trash", &RoadGenerator::_trash)
+        .Field("_trashRoads", &RoadGenerator::_trashRoads);
+}
+
+namespace {
+void Compact(std::vector<Ref<GameObject>>& list) {
+    std::erase_if(list, [](const Ref<GameObject>& r) { return !r.get() || r->isDestroying(); });
+}
+
+glm::quat TurnY(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+}  // namespace
+
+// ---- scene start ------------------------------------------------------------------------
+
+void RoadGenerator::Start() {
+    SubscribeDeathLogger();
+    if (Level* level = Level::CurrentLevel.get()) level->ContiuneAction += [this] { SubscribeDeathLogger(); };
+}
+
+void RoadGenerator::SubscribeDeathLogger() {
+    Level* level = Level::CurrentLevel.get();
+    if (!level) return;
+    if (HeroDestroyer* d = level->HeroDestroyer()) {
+        Ref<RoadGenerator> self(this);
+        d->DieAction += [self] {
+            if (RoadGenerator* g = self.get()) g->LogSeason();
+        };
+    }
+}
+
+void RoadGenerator::LogSeason() const {
+    std::string season = "Season_" + std::to_string(_seasonIndex);
+    std::string year = "Year_" + std::to_string(_yearsCount);
+    Analytics::LogEvent(season, season, 0);
+    Analytics::LogEvent(year, year, 0);
+}
+
+void RoadGenerator::LateUpdate() {
+    if (Engine* e = Engine::Current()) {
+        e->report()["season"] = _seasonIndex;
+        e->report()["year"] = _yearsCount;
+    }
+}
+
+// ---- placing ----------------------------------------------------------------------------
+
+void RoadGenerator::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().CompareTag(Tag::Player)) PlaceSegment();
+}
+
+void RoadGenerator::PlaceSegment() {
+    const int L = std::max(_seasonRoadLenght, 1);
+    const int P = std::max(_seasonPartsCount, 1);
+    ++_entersCount;
+    _zPosition += SEGMENT_LENGTH;
+    transform().setPosition({0, _yPosition, _zPosition - AHEAD});
+
+    GameObject* physicRoad = _changePhysicRoad.get();
+    if (_entersCount < L * _seasonIndex) {
+        if (physicRoad) physicRoad->transform().setPosition({0, _yPosition, _zPosition});
+    } else {
+        if (GameObject* tpl = _bridge.get()) {
+            GameObject* bridge = Instantiate(*tpl, {0, _yPosition, _zPosition}, glm::quat(1, 0, 0, 0));
+            if (auto* trigger = bridge->GetComponentInChildren<Trigger>(true)) trigger->SetTriggerable(this);
+            _trashRoads.emplace_back(bridge);
+        }
+        ++_seasonIndex;
+        if (_seasonIndex > _seasonsCount) {
+            Log::Message("Now");
+            _seasonIndex = 1;
+            _entersCount %= L;
+            ++_yearsCount;
+        }
+        _zPosition += _seasonCangeDistance.z;
+        _yPosition += _seasonCangeDistance.y;
+        if (physicRoad) physicRoad->transform().setPosition({0, _yPosition, _zPosition + 500});
+    }
+
+    int first = P * (_seasonIndex - 1);
+    int index = Random::Range(first, first + P);
+    if (index >= 0 && index < int(_roadParts.size()))
+        if (GameObject* tpl = _roadParts[std::size_t(index)].get()) {
+            // Hardness goes on before the copy wakes, so its start sees it.
+            GameObject* part = Instantiate(*tpl, {0, _yPosition, _zPosition}, glm::quat(1, 0, 0, 0));
+            if (auto* road = part->GetComponent<RoadPart>()) {
+                road->SetPeriodicity(_yearsCount);
+                road->SetLevelHard(_yearsCount);
+            }
+            _trashRoads.emplace_back(part);
+        }
+
+    int m = _entersCount % L;
+    if (m == 3 && physicRoad) physicRoad->SetActive(true);
+    else if (m == 2) {
+        if (FonChanger* f = _changerFon.get()) f->PlayNextAnimation(true);
+    } else if (m == 1 && physicRoad) physicRoad->SetActive(false);
+
+    int z0 = int(_zPosition) + 75;
+    if (!_trees.empty()) {
+        std::size_t i = std::size_t(std::max(0, _seasonIndex + _seasonsCount * (_yearsCount % 2) - 1)) % _trees.size();
+        if (GameObject* tpl = _trees[i].get()) SpawnTree(TREES_PER_SEGMENT, *tpl, z0);
+    }
+    if (!_decorations.empty()) {
+        std::size_t i = std::size_t(_seasonIndex - 1) % _decorations.size();
+        if (GameObject* tpl = _decorations[i].get()) SpawnDecoration(DECORATIONS_PER_SEGMENT, *tpl, z0);
+    }
+}
+
+void RoadGenerator::SpawnTree(int count, GameObject& tpl, int z0) { Scatter(count, tpl, z0, 10, 40, -25, 10); }
+void RoadGenerator::SpawnDecoration(int count, GameObject& tpl, int z0) { Scatter(count, tpl, z0, 10, 50, -15, 15); }
+
+void RoadGenerator::Scatter(int count, GameObject& tpl, int z0, int bMin, int bMax, int cMin, int cMax) {
+    int a = Random::Range(0, 360);
+    float h = _seasonCangeDistance.y * float(_seasonIndex - 1) + _seasonCangeDistance.y * float(_seasonsCount * _yearsCount);
+    for (int i = 0; i < count; ++i) {
+        int b = Random::Range(bMin, bMax);
+        int c = Random::Range(cMin, cMax);
+        int d = Random::Range(z0, z0 + 50);
+        glm::vec3 at{i % 2 == 0 ? float(b) : -float(b), h + float(c), float(d)};
+        _trash.emplace_back(Instantiate(tpl, at, TurnY(float(a * (i + 1)))));
+    }
+}
+
+// ---- the world shift --------------------------------------------------------------------
+
+void RoadGenerator::OnTrigger(Collider& inputCollider, int triggerIndex) {
+    if (triggerIndex != 1 || _trashIsDeleted || !inputCollider.gameObject().CompareTag(Tag::Player)) return;
+    StartShift();
+}
+
+void RoadGenerator::StartShift() {
+    if (_trashIsDeleted) return;
+    Level* level = Level::CurrentLevel.get();
+    GameObject* hero = level ? level->Hero() : nullptr;
+    if (!hero) return;
+    _trashIsDeleted = true;
+    StartRoutine(DeleteTrash());
+    StartRoutine(AllMoveToStart(hero->transform().position().z));
+#ifdef RS_HAVE_DRONES
+    DroneMover::DeltaDistance = 0;
+#endif
+}
+
+std::size_t RoadGenerator::LiveRoads() const {
+    return std::size_t(std::count_if(_trashRoads.begin(), _trashRoads.end(), [](auto& r) { return r.get() && !r->isDestroying(); }));
+}
+std::size_t RoadGenerator::LiveTrash() const {
+    return std::size_t(std::count_if(_trash.begin(), _trash.end(), [](auto& r) { return r.get() && !r->isDestroying(); }));
+}
+
+// Old scenery and roads go once they are out of sight: past the newest ones kept, and wholly
+// behind the camera (a segment by its far end). What is ahead or in view is never removed, so
+// no hole opens under or before the hero.
+Routine RoadGenerator::DeleteTrash() {
+    Compact(_trash);
+    Compact(_trashRoads);
+    float behind = transform().position().z;  // no camera: behind the volume is behind the hero
+    if (Level* level = Level::CurrentLevel.get())
+        if (CameraController* cam = level->_camera.get()) behind = cam->transform().position().z;
+    behind -= 10;
+    float roadLength = std::max(SEGMENT_LENGTH, _seasonCangeDistance.z);
+    auto prune = [&](std::vector<Ref<GameObject>>& list, std::size_t keep, float extent) {
+        std::size_t old = list.size() > keep ? list.size() - keep : 0;
+        std::vector<Ref<GameObject>> kept;
+        kept.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            GameObject* g = list[i].get();
+            if (i < old && g->transform().position().z + extent < behind) Destroy(g);
+            else kept.push_back(list[i]);
+        }
+        list = std::move(kept);
+    };
+    prune(_trash, KEEP_TRASH, 0);
+    prune(_trashRoads, KEEP_ROADS, roadLength);
+    co_await WaitSeconds{SHIFT_GUARD_SECONDS};
+    _trashIsDeleted = false;
+}
+
+Routine RoadGenerator::AllMoveToStart(float distance) {
+    // After this frame's physics and updates and before it is drawn: everyone moves at once.
+    co_await NextFrame{};
+    MoveBack(distance);
+}
+
+void RoadGenerator::MoveBack(float distance) {
+    const glm::vec3 back{0, 0, -distance};
+    auto move = [&](GameObject* g) {
+        if (g) g->transform().setPosition(g->transform().position() + back);
+    };
+    Compact(_trash);
+    Compact(_trashRoads);
+    for (auto& r : _trash) move(r.get());
+    for (auto& r : _trashRoads) move(r.get());
+    move(_changePhysicRoad.get());
+    _zPosition -= distance;
+    if (Level* level = Level::CurrentLevel.get()) {
+        move(level->Hero());
+        if (CameraController* cam = level->_camera.get()) move(&cam->gameObject());
+    }
+    move(&gameObject());
+    if (SurvivalLogic* s = _survivalLogic.get()) s->AddDeltaRelocation(distance);
+}
+
+}  // namespace rs
