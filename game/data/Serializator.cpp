@@ -1,6 +1,7 @@
 #include "game/data/Serializator.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Render.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Prefs.h"
@@ -119,6 +120,13 @@ void Serializator::Init() {
     } catch (const std::exception& e) {
         Log::Message(std::string("Data NO deserialize") + e.what());
         Report(e, "DeSerializeLevelsData 307");
+    }
+    // Our engine keeps no settings of its own between runs: hand it back the saved quality level, so
+    // the settings list and the first level show what the player chose rather than a default.
+    try {
+        if (Prefs::HasKey(Key(DataName::Quality))) Render::SetQuality(Prefs::GetInt(Key(DataName::Quality)));
+    } catch (const std::exception& e) {
+        Report(e, "SettingsData 133");
     }
     ReportPrefsProblems();
     s.initializing = false;
@@ -294,7 +302,7 @@ std::shared_ptr<SettingsData> Serializator::DeSerializeSettings() {
     try {
         float sensitivity = Prefs::GetFloat(Key(DataName::Sencetivity));
         if (sensitivity != 0.0f) {
-            int quality = s.qualityLevel ? s.qualityLevel() : s.settings->Quality;
+            int quality = s.qualityLevel ? s.qualityLevel() : Render::Quality();
             s.settings = std::make_shared<SettingsData>(Prefs::GetFloat(Key(DataName::LvMusicVolume)), sensitivity,
                                                         Prefs::GetFloat(Key(DataName::SoundValue)), quality,
                                                         Prefs::GetInt(Key(DataName::ShowFPS)) != 0);

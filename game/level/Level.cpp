@@ -45,8 +45,11 @@ const glm::vec3 CONTINUE_HERO_OFFSET{0, 6, -35};
 const glm::vec3 CONTINUE_CAMERA_OFFSET{0, 6, -45};
 constexpr int CONTINUE_SHIELD_SECONDS = 2;
 constexpr int RATE_2X_SECONDS = 5;
-// The closed notification of a shown advert that never comes must not hold the player forever.
-constexpr float ADVERT_CLOSE_TIMEOUT = 10.0f;
+// The closed notification of a shown advert that never comes must not hold the player forever, but
+// an advert that is still on screen and counting down is waited for however long it runs. Only
+// an advert service that stops answering (no overlay, or an overlay whose countdown stands
+// still) this long is given up on: far longer than any frame hitch or a slow advert's close.
+constexpr float ADVERT_STALL_TIMEOUT = 30.0f;
 
 HeroData PickHero(int index) {
     std::vector<HeroData> roster = Serializator::DeSerializeHeroes();
@@ -335,6 +338,7 @@ void Level::LoadNextScene() {
     if (_nextRequested) return;  // a second press must not show a second advert
     _nextRequested = true;
     _nextWaited = 0;
+    _nextOverlayRemaining = -1;
     if (_add && _add->IsLoaded()) {
         _add->OnAdClosed += [this] {
             Analytics::LogEvent("show_ad");
@@ -349,9 +353,12 @@ void Level::LoadNextScene() {
 
 void Level::FixedUpdate() {
     if (_nextRequested && !_adIsClosed) {
-        _nextWaited += Time::fixedDeltaTime;
-        if (_nextWaited >= ADVERT_CLOSE_TIMEOUT) {
-            Log::Warn("Level: the interstitial did not report its closing; loading the next level");
+        Adverts::Overlay o = Adverts::CurrentOverlay();
+        bool progressing = o.visible && o.remaining != _nextOverlayRemaining;
+        _nextOverlayRemaining = o.visible ? o.remaining : -1;
+        _nextWaited = progressing ? 0 : _nextWaited + Time::fixedDeltaTime;
+        if (_nextWaited >= ADVERT_STALL_TIMEOUT) {
+            Log::Warn("Level: the interstitial stopped answering for {} s; loading the next level", ADVERT_STALL_TIMEOUT);
             _adIsClosed = true;
         }
     }

@@ -132,6 +132,7 @@ private:
     bool _adIsClosed = false;
     bool _nextRequested = false;
     float _nextWaited = 0;
+    float _nextOverlayRemaining = -1;  // the advert's countdown at the last step, -1 while none shows
     bool _finishLeft = false;
     std::optional<LevelData> _finishRecord;
     float _distance = 0;

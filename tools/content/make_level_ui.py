@@ -231,8 +231,9 @@ result = panel("Result", C, OFF_BOTTOM, (940, 1500), active=False, children=[
 ])
 
 def banner(name, height, kids):
+    # Banners sit above the windows and must never take a tap meant for a window's button.
     return obj(name, rect(TOP, (0, 200), (860, height)), None,
-               [shadow(26, -12), obj("Body", stretch(), [image("Panel", NAVY)])] + kids, active=False)
+               [shadow(26, -12), obj("Body", stretch(), [image("Panel", NAVY, raycast=False)])] + kids, active=False)
 
 notification = banner("Notification", 150, [
     obj("Accent", rect((0, 0.5), (22, 0), (12, 100)), [image("PanelSmall", "#3EF2FFFF", raycast=False)]),
@@ -306,8 +307,9 @@ prefab = obj("UI", None, [
     obj("BackgroundLock", stretch(), [image("", "#00000000")], active=False),
     marker("StartPosition", C, OFF_TOP), marker("FinishPosition", C, (0, 0)),
     marker("NotificationShown", TOP, (0, -470)), marker("AchieveShown", TOP, (0, -655)),
-    notification, achieve,
     pause, death, result,
+    # Drawn after the windows, so "No internet connection :(" reads over the death board.
+    notification, achieve,
     loading,
     advert,
 ])

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "engine/render/Render.h"
 
 #include "game/data/SaveFormat.h"
 
@@ -116,6 +117,20 @@ TEST_F(RecordsTest, SettingsDefaultsAndPersistence) {
     a->SoundValue = 0.9f;
     Serializator::SerializeSettings();
     EXPECT_EQ(Prefs::GetFloat("SoundValue"), 0.4f);
+}
+
+TEST_F(RecordsTest, SavedQualityShowsAndHoldsAfterARestart) {
+    for (int saved : {0, 1, 2}) {
+        SCOPED_TRACE(saved);
+        auto s = Serializator::DeSerializeSettings();
+        s->Quality = saved;
+        Serializator::SerializeSettings();
+        Relaunch();
+        Render::SetQuality(2);  // a fresh engine's own default
+        EXPECT_EQ(Serializator::DeSerializeSettings()->Quality, saved);
+        EXPECT_EQ(Render::Quality(), saved);
+    }
+    Render::SetQuality(2);
 }
 
 TEST_F(RecordsTest, ZeroSensitivityIgnoresStoredSettings) {

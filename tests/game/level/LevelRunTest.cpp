@@ -325,6 +325,34 @@ TEST_F(LevelRunTest, NextLevelIsReachedWithAndWithoutAnAdvert) {
     }
 }
 
+TEST_F(LevelRunTest, NextWaitsForALongAdvertToCloseAndGivesUpOnlyOnAStalledOne) {
+    Adverts::Settings().showSeconds = 15;
+    Mini m = BuildMiniLevel(1, 20);
+    StartMiniLevel(m);
+    ASSERT_TRUE(RunUntil([&] { return level().FinishRecord() != nullptr; }, 3));
+    Input::QueueClick("UI/Result/Next");
+    Frames(2);
+    ASSERT_TRUE(Adverts::CurrentOverlay().visible);
+    Frames(14 * 60);  // past the old ten-second cut, the advert still on screen
+    EXPECT_TRUE(Adverts::CurrentOverlay().visible);
+    EXPECT_EQ(engine->scene().name(), "Mini");
+    EXPECT_FALSE(SceneManager::LoadPending());
+    ASSERT_TRUE(RunUntil([&] { return engine->scene().name() == "Level 2"; }, 2));
+}
+
+TEST_F(LevelRunTest, NextGivesUpOnAnAdvertServiceThatStopsAnswering) {
+    Mini m = BuildMiniLevel(1, 20);
+    StartMiniLevel(m);
+    ASSERT_TRUE(RunUntil([&] { return level().FinishRecord() != nullptr; }, 3));
+    Input::QueueClick("UI/Result/Next");
+    Frames(2);
+    ASSERT_TRUE(Adverts::CurrentOverlay().visible);
+    Adverts::Reset();  // the service forgets the advert: no overlay, no closed notification ever
+    Frames(20 * 60);
+    EXPECT_EQ(engine->scene().name(), "Mini") << "a short stall is waited out";
+    ASSERT_TRUE(RunUntil([&] { return engine->scene().name() == "Level 2"; }, 12));
+}
+
 TEST_F(LevelRunTest, NextAfterTheLastStoryLevelGoesToTheMenu) {
     Mini m = BuildMiniLevel(SceneManager::StoryCount(), 20);
     Adverts::Settings().offline = true;

@@ -71,6 +71,36 @@ TEST_P(LevelUiLayout, HudPiecesAndShownBannersDoNotOverlap) {
                  "HUD/Shield/Time", "HUD/Fps", "Notification", "Achieve"});
 }
 
+TEST_P(LevelUiLayout, BannersDrawOverEveryWindowAndLetTapsThrough) {
+    for (const char* w : {"Pause", "Death", "Result"}) {
+        SCOPED_TRACE(w);
+        Show(w);
+        Show("Notification");
+        Show("Achieve");
+        Place(w, "FinishPosition");
+        Place("Notification", "NotificationShown");
+        Place("Achieve", "AchieveShown");
+        Layout();
+        auto drawn = [&](const std::string& rel) {
+            GameObject* g = Get(rel);
+            const auto& nodes = canvas->nodes();
+            for (std::size_t i = 0; i < nodes.size(); ++i)
+                if (nodes[i].go == g) return int(i);
+            return -1;
+        };
+        ASSERT_GE(drawn(w), 0);
+        EXPECT_GT(drawn("Notification"), drawn(w));
+        EXPECT_GT(drawn("Achieve"), drawn(w));
+        // A tap on a banner reaches the window below it, not the banner.
+        for (const char* b : {"Notification", "Achieve"}) {
+            GameObject* hit = canvas->Raycast(ScreenRect(b).center());
+            for (GameObject* g = hit; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+                EXPECT_NE(g, Get(b)) << b << " takes taps";
+        }
+        Get(w)->SetActive(false);
+    }
+}
+
 TEST_P(LevelUiLayout, WindowsFitTheScreenWithThumbSizedButtonsApart) {
     const std::pair<const char*, std::vector<std::string>> windows[] = {
         {"Pause", {"Pause/Resume", "Pause/Restart", "Pause/Exit", "Pause/QuestItem"}},
