@@ -15,7 +15,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
-FIRST = ["make_level_ui.py", "make_menu_scene.py", "make_level_content.py", "make_enemy_content.py"]
+FIRST = []
 
 
 def generators():

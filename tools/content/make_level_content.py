@@ -1,40 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the hero and level prefabs and the story levels 1-3 (assets/prefabs/heroes,
-assets/prefabs/level, assets/scenes/Level1-3.json). Run scripts/content after changing a beat;
-never edit the JSON it writes."""
+"""Writes the hero prefabs and the level pieces (assets/prefabs/heroes, assets/prefabs/level).
+The levels themselves come from make_story_levels.py. Run scripts/content after a change; never
+edit the JSON it writes."""
 import json, os, sys
 
 from contentlib import output
+from contentlib.objects import obj, mesh, particles, burst, explosion
 
 A = output.assets_dir()
 
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None, prefab=None):
-    o = {}
-    if prefab: o["prefab"] = prefab
-    o["name"] = name
-    if tag: o["tag"] = tag
-    if layer is not None: o["layer"] = layer
-    if active is not None: o["active"] = active
-    if pos is not None: o["position"] = [round(v, 3) for v in pos]
-    if rot is not None: o["rotation"] = rot
-    if scale is not None: o["scale"] = scale
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
 
-def mesh(name, m, col, pos=(0, 0, 0), scale=1, rot=None, shadows=True, children=None):
-    return obj(name, pos, rot, scale, [{"type": "MeshRenderer", "mesh": m, "material": col, "castShadows": shadows}], children)
 
-def particles(name, pos=(0, 0, 0), **kw):
-    c = {"type": "ParticleSystem"}
-    c.update(kw)
-    return obj(name, pos, comps=[c])
 
-def burst(name, color, color2, count=24, speed=(3, 7), size=(0.15, 0.35), life=(0.3, 0.7), gravity=0.6, pos=(0, 0, 0), shape="Sphere"):
-    return particles(name, pos, looping=False, playOnAwake=False, duration=0.5, rateOverTime=0,
-                     bursts=[[0, count, 1, 0.1]], startSpeed=list(speed), startSize=list(size), startLifetime=list(life),
-                     startColor=color, startColor2=color2, gravityModifier=gravity, shape=shape, simulationSpace="World",
-                     sizeOverLifetime=[1, 0.6, 0], material="Additive:#FFFFFF")
 
 def write(rel, data):
     output.write(rel, data, __file__)
@@ -203,8 +180,8 @@ def target(name, tag, lifes, counted, body, accent, explosion):
     comps.append({"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0], "size": [1.2, 2.4, 1.0]})
     return obj(name, tag=tag, layer=LAYER_ENEMY, comps=comps, children=[obj("Model", scale=[1.3, 1.3, 1.3] if counted else None, children=model + bar), fx, smoke, hits])
 
+# A stand-in counted enemy that stands still: survival segments and tests use it.
 write("prefabs/level/Target.json", target("Target", "Enemy", 2, True, "#7A3DB8", "#FF3B5C", ("#FF6A3D", "#FFD23D")))
-write("prefabs/level/Keg.json", target("Keg", "Barrel", 1, False, "#C8463A", "#3A2A2A", ("#FFB23D", "#FF3B1D")))
 
 write("prefabs/level/Ramp.json", obj("Ramp", children=[
     mesh("Slope", "Box", "#FF8A3D", (0, 0.35, 0), [6, 0.2, 3.2], rot=[-13, 0, 0]),
@@ -243,230 +220,3 @@ write("prefabs/level/Laser.json", obj("LaserGate", children=[
         mesh("Glow", "Sphere", "Unlit:#FF3B5C", scale=0.3, shadows=False)])],
     comps=[{"type": "Laser", "_muzzlePoint": "LaserGate/Muzzle", "_backPoint": "LaserGate/Back", "_distance": 3.6,
             "_hitModel": "LaserGate/Spark", "_laserLine": "LaserGate/Beam", "_hitGradient": ["#FFFFFF", "#FF3B5C"]}]))
-
-# ---- scenes ---------------------------------------------------------------------------------
-
-PALETTES = {
-    "meadow": dict(grass="#6BCB4B", road="#E8D9B0", edge="#C9B88C", sky="#8ED6FF", fog="#E9F7FF", music="MusicMeadow",
-                   tree="#3FA34D", tree2="#7BD35A", trunk="#8A5A3C", rock="#A7A3B5", flower="#FF6FA8"),
-    "desert": dict(grass="#F2C46B", road="#C98B4F", edge="#A8703C", sky="#FFD9A0", fog="#FFE9C8", music="MusicDesert",
-                   tree="#5FA84A", tree2="#8CC65A", trunk="#7A5232", rock="#D89A5A", flower="#FF8A3D"),
-    "snow": dict(grass="#F4FAFF", road="#B8D4E8", edge="#9ABCD6", sky="#DDEBFF", fog="#EEF5FF", music="MusicSnow",
-                 tree="#2F7A5A", tree2="#4FA37A", trunk="#6A4A3A", rock="#C8D6E6", flower="#7FC8FF"),
-}
-
-class Level:
-    def __init__(self, index, name, palette, length):
-        self.index, self.name, self.p, self.length = index, name, PALETTES[palette], length
-        self.items, self.gaps, self.n = [], [], {}
-
-    def uid(self, base):
-        self.n[base] = self.n.get(base, 0) + 1
-        return f"{base}{self.n[base]}"
-
-    def put(self, prefab, x, z, y=0.0, name=None, **extra):
-        # Kegs are the track's explosive barrels (chains, pushes, drops).
-        path = "prefabs/track/Keg.json" if prefab == "Keg" else f"prefabs/level/{prefab}.json"
-        o = {"prefab": path, "name": name or self.uid(prefab), "position": [x, y, z]}
-        o.update(extra)
-        self.items.append(o)
-
-    def crystals(self, z0, z1, xs, step=3.0, kind="Crystal"):
-        z, i = z0, 0
-        while z <= z1:
-            x = xs(i, z) if callable(xs) else xs
-            self.put(kind, round(x, 2), round(z, 2), 1.0)
-            z += step
-            i += 1
-
-    def walls(self, x0, x1, z0, z1):
-        # One unbroken wall from z0 to z1 over x0..x1 (block centres): a row of separate blocks
-        # leaves gaps the hero can slip into and then run against the next block's face.
-        self.put("Wall", round((x0 + x1) / 2, 3), round((z0 + z1) / 2, 3), scale=[round(x1 - x0 + 1, 3), 1, round(z1 - z0 + 1, 3)])
-
-    def gap(self, z0, z1):
-        self.gaps.append((z0, z1))
-        self.put("Ramp", 0, z0 - 2.6)
-        self.put("KillVolume", 0, (z0 + z1) / 2, -3, scale=[1, 1, (z1 - z0) + 6])
-
-    def scenery(self):
-        out, rng = [], 1
-        def rnd():
-            nonlocal rng
-            rng = (rng * 1103515245 + 12345) % 2147483648
-            return rng / 2147483648
-        z = -20
-        while z < self.length + 60:
-            for side in (-1, 1):
-                x = side * (7 + rnd() * 14)
-                kind = rnd()
-                nm = self.uid("Tree" if kind < 0.6 else "Rock" if kind < 0.8 else "Flowers")
-                if kind < 0.6:
-                    h = 1.6 + rnd() * 1.6
-                    crown = self.p["tree"] if rnd() < 0.5 else self.p["tree2"]
-                    out.append(obj(nm, (x, 0, z + rnd() * 8), children=[
-                        mesh("Trunk", "Cylinder", self.p["trunk"], (0, h * 0.35, 0), [0.35, h * 0.7, 0.35]),
-                        mesh("Crown", "Cone" if rnd() < 0.5 else "Sphere", crown, (0, h * 0.9, 0), [1.6, h, 1.6])]))
-                elif kind < 0.8:
-                    s = 0.6 + rnd() * 1.2
-                    out.append(mesh(nm, "Gem", self.p["rock"], (x, s * 0.3, z), [s * 1.4, s, s * 1.2], rot=[0, rnd() * 90, 0]))
-                else:
-                    out.append(obj(nm, (x, 0, z), children=[
-                        mesh(f"F{k}", "Sphere", self.p["flower"] if k % 2 else "#FFFFFF", (k * 0.5 - 0.75, 0.2, (k % 2) * 0.4), 0.3)
-                        for k in range(4)]))
-            z += 9
-        return out
-
-    def road(self):
-        # Solid road pieces between the gaps, tagged Road so the hero's side volumes free both sides.
-        cuts = sorted(self.gaps)
-        pieces, start = [], -30.0
-        for (a, b) in cuts + [(self.length + 40, None)]:
-            pieces.append((start, a))
-            start = b if b is not None else start
-        out = []
-        for k, (a, b) in enumerate(pieces):
-            L, c = b - a, (a + b) / 2
-            out.append(obj(f"Road{k + 1}", (0, -0.5, c), tag="Road", comps=[
-                {"type": "BoxCollider", "size": [6, 1, L]}], children=[
-                mesh("Surface", "Box", self.p["road"], (0, 0, 0), [6, 1, L], shadows=False),
-                mesh("EdgeL", "Box", self.p["edge"], (-3.15, 0.08, 0), [0.3, 1.0, L], shadows=False),
-                mesh("EdgeR", "Box", self.p["edge"], (3.15, 0.08, 0), [0.3, 1.0, L], shadows=False),
-                mesh("Lane", "Box", "Unlit:#FFFFFF", (0, 0.505, 0), [0.12, 0.01, L], shadows=False)]))
-        for (a, b) in cuts:
-            out.append(mesh(self.uid("Pit"), "Box", "#2E335E", (0, -4, (a + b) / 2), [8, 4, b - a + 2], shadows=False))
-        # Grass on both sides, with its gaps too.
-        for side in (-1, 1):
-            out.append(mesh(f"Grass{'L' if side < 0 else 'R'}", "Box", self.p["grass"], (side * 23.3, -0.55, self.length / 2),
-                            [40, 1, self.length + 200], shadows=False))
-        return out
-
-    def build(self):
-        P = self.p
-        finishZ = self.length
-        objects = [
-            obj("Sun", rot=[52, -30, 0], comps=[{"type": "Light", "color": "#FFF1D6", "intensity": 0.85, "ambientColor": "#5A6E96"}]),
-            obj("CameraRig", (0, 5.9, -8.5), rot=[20, 0, 0], comps=[
-                {"type": "Camera", "fieldOfView": 60, "backgroundColor": P["sky"], "fog": True, "fogColor": P["fog"],
-                 "fogStart": 35, "fogEnd": 120, "farClipPlane": 160},
-                {"type": "CameraController", "_deltaPosition": [0, 5.9, -8.5], "_camera": "CameraRig"},
-                {"type": "AudioListener"}]),
-            obj("Audio", comps=[
-                {"type": "SoundList"},
-                {"type": "AudioSourses", "SourceCrystal": "Audio/Crystal", "SourseMine": "Audio/Mine",
-                 "SourseBullet": "Audio/Bullet", "SourceShield": "Audio/Shield", "SourceLevel": "Audio/Music"}], children=[
-                obj("Crystal", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.7}]),
-                obj("Mine", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]),
-                obj("Bullet", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.5}]),
-                obj("Shield", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.7}]),
-                obj("Music", comps=[{"type": "AudioSource", "clip": P["music"], "loop": True, "playOnAwake": True, "volume": 0.35}])]),
-            obj("DragSurface", comps=[{"type": "MoverLogic", "_handAnimation": "Hint"}]),
-            obj("Hint", comps=[{"type": "Canvas", "sortingOrder": 5}], children=[
-                obj("Panel", comps=[{"type": "RectLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [760, 150],
-                                     "anchoredPosition": [0, 330]},
-                                    {"type": "Image", "sprite": "Panel", "imageType": "Sliced", "color": "#1B1F3BB0", "raycastTarget": False}],
-                    children=[obj("Text", comps=[{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                                                 {"type": "Text", "text": "<  drag to steer  >", "fontSize": 60, "bold": True,
-                                                  "shadow": True}])])]),
-            obj("UI", prefab="prefabs/ui/LevelUI.json"),
-            obj("StartHero", (0, 0.95, 0)),
-            obj("Finish", (0, 0, finishZ), comps=[
-                {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [7, 3, 1.5]},
-                {"type": "Level", "_ui": "UI", "_moverLogic": "DragSurface",
-                 "_heroes": [f"@prefabs/heroes/Hero{i}.json" for i in range(4)], "_startHero": "StartHero",
-                 "_camera": "CameraRig", "SoundList": "Audio", "AudioSourses": "Audio", "_blackHoll": "Finish/BlackHole",
-                 "_blick": "Finish/Blick"}], children=[
-                mesh("PillarL", "Box", "#FF3EA5", (-3.6, 2, 0), [0.6, 4, 0.6]),
-                mesh("PillarR", "Box", "#FF3EA5", (3.6, 2, 0), [0.6, 4, 0.6]),
-                mesh("Top", "Box", "#FFD23D", (0, 4.2, 0), [7.8, 0.6, 0.7]),
-                mesh("FlagL", "Cone", "#3EF2FF", (-3.6, 4.8, 0), [0.5, 0.8, 0.5]),
-                mesh("FlagR", "Cone", "#3EF2FF", (3.6, 4.8, 0), [0.5, 0.8, 0.5]),
-                obj("BlackHole", (0, 2, 6), children=[
-                    mesh("Core", "Sphere", "Unlit:#14102A", scale=2.6, shadows=False),
-                    mesh("Ring", "Ring", "Additive:#B06BFF", scale=5.0, rot=[80, 0, 0], shadows=False),
-                    particles("Swirl", looping=True, rateOverTime=90, startSpeed=[-4, -2], startSize=[0.3, 0.7],
-                              startLifetime=[0.8, 1.2], startColor="#B06BFF", startColor2="#3EF2FF", shape="Sphere",
-                              shapeRadius=4, sizeOverLifetime=[0.2, 1, 0], material="Additive:#FFFFFF")]),
-                burst("Blick", "#FFFFFF", "#B06BFF", count=60, speed=(4, 10), size=(0.3, 0.8), life=(0.3, 0.7), gravity=0, pos=(0, 1.5, 0))]),
-        ]
-        objects += self.road() + self.scenery() + self.items
-        write(f"scenes/Level{self.index}.json", {"name": self.name, "objects": objects})
-
-def zig(amp, period):
-    import math
-    return lambda i, z: amp * math.sin(z / period * 2 * math.pi)
-
-# Level 1: teaches by shape. Crystal lines, a target group, one ramp, a stop spot, kegs, pickups.
-L = Level(1, "Level 1", "meadow", 640)
-L.crystals(20, 60, 0)
-L.crystals(70, 130, zig(2.0, 40))
-L.put("Target", 0, 165); L.put("Target", -1.8, 175); L.put("Target", 1.8, 185)
-L.crystals(150, 190, lambda i, z: -2.3 if i % 2 else 2.3, step=5)
-L.crystals(215, 240, 0, step=2.5)
-L.gap(255, 264)
-L.crystals(252, 270, 0, step=3, kind="Crystal")
-L.put("Heart", 1.5, 300, 1.0)
-L.put("StopSpot", 0, 340)
-L.put("Target", -1.2, 368); L.put("Target", 1.2, 372)
-L.crystals(380, 420, zig(1.8, 30))
-L.put("Keg", -1.5, 450); L.put("Keg", 0.3, 452); L.put("Keg", 1.8, 449)
-L.put("ShieldPickup", 0, 470, 1.0)
-L.put("ElectroCrystal", -2, 490, 1.0); L.put("ElectroCrystal", 2, 500, 1.0)
-L.put("Rate2X", 0, 530, 1.0)
-L.put("Target", -1.5, 560); L.put("Target", 0, 575); L.put("Target", 1.5, 590)
-L.crystals(595, 630, 0, step=2.5)
-L.build()
-
-# Level 2: adds narrow passages between walls, and more targets to line up with.
-L = Level(2, "Level 2", "desert", 760)
-L.crystals(20, 70, zig(2.2, 50))
-L.walls(-2.6, -1.6, 100, 112)
-L.crystals(96, 116, 1.5, step=2.5)
-L.put("Target", 1.5, 150); L.put("Target", -1.5, 162); L.put("Target", 0, 174)
-L.crystals(190, 230, lambda i, z: (-2 if (i // 3) % 2 else 2), step=3)
-L.gap(260, 270)
-L.crystals(256, 274, 0, step=3)
-L.walls(1.6, 2.6, 310, 318)
-L.walls(-2.6, -1.6, 330, 338)
-L.crystals(306, 340, lambda i, z: -1.2 if z < 324 else 1.2, step=3)
-L.put("StopSpot", 0, 380)
-L.put("Target", -2, 405); L.put("Target", 0, 410); L.put("Target", 2, 415)
-L.put("Keg", -1, 450); L.put("Keg", 1, 452)
-L.put("Heart", 0, 470, 1.0)
-L.put("ElectroCrystal", -1.5, 500, 1.0); L.put("ElectroCrystal", 1.5, 510, 1.0); L.put("ElectroCrystal", 0, 520, 1.0)
-L.put("Rate2X", 0, 560, 1.0)
-L.put("Target", -1.5, 590); L.put("Target", 1.5, 600); L.put("Target", -1.5, 610); L.put("Target", 1.5, 620)
-L.crystals(640, 700, zig(2.0, 30))
-L.put("ShieldPickup", 0, 715, 1.0)
-L.crystals(720, 750, 0, step=2.5)
-L.build()
-
-# Level 3: adds laser gates across half the road, and a keg slalom.
-L = Level(3, "Level 3", "snow", 860)
-L.crystals(20, 70, 0)
-L.put("Laser", -3.6, 110)
-L.crystals(100, 120, 1.6, step=2.5)
-L.put("Laser", -3.6, 150, rotation=[0, 180, 0], position=[3.6, 0, 150])
-L.crystals(140, 160, -1.6, step=2.5)
-L.put("Target", 0, 200); L.put("Target", -1.8, 210); L.put("Target", 1.8, 220)
-for k, z in enumerate(range(260, 340, 12)):
-    L.put("Keg", -1.4 if k % 2 else 1.4, z)
-L.crystals(256, 340, lambda i, z: (1.4 if ((z - 254) // 12) % 2 else -1.4), step=4)
-L.gap(370, 380)
-L.crystals(366, 384, 0, step=3)
-L.put("Heart", 0, 420, 1.0)
-L.walls(-2.6, -1.6, 450, 458)
-L.put("Laser", 3.6, 470, rotation=[0, 180, 0])
-L.crystals(446, 476, lambda i, z: 1.0 if z < 466 else -1.0, step=3)
-L.put("StopSpot", 0, 510)
-L.put("Target", -2, 535); L.put("Target", -0.7, 540); L.put("Target", 0.7, 545); L.put("Target", 2, 550)
-L.put("Rate2X", 0, 580, 1.0)
-L.put("Target", -1.5, 610); L.put("Target", 1.5, 620)
-L.put("ElectroCrystal", -2, 650, 1.0); L.put("ElectroCrystal", 2, 660, 1.0)
-L.put("ShieldPickup", 0, 690, 1.0)
-L.put("Laser", -3.6, 720); L.put("Laser", 3.6, 740, rotation=[0, 180, 0])
-L.crystals(712, 748, lambda i, z: 1.6 if z < 730 else -1.6, step=3)
-L.put("Target", 0, 790); L.put("Target", -1.8, 800); L.put("Target", 1.8, 810)
-L.crystals(815, 850, 0, step=2.5)
-L.build()
-print("content written")

@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """Writes the survival mode's content: the segment templates of the four seasons, the bridge, the
 trees and decorations (assets/prefabs/survival), the background materials and colour clips, and
-the "Survival" and "Top Score Scene" scenes. Run from the repository root after changing a
-season; the JSON it writes is what the game loads.
+the "Survival" and "Top Score Scene" scenes. Run scripts/content after changing a season;
+never edit the JSON it writes.
 
 A segment is 50 units long from its origin forward, its road surface at y = 0. The road is three
 lanes of tiles; only side tiles are ever removed by the year's hardness, so the middle lane always
 carries the hero through."""
 import json, os, sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
-A = os.path.join(ROOT, "assets")
-GEN = "game/survival/content/make_survival_content.py"
+from contentlib import output
+
+A = output.assets_dir()
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None, prefab=None):
     o = {}
@@ -36,11 +36,7 @@ def inst(prefab, name, pos, **kw):
     return o
 
 def write(rel, data):
-    path = os.path.join(A, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    output.write(rel, data, __file__)
 
 SEG = 50
 LANES = (-2.0, 0.0, 2.0)
