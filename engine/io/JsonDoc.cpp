@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -47,18 +48,29 @@ private:
 };
 }  // namespace
 
+std::string Escape(const std::string& key) {
+    std::string k;
+    for (char c : key) {
+        if (c == '~') k += "~0";
+        else if (c == '/') k += "~1";
+        else k += c;
+    }
+    return k;
+}
+
 struct JsonDocBuilder : nlohmann::json_sax<Json> {
     JsonDoc& doc;
     Counter& counter;
     std::vector<std::size_t> lineStarts;
     struct Frame {
         Json* value;
-        std::string ptr;
+        std::uint32_t node;
         std::size_t nextIndex = 0;
         std::string key;
     };
     std::vector<Frame> stack;
     std::string error;
+    JsonDoc::Pos errorPos{1, 1};
 
     JsonDocBuilder(JsonDoc& d, Counter& c, const std::string& text) : doc(d), counter(c) {
         lineStarts.push_back(0);
@@ -76,31 +88,32 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
         return o > 0 ? o - 1 : 0;
     }
 
-    // Puts a value at the current place; returns where it is and its pointer.
-    Json* Put(Json v) {
+    // The node of a child, made with this position if it is new.
+    std::uint32_t Child(std::uint32_t parent, const std::string& token, JsonDoc::Pos p) {
+        auto [it, added] = doc._child.try_emplace(JsonDoc::ChildKey(parent, token), std::uint32_t(doc._pos.size()));
+        if (added) doc._pos.push_back(p);
+        return it->second;
+    }
+
+    // Puts a value at the current place; returns where it is and its node.
+    std::pair<Json*, std::uint32_t> Put(Json v) {
         JsonDoc::Pos p = PosAt(Offset());
         if (stack.empty()) {
             doc._root = std::move(v);
-            doc._pos[""] = p;
-            return &doc._root;
+            doc._pos.assign(1, p);
+            return {&doc._root, 0};
         }
         Frame& f = stack.back();
-        std::string ptr;
-        Json* slot;
         if (f.value->is_array()) {
-            ptr = PtrIndex(f.ptr, f.nextIndex++);
+            std::uint32_t node = Child(f.node, std::to_string(f.nextIndex++), p);
             f.value->push_back(std::move(v));
-            slot = &f.value->back();
-        } else {
-            ptr = PtrKey(f.ptr, f.key);
-            slot = &(*f.value)[f.key];
-            *slot = std::move(v);
+            return {&f.value->back(), node};
         }
-        if (!doc._pos.count(ptr)) doc._pos[ptr] = p;
-        lastPtr = ptr;
-        return slot;
+        std::uint32_t node = Child(f.node, Escape(f.key), p);  // made by key() already
+        Json* slot = &(*f.value)[f.key];
+        *slot = std::move(v);
+        return {slot, node};
     }
-    std::string lastPtr;
 
     bool null() override { return Put(nullptr), true; }
     bool boolean(bool v) override { return Put(v), true; }
@@ -112,16 +125,15 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
     bool start_object(std::size_t) override { return Open(Json::object()); }
     bool key(string_t& k) override {
         stack.back().key = k;
-        // A key's position is where the member starts: the most useful place to point at.
-        std::string ptr = PtrKey(stack.back().ptr, k);
         if (stack.back().value->contains(k)) {
             error = fmt::format("duplicate key '{}'", k);
             errorPos = PosAt(Offset());
             return false;
         }
+        // A key's position is where the member starts: the most useful place to point at.
         // The lexer stands on the closing quote; point at the opening one.
         std::size_t off = Offset();
-        doc._pos[ptr] = PosAt(off > k.size() + 1 ? off - k.size() - 1 : 0);
+        Child(stack.back().node, Escape(k), PosAt(off > k.size() + 1 ? off - k.size() - 1 : 0));
         return true;
     }
     bool end_object() override { return stack.pop_back(), true; }
@@ -136,14 +148,15 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
         errorPos = PosAt(position > 0 ? position - 1 : 0);
         return false;
     }
-    JsonDoc::Pos errorPos{1, 1};
 
     bool Open(Json v) {
-        bool isRoot = stack.empty();
-        std::string ptr = isRoot ? "" : (stack.back().value->is_array() ? PtrIndex(stack.back().ptr, stack.back().nextIndex)
-                                                                          : PtrKey(stack.back().ptr, stack.back().key));
-        Json* slot = Put(std::move(v));
-        stack.push_back({slot, ptr, 0, {}});
+        if (stack.size() >= std::size_t(JsonDoc::kMaxDepth)) {
+            error = fmt::format("nested deeper than {} levels of arrays and objects", JsonDoc::kMaxDepth);
+            errorPos = PosAt(Offset());
+            return false;
+        }
+        auto [slot, node] = Put(std::move(v));
+        stack.push_back({slot, node, 0, {}});
         return true;
     }
 };
@@ -168,14 +181,19 @@ JsonDoc JsonDoc::Load(const std::string& path, const std::string& displayName) {
 }
 
 std::string JsonDoc::Where(const std::string& pointer) const {
-    std::string p = pointer;
-    for (;;) {
-        auto it = _pos.find(p);
-        if (it != _pos.end()) return fmt::format("{}:{}:{}", _file, it->second.line, it->second.col);
-        auto slash = p.rfind('/');
-        if (slash == std::string::npos) return _file;
-        p = p.substr(0, slash);
+    if (_pos.empty()) return _file;
+    std::uint32_t node = 0;
+    // Walk the pointer's tokens as far as they are known.
+    for (std::size_t at = 0; at < pointer.size() && pointer[at] == '/';) {
+        std::size_t next = pointer.find('/', at + 1);
+        std::string token = pointer.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        auto it = _child.find(ChildKey(node, token));
+        if (it == _child.end()) break;
+        node = it->second;
+        if (next == std::string::npos) break;
+        at = next;
     }
+    return fmt::format("{}:{}:{}", _file, _pos[node].line, _pos[node].col);
 }
 
 void JsonDoc::Fail(const std::string& pointer, const std::string& message) const {

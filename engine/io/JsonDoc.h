@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace rs {
 
@@ -18,7 +19,11 @@ struct AssetError : std::runtime_error {
 
 class JsonDoc {
 public:
-    // Throws AssetError on a syntax error, with the position.
+    // Deeper nesting of arrays and objects than any asset needs is refused, so a hostile file can
+    // neither exhaust the stack of a loader that walks it nor its memory.
+    static constexpr int kMaxDepth = 128;
+
+    // Throws AssetError on a syntax error or nesting past kMaxDepth, with the position.
     static JsonDoc Parse(const std::string& text, const std::string& file);
     static JsonDoc Load(const std::string& path, const std::string& displayName = "");
 
@@ -36,7 +41,13 @@ private:
     friend struct JsonDocBuilder;
     Json _root;
     std::string _file;
-    std::unordered_map<std::string, Pos> _pos;
+    // Positions as a tree of values: node 0 is the root; a child is found by its parent's node and
+    // its pointer token, so the memory follows the file's size, not its depth squared.
+    std::vector<Pos> _pos;
+    std::unordered_map<std::string, std::uint32_t> _child;  // "<parent node>/<token>" -> node
+    static std::string ChildKey(std::uint32_t parent, const std::string& token) {
+        return std::to_string(parent) + "/" + token;
+    }
 };
 
 // Pointer helpers for walking a document while keeping track of where one is.

@@ -17,6 +17,9 @@ namespace {
 const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                            "scale", "components", "children", "prefab"};
 
+// Far deeper than any level; a loader that walks objects recursively must not run out of stack.
+constexpr int kMaxObjectDepth = 48;
+
 // A generated file names its generator at the top; the key means nothing to the game.
 bool IsMarker(const std::string& key, const Json& value) { return key == "generated_by" && value.is_string(); }
 
@@ -33,6 +36,10 @@ public:
 
     GameObject& BuildObject(const Json& j, const std::string& ptr, Transform* parent, const std::string& parentPath) {
         if (!j.is_object()) _doc.Fail(ptr, "expected an object ({...})");
+        int depth = 1;
+        for (Transform* t = parent; t; t = t->parent()) ++depth;
+        if (depth > kMaxObjectDepth)
+            _doc.Fail(ptr, fmt::format("objects nested deeper than {} levels", kMaxObjectDepth));
         for (auto& [k, v] : j.items())
             if (!kObjectKeys.count(k) && !(ptr.empty() && IsMarker(k, v)))
                 _doc.Fail(PtrKey(ptr, k), fmt::format("unknown key '{}' on an object (expected one of: name, tag, "

@@ -16,7 +16,7 @@ namespace {
 // range against its buffer so a truncated file fails instead of reading past the end.
 class AccessorReader {
 public:
-    AccessorReader(const tinygltf::Model& model, int index, std::string& error) : model_(model) {
+    AccessorReader(const tinygltf::Model& model, int index, std::string& error) {
         if (index < 0 || index >= static_cast<int>(model.accessors.size())) {
             error = "accessor index out of range";
             return;
@@ -79,7 +79,6 @@ private:
     template <typename T>
     float Norm(T v, float max) const { return acc_->normalized ? std::max(static_cast<float>(v) / max, -1.f) : static_cast<float>(v); }
 
-    const tinygltf::Model& model_;
     const tinygltf::Accessor* acc_ = nullptr;
     const unsigned char* data_ = nullptr;
     std::size_t stride_ = 0;

@@ -15,7 +15,7 @@ void ScenePlaceholder::OnDestroy() {
 }
 
 Routine ScenePlaceholder::PressBackLater() {
-    co_await WaitSeconds(_autoplayBackAfter);
+    co_await WaitSeconds{_autoplayBackAfter};
     if (Button* b = _backButton.get()) b->onClick.Invoke();
 }
 

@@ -151,6 +151,55 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MarkerNotText", "{\"generated_by\": 3, \"objects\": []}", "unknown key 'generated_by'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Hostile nesting is refused at the place it goes too deep, before a loader can recurse into it.
+TEST_F(AssetDir, DeepNestingIsRefusedWithItsPosition) {
+    auto nestedObjects = [](int n) {
+        std::string s = "{\"objects\": [\n";
+        for (int i = 0; i < n; ++i) s += "{\"name\": \"o\", \"children\": [\n";
+        s += "{}";
+        for (int i = 0; i < n; ++i) s += "]}";
+        return s + "]}";
+    };
+    auto nestedValue = [](int n) {
+        return "{\"objects\": [{\"components\": [{\"type\": \"Loaded\",\n \"steps\": " + std::string(std::size_t(n), '[') +
+               std::string(std::size_t(n), ']') + "}]}]}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"objects", nestedObjects(60), "scenes/deep.json:50:1: objects nested deeper than 48 levels"},
+        {"5000 objects", nestedObjects(5000), "nested deeper than 128 levels of arrays and objects"},
+        {"value", nestedValue(20000), "scenes/deep.json:2:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("scenes/deep.json", c.text);
+        Engine engine;
+        try {
+            SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/deep.json"), "scenes/deep.json"));
+            FAIL() << "loaded";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(engine.scene().objects().empty());
+    }
+    // Just inside the limits loads.
+    Write("scenes/deep.json", nestedObjects(47));
+    Engine engine;
+    SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/deep.json"), "scenes/deep.json"));
+    EXPECT_EQ(engine.scene().objects().size(), 48u);
+}
+
+TEST(JsonDocTest, PositionsOfDeepAndEscapedPointers) {
+    JsonDoc d = JsonDoc::Parse("{\"a/b\": {\"x~y\": [1,\n  [2, 3]]}}", "f.json");
+    EXPECT_EQ(d.Where("/a~1b/x~0y/1/0"), "f.json:2:5");  // where its token ends
+    EXPECT_EQ(d.Where("/a~1b/x~0y/1/9"), "f.json:2:3");  // unknown: the nearest known parent
+    EXPECT_EQ(d.Where("/nope"), "f.json:1:1");
+    EXPECT_EQ(d.Where(""), "f.json:1:1");
+}
+
 TEST_F(AssetDir, BuildListRejectsDuplicateIndexAndMissingFile) {
     Write("scenes/m.json", R"({"objects": []})");
     Write("build.json", R"({"scenes": [{"index": 0, "name": "Menu", "file": "scenes/m.json"},
