@@ -31,7 +31,12 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
+#include <charconv>
 #include <chrono>
+#include <cerrno>
+#include <cstring>
+#include <tuple>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -112,6 +117,51 @@ void ResetServices() {
     PhysicsSystem::Reset();
 }
 
+// Run lengths beyond this are typing mistakes (a million frames is a soak; this is 500 years).
+constexpr std::uint64_t kMaxFrames = 1'000'000'000'000;
+
+// A whole decimal number, all of the text, within [lo, hi].
+std::optional<std::uint64_t> ParseWhole(const std::string& s, std::uint64_t lo, std::uint64_t hi) {
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+// Seconds of game time, as frames of 1/60 s: finite, at least one frame, at most kMaxFrames.
+std::optional<std::uint64_t> ParseSeconds(const std::string& s) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    double frames = std::round(v * 60.0);
+    if (frames < 1 || frames > double(kMaxFrames)) return std::nullopt;
+    return std::uint64_t(frames);
+}
+
+// WxH, all of the text, each side 64..8192.
+std::optional<std::pair<int, int>> ParseSize(const std::string& s) {
+    int w = 0, h = 0, used = 0;
+    if (std::sscanf(s.c_str(), "%5dx%5d%n", &w, &h, &used) != 2 || std::size_t(used) != s.size() || s[0] == '-' ||
+        s[0] == '+' || w < 64 || h < 64 || w > 8192 || h > 8192)
+        return std::nullopt;
+    return std::pair{w, h};
+}
+
+// The data directory must exist (or be made) and take a new file; the reason when not.
+std::string DataDirProblem() {
+    try {
+        const std::string& dir = DataDir::Get();
+        std::string probe = dir + "/.write-test-XXXXXX";
+        int fd = ::mkstemp(probe.data());
+        if (fd < 0) return fmt::format("cannot write to data directory '{}': {}", dir, std::strerror(errno));
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
 void Emit(std::string* sink, std::FILE* f, const std::string& text) {
     if (sink)
         *sink += text;
@@ -127,22 +177,28 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, 1/60 s a frame");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
     cli.add_option("--scene", o.scene, "Scene to start in: a build index or a scene name");
-    auto* framesOpt = cli.add_option("--frames", o.frames, "Frames to run, then stop")->check(CLI::PositiveNumber);
-    auto* secondsOpt = cli.add_option("--seconds", o.seconds, "Seconds of game time to run, then stop")
-                           ->check(CLI::PositiveNumber);
+    std::string framesText, secondsText, seedText;
+    auto* framesOpt = cli.add_option("--frames", framesText, "Frames to run, then stop")->check([](const std::string& s) {
+        return ParseWhole(s, 1, kMaxFrames) ? std::string()
+                                            : fmt::format("expected a whole number of frames from 1 to {}, got '{}'", kMaxFrames, s);
+    });
+    auto* secondsOpt = cli.add_option("--seconds", secondsText, "Seconds of game time to run, then stop")
+                           ->check([](const std::string& s) {
+                               return ParseSeconds(s) ? std::string()
+                                                      : fmt::format("expected a number of seconds from 1/60 to {}, got '{}'",
+                                                                    kMaxFrames / 60, s);
+                           });
     framesOpt->excludes(secondsOpt);
-    cli.add_option("--seed", o.seed, "Seed of the run's random source");
+    cli.add_option("--seed", seedText, "Seed of the run's random source")->check([](const std::string& s) {
+        return ParseWhole(s, 0, UINT64_MAX) ? std::string()
+                                            : fmt::format("expected a whole number from 0 to {}, got '{}'", UINT64_MAX, s);
+    });
     cli.add_option("--input", o.input, "Replay pointer and key events from a JSON-lines file")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "Let a bot steer and press through windows");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
-    cli.add_option("--size", o.size, "Window or render size, WxH")
-        ->check([](const std::string& s) -> std::string {
-            int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192)
-                return "expected WxH, e.g. 720x1280 (64..8192)";
-            return "";
-        });
+    cli.add_option("--size", o.size, "Window or render size, WxH")->check([](const std::string& s) {
+        return ParseSize(s) ? std::string() : fmt::format("expected WxH, e.g. 720x1280 (64..8192), got '{}'", s);
+    });
     cli.set_version_flag("--version", fmt::format("runstrike {} (commit {})", build::kVersion, build::kCommit),
                          "Print the version and the commit it was built from");
     cli.add_flag("--invulnerable", o.invulnerable, "Headless only: the hero takes no damage (soak runs, benchmarks)");
@@ -168,7 +224,10 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         Emit(err, stderr, fmt::format("runstrike: {}\nRun with --help for the options.\n", e.what()));
         return kBadArgs;
     }
-    std::sscanf(o.size.c_str(), "%dx%d", &o.width, &o.height);
+    std::tie(o.width, o.height) = *ParseSize(o.size);
+    if (!framesText.empty()) o.frames = long(*ParseWhole(framesText, 1, kMaxFrames));
+    if (!secondsText.empty()) o.seconds = double(*ParseSeconds(secondsText)) / 60.0;
+    if (!seedText.empty()) o.seed = *ParseWhole(seedText, 0, UINT64_MAX);
     if (o.invulnerable && !o.headless) {
         Emit(err, stderr, "runstrike: --invulnerable needs --headless (it is for soak runs and benchmarks)\n");
         return kBadArgs;
@@ -197,6 +256,10 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     }
 
     if (!o.dataDir.empty()) DataDir::Set(o.dataDir);
+    if (std::string why = DataDirProblem(); !why.empty()) {
+        Emit(err, stderr, fmt::format("runstrike: {}{}\n", o.dataDir.empty() ? "" : "--data-dir: ", why));
+        return kAssetError;
+    }
     ResetServices();
     Input::SetScreenSize({float(o.width), float(o.height)});
     if (!o.input.empty()) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -47,7 +48,10 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
         for (const char* axis : {"x", "y"}) {
             auto v = j.find(axis);
             if (v == j.end() || !v->is_number()) fail(fmt::format("\"{}\" needs a number \"{}\"", PhaseName(e.phase), axis));
-            (axis[0] == 'x' ? e.position.x : e.position.y) = v->get<float>();
+            // 1e999, or 1e39 for a float, reads as infinity: a pointer there breaks every hit test.
+            float value = v->get<float>();
+            if (!std::isfinite(value)) fail(fmt::format("\"{}\" must be a finite number of pixels", axis));
+            (axis[0] == 'x' ? e.position.x : e.position.y) = value;
         }
         if (auto id = j.find("id"); id != j.end()) {
             if (!id->is_number_integer() || id->get<long long>() < 0 || id->get<long long>() > 255)
@@ -94,6 +98,9 @@ InputScript ParseInputScript(std::string_view text, const std::string& fileName)
         } catch (const json::parse_error& e) {
             // nlohmann's message carries the column ("at line 1, column 9").
             throw InputScriptError(fileName, line, std::string("not valid JSON: ") + e.what());
+        } catch (const json::exception& e) {
+            // A number too large for a double (1e999) is refused by the parser itself.
+            throw InputScriptError(fileName, line, std::string("not a usable number: ") + e.what());
         }
         script.events.push_back(ParseLine(j, fileName, line));
     }

@@ -36,6 +36,19 @@ TEST(App, BadArgumentsExitTwoWithAMessage) {
         {{"--headless", "--scene", "99"}, 2, "no scene '99'"},
         {{"--headless", "--scene", "Nowhere"}, 2, "no scene 'Nowhere'"},
         {{"--input", "/no/such/file"}, 2, "--input"},
+        // Values that used to run for ever or print a 309-digit range.
+        {{"--headless", "--seconds", "nan"}, 2, "--seconds: expected a number of seconds from 1/60 to"},
+        {{"--headless", "--seconds", "1e308"}, 2, "got '1e308'"},
+        {{"--headless", "--seconds", "inf"}, 2, "got 'inf'"},
+        {{"--headless", "--seconds", "0.001"}, 2, "got '0.001'"},
+        {{"--headless", "--frames", "18446744073709551616"}, 2, "--frames: expected a whole number of frames from 1 to 1000000000000"},
+        {{"--headless", "--frames", "0"}, 2, "got '0'"},
+        {{"--headless", "--frames", "12x"}, 2, "got '12x'"},
+        {{"--headless", "--seed", "-1"}, 2, "--seed: expected a whole number from 0 to 18446744073709551615, got '-1'"},
+        {{"--headless", "--seed", "1.5"}, 2, "got '1.5'"},
+        {{"--headless", "--size", "720x1280junk"}, 2, "got '720x1280junk'"},
+        {{"--headless", "--data-dir", "/dev/null"}, 3, "--data-dir: cannot create data directory '/dev/null'"},
+        {{"--headless", "--data-dir", "/dev/null/sub"}, 3, "'/dev/null/sub': Not a directory"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"runstrike"};

@@ -16,11 +16,11 @@ public:
     std::string log;
     Routine Waits() {
         log += "a";
-        co_await WaitSeconds(0.5f);
+        co_await WaitSeconds{0.5f};
         log += "b";
         co_await NextFrame();
         log += "c";
-        co_await WaitRealSeconds(0.1f);
+        co_await WaitRealSeconds{0.1f};
         log += "d";
     }
     Routine Child() {

@@ -37,6 +37,9 @@ TEST(InputScriptTest, BadLinesReportTheirLineNumber) {
         {"{\"frame\":1,\"type\":\"up\",\"x\":\"7\",\"y\":2}", 1, "number \"x\""},
         {"{\"frame\":1,\"key\":\"Left\",\"type\":\"move\"}", 1, "key's \"type\""},
         {"{\"frame\":1,\"key\":\"Left\",\"type\":\"down\",\"x\":3}", 1, "unexpected field \"x\""},
+        {"\n{\"frame\":1,\"type\":\"down\",\"x\":1e999,\"y\":2}", 2, "number overflow parsing '1e999'"},
+        {"{\"frame\":1,\"type\":\"down\",\"x\":1e300,\"y\":2}", 1, "\"x\" must be a finite number"},
+        {"{\"frame\":1,\"type\":\"move\",\"x\":1,\"y\":-1e39}", 1, "\"y\" must be a finite number"},
     };
     for (const auto& r : rows) {
         try {
