@@ -80,7 +80,7 @@ class ShieldControl : public LevelUiFixture, public ::testing::WithParamInterfac
 
 TEST_P(ShieldControl, DoubleTapActsOnTheAnswer) {
     StartLevel();
-    ui->SetShieldModeEvent([this] { return GetParam().answer; }, 4);
+    ui->SetShieldModeEvent([answer = GetParam().answer] { return answer; }, 4);
     auto* control = Find("HUD/Shield/Control")->GetComponent<DoubleClickController>();
     control->Tap(10.0);
     control->Tap(10.2);
