@@ -58,6 +58,7 @@ public:
     static void SetHeroIndex(int index) { _indexHero = index; }
     static int HeroIndex() { return _indexHero; }
     static bool NeedUpgrade() { return _needUpgrade; }
+    static void SetNeedUpgrade(bool need) { _needUpgrade = need; }
     // Tests: the statics back to a fresh start.
     static void ResetStatics();
 

@@ -243,8 +243,8 @@ void StartUI_2::BuildLevelsList() {
     GameObject* content = _listLevelsContent.get();
     if (!content) return;
     if (auto* closing = _noAwailableItem.get()) closing->transform().SetParent(nullptr, false);
-    // Read here rather than relying on the controller having started first.
-    Serializator::DeSerializeLevelsData();
+    // The store reads the records at its start, whichever scene uses it first; reading the file again
+    // here would report a missing or damaged file a second time.
     const auto& records = Serializator::LevelsData();
     for (int i = 0; i < LEVEL_ROWS; ++i) {
         if (!_levelItemTemplate) break;

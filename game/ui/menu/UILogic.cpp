@@ -121,7 +121,10 @@ void UILogic::Start() {
             s->InitializeSettings(_settingsData->LevelSoundValue, _settingsData->Sensitivity, _settingsData->SoundValue,
                                   _settingsData->Quality, _settingsData->ShowFPS);
 
-        if (Level::NeedUpgrade()) StartRoutine(EnterUpgradeAtStart());
+        if (Level::NeedUpgrade()) {
+            Level::SetNeedUpgrade(false);  // shown once; later menu starts open the start screen
+            StartRoutine(EnterUpgradeAtStart());
+        }
 
         if (BuyUI* b = _buyUI.get())
             for (int k = 0; k < 3 && std::size_t(k) < b->_skinButtons.size(); ++k) b->SetSkinButtonAction(k, [this, k] { Skin(k); });
@@ -247,6 +250,7 @@ void UILogic::BackToUI() {
         c->AnimatePositionFar();
     }
     _currentHeroIndex = _selectedHeroIndex;
+    UpdateStats();  // the stats beside the model are the selected hero's, not the last one browsed
 }
 
 Routine UILogic::EnterUpgradeScreen() {
@@ -358,23 +362,28 @@ void UILogic::UpgradeHero() {
 }
 
 void UILogic::Skin(int index) {
-    if (_meshes.empty() || std::size_t(_currentHeroIndex) >= _meshes.size()) return;
-    GameObject* first = _meshes.front().get();
+    if (std::size_t(_currentHeroIndex) >= _meshes.size()) return;
     GameObject* entry = _meshes[std::size_t(_currentHeroIndex)].get();
-    if (!first || !entry) return;
-    std::size_t n = std::min(first->transform().childCount(), entry->transform().childCount());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto* r = entry->transform().GetChild(i)->gameObject().GetComponent<MeshRenderer>();
-        if (!r) continue;
-        if (index == 0) {
-            Log::Message(" i = 0");
-            r->material = _defMaterial;
-        } else if (index == 1) {
-            Log::Message("i = 1");
-            if (!_materials_2.empty()) r->material = _materials_2.front();
-        } else if (index == 2) {
-            Log::Message("i = 2");
-        }
+    if (!entry) return;
+    Log::Message(index == 0 ? " i = 0" : "i = " + std::to_string(index));
+    // Every part of the model, however deep, not only its direct children.
+    std::vector<MeshRenderer*> parts;
+    std::vector<Transform*> open{&entry->transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        if (auto* r = t->gameObject().GetComponent<MeshRenderer>()) parts.push_back(r);
+        for (Transform* c : t->children()) open.push_back(c);
+    }
+    auto own = [this](MeshRenderer* r) -> std::string* {
+        for (auto& [ref, material] : _ownMaterials)
+            if (ref.get() == r) return &material;
+        return nullptr;
+    };
+    for (MeshRenderer* r : parts) {
+        if (!own(r)) _ownMaterials.emplace_back(r, r->material);
+        if (index == 0) r->material = *own(r);
+        else if (index == 1 && !_materials_2.empty()) r->material = _materials_2.front();
     }
 }
 

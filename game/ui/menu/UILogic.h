@@ -97,6 +97,9 @@ private:
     std::vector<HeroData> _dataHeroes;
     PlayerData* _playerData = nullptr;
     int _selectedHeroIndex = 0;
+    // Each hero model part's own material, noted before a skin first changes it, so skin 0 can
+    // give the hero back its colours.
+    std::vector<std::pair<Ref<MeshRenderer>, std::string>> _ownMaterials;
     int _currentHeroIndex = 0;
     std::shared_ptr<SettingsData> _settingsData;
     int _gameMode = 0;

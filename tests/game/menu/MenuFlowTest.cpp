@@ -137,26 +137,83 @@ TEST_F(MenuFlow, BrowsingWrapsAndLeavingTheShopShowsTheSelectedHero) {
     EXPECT_LT(glm::length(camera->transform().position() - want), 1e-3f);
 }
 
-TEST_F(MenuFlow, SkinButtonsRetintTheShownHeroAndSaveNothing) {
+TEST_F(MenuFlow, SkinButtonsRetintTheWholeShownHeroAndSkinZeroGivesItsOwnColoursBack) {
     FinishTutorial();
     Click(HEROES);
-    Transform& model = Object("Stage/Hero0/Model")->transform();
-    std::vector<MeshRenderer*> parts;
-    for (Transform* c : model.children())
-        if (auto* r = c->gameObject().GetComponent<MeshRenderer>()) parts.push_back(r);
-    ASSERT_FALSE(parts.empty());
+    // Every part of the model, down to the head's eyes and the gun in the hand.
+    std::vector<std::pair<MeshRenderer*, std::string>> parts;
+    std::vector<Transform*> open{&Object("Stage/Hero0/Model")->transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        if (auto* r = t->gameObject().GetComponent<MeshRenderer>()) parts.emplace_back(r, r->material);
+        for (Transform* c : t->children()) open.push_back(c);
+    }
+    ASSERT_GT(parts.size(), 8u);
+    std::size_t white = 0;
+    for (auto& [r, own] : parts) white += own == "#FFFFFF";
+    ASSERT_LT(white, parts.size()) << "the hero has colours of its own";
     auto saved = Serializator::DeSerializeHeroes();
     Log::StartCapture();
     Click(SHOP + "/PricePlace/Skins/Skin1");
-    for (auto* r : parts) EXPECT_EQ(r->material, "#FFD54A") << r->gameObject().name();
+    for (auto& [r, own] : parts) EXPECT_EQ(r->material, "#FFD54A") << r->gameObject().name();
     Click(SHOP + "/PricePlace/Skins/Skin2");
-    for (auto* r : parts) EXPECT_EQ(r->material, "#FFD54A");
+    for (auto& [r, own] : parts) EXPECT_EQ(r->material, "#FFD54A");
     Click(SHOP + "/PricePlace/Skins/Skin0");
-    for (auto* r : parts) EXPECT_EQ(r->material, "#FFFFFF");
+    for (auto& [r, own] : parts) EXPECT_EQ(r->material, own) << r->gameObject().name();
+    Click(SHOP + "/PricePlace/Skins/Skin0");  // twice changes nothing
+    for (auto& [r, own] : parts) EXPECT_EQ(r->material, own) << r->gameObject().name();
     EXPECT_TRUE(Log::ContainsCaptured("i = 1"));
     EXPECT_TRUE(Log::ContainsCaptured(" i = 0"));
     Log::StopCapture();
     EXPECT_EQ(Serializator::DeSerializeHeroes(), saved);
+}
+
+TEST_F(MenuFlow, BackFromTheShopShowsTheSelectedHerosStats) {
+    FinishTutorial();
+    auto* stats = Get<StartUI_2>("Canvas/StartUI_2");
+    auto shown = [&] {
+        return stats->_textCountLifes->text + "|" + stats->_textDamage->text + "|" + stats->_textShieldTime->text + "|" +
+               stats->_textRate->text;
+    };
+    std::string selected = shown();
+    Click(HEROES);
+    Click(SHOP + "/Next");
+    Click(SHOP + "/Next");
+    Click(SHOP + "/Next");
+    ASSERT_NE(shown(), selected) << "the browsed hero has other stats";
+    Click(SHOP + "/Back");
+    EXPECT_EQ(shown(), selected);
+}
+
+TEST_F(MenuFlow, AnUpgradeRequestFromALevelOpensTheUpgradeScreenOnce) {
+    FinishTutorial();
+    Level::SetNeedUpgrade(true);  // as the level's upgrade button leaves it, back to the menu
+    SceneManager::LoadNow(*SceneManager::Find(0));
+    Frame();
+    Seconds(1.5f);
+    EXPECT_TRUE(Shown(UP));
+    EXPECT_FALSE(Level::NeedUpgrade());
+    SceneManager::LoadNow(*SceneManager::Find(0));  // say, after the next level
+    Frame();
+    Seconds(1.5f);
+    EXPECT_FALSE(Shown(UP));
+    EXPECT_TRUE(Shown(PLAY));
+}
+
+TEST_F(MenuFlow, AMissingLevelsFileIsReportedOnceAMenuStart) {
+    auto reports = [&] {
+        std::ifstream log(DataDir::Get() + "/ErrorLoger.txt");
+        std::string all((std::istreambuf_iterator<char>(log)), {});
+        std::size_t n = 0;
+        for (auto at = all.find("DeSerializeLevelsData 307"); at != std::string::npos;
+             at = all.find("DeSerializeLevelsData 307", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(reports(), 1u);  // the menu SetUp started on a fresh install
+    Relaunch();
+    EXPECT_EQ(reports(), 2u);
 }
 
 // ---- upgrades ----------------------------------------------------------------------------------
