@@ -186,21 +186,6 @@ TEST_F(MenuFlow, BackFromTheShopShowsTheSelectedHerosStats) {
     EXPECT_EQ(shown(), selected);
 }
 
-TEST_F(MenuFlow, AnUpgradeRequestFromALevelOpensTheUpgradeScreenOnce) {
-    FinishTutorial();
-    Level::SetNeedUpgrade(true);  // as the level's upgrade button leaves it, back to the menu
-    SceneManager::LoadNow(*SceneManager::Find(0));
-    Frame();
-    Seconds(1.5f);
-    EXPECT_TRUE(Shown(UP));
-    EXPECT_FALSE(Level::NeedUpgrade());
-    SceneManager::LoadNow(*SceneManager::Find(0));  // say, after the next level
-    Frame();
-    Seconds(1.5f);
-    EXPECT_FALSE(Shown(UP));
-    EXPECT_TRUE(Shown(PLAY));
-}
-
 TEST_F(MenuFlow, AMissingLevelsFileIsReportedOnceAMenuStart) {
     auto reports = [&] {
         std::ifstream log(DataDir::Get() + "/ErrorLoger.txt");

@@ -69,7 +69,7 @@ TEST_F(MenuLoop, PurseRecordsRosterAndSettingsSurviveLevelsAndARestart) {
     check("after a restart");
 }
 
-TEST_F(MenuLoop, AnUpgradeAskedForInALevelOpensTheUpgradeScreenAtEveryMenuStart) {
+TEST_F(MenuLoop, AnUpgradeAskedForInALevelOpensTheUpgradeScreenOnce) {
     FinishTutorial();
     Click("Canvas/StartUI/Play");
     Frames(10);
@@ -83,11 +83,12 @@ TEST_F(MenuLoop, AnUpgradeAskedForInALevelOpensTheUpgradeScreenAtEveryMenuStart)
     EXPECT_FALSE(Shown("Canvas/StartUI/Play"));
     EXPECT_FALSE(Shown("Canvas/BuyUI/Buy"));
     EXPECT_EQ(TextOf("Canvas/UpgradeUI/Root/Panel/Info"), "Upgrade lifes count from 3 to 4");
-    // The request is never cleared: the next menu start goes there again.
+    // Shown once: the next menu start opens the start screen.
     SceneManager::LoadScene(0);
     Frames(2);
     Seconds(1.2f);
-    EXPECT_TRUE(Shown("Canvas/UpgradeUI/Root/Panel"));
+    EXPECT_FALSE(Shown("Canvas/UpgradeUI/Root/Panel"));
+    EXPECT_TRUE(Shown("Canvas/StartUI/Play"));
 }
 
 }  // namespace
