@@ -132,7 +132,7 @@ def hazard(kind, x, z, name, **kw):
     y = 1.0 if kind in ("Heart", "ShieldPickup", "Rate2X", "ElectroCrystal") else 0.0
     return inst(paths[kind], name, (x, y, z), **kw)
 
-def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 7, 8), can_periodicity=True):
+def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 8), can_periodicity=True):
     root = f"{S['name']}{key}"
     d, removable = deck(S, root)
     hard_objs = [group(f"Hard{i}", [h], active=False) for i, h in enumerate(hard)]
