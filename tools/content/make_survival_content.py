@@ -406,7 +406,9 @@ top_objects = [
                                            "startSize": [0.1, 0.25], "startLifetime": [1.0, 2.0], "startColor": "#FFD23D",
                                            "startColor2": "#FF3EA5", "gravityModifier": 0.2, "shape": "Sphere", "shapeRadius": 3,
                                            "material": "Additive:#FFFFFF"}])]),
-    inst("prefabs/heroes/Hero0.json", "Hero", (0, 0.95, 0), rotation=[0, 180, 0]),
+    # It stands: no run, only the fall when the shot arrives.
+    inst("prefabs/heroes/Hero0.json", "Hero", (0, 0.95, 0), rotation=[0, 180, 0],
+         components=[{"type": "HeroMover", "enabled": False}, {"type": "HeroDestroyer", "enabled": True}]),
     # The shot that ends the celebration: it flies at the hero along -z.
     obj("Shot", (0, 1.2, 24), tag="EnemyBullet", comps=[
         {"type": "Rigidbody", "mass": 0.05, "useGravity": False},

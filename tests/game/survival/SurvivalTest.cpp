@@ -1,0 +1,243 @@
+// The survival run: score and its labels, the best score and the top-score detour, continues,
+// music, the distance total; the real "Survival" scene run for several seasons; the top-score
+// scene.
+#include "../level/LevelFixture.h"
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/survival/SurvivalLogic.h"
+#include "game/survival/SurvivalUI.h"
+#include "game/survival/TopScoreLogic.h"
+#include "game/track/RoadGenerator.h"
+
+namespace rs::test {
+namespace {
+
+TEST(SurvivalScoreText, PadsToSevenDigits) {
+    struct Row {
+        int value;
+        const char* text;
+    };
+    for (Row r : {Row{0, "0000000"}, Row{123, "0000123"}, Row{999999, "0999999"}, Row{1234567, "1234567"},
+                  Row{12345678, "12345678"}})
+        EXPECT_EQ(SurvivalUI::ScoreText(r.value), r.text) << r.value;
+}
+
+class SurvivalFixture : public LevelFixture {
+protected:
+    struct Labels {
+        Text *score, *finish, *crystals, *electro, *kills, *continues;
+    };
+    // A survival mini level with the survival controller and its labels, started.
+    void StartSurvival(int storedBest) {
+        Serializator::Serialize(DataName::MaxScore, storedBest);
+        mini = BuildMiniLevel(8, 100000, true);
+        GameObject* go = GameObject::Create("Survival");
+        auto* ui = go->AddComponent<SurvivalUI>();
+        auto text = [&](const char* name) { return GameObject::Create(name, &go->transform())->AddComponent<Text>(); };
+        labels = {text("Score"), text("Finish"), text("Crystals"), text("Electro"), text("Kills"), text("Continues")};
+        ui->_scoreValueText = labels.score;
+        ui->_scoreFinishValueText = labels.finish;
+        ui->_catchedCrystals = labels.crystals;
+        ui->_catchedUCrystals = labels.electro;
+        ui->_killsCount = labels.kills;
+        ui->_contiuneCount = labels.continues;
+        GameObject* button = GameObject::Create("ContinueButton");
+        continueImage = button->AddComponent<Image>();
+        continueButton = button->AddComponent<Button>();
+        logic = go->AddComponent<SurvivalLogic>();
+        logic->_survivalUI = ui;
+        logic->_continueImage = continueImage;
+        logic->_continueButton = continueButton;
+        StartMiniLevel(mini);
+        logic->_level = &level();
+        Frames(1);
+    }
+    // Puts the hero where the score reads `score`.
+    void PlaceHeroAtScore(int score) {
+        glm::vec3 p = hero().transform().position();
+        hero().transform().setPosition({p.x, p.y, float(score) - logic->DeltaRelocation() + 0.5f});
+    }
+    void Kill() {
+        GameObject* pit = GameObject::Create("Pit");
+        pit->setTag("Dead");
+        level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+    }
+    std::string PendingOrActiveScene() {
+        Frames(1);
+        return SceneManager::ActiveName();
+    }
+
+    Mini mini;
+    Labels labels{};
+    SurvivalLogic* logic = nullptr;
+    Image* continueImage = nullptr;
+    Button* continueButton = nullptr;
+};
+
+using SurvivalTest = SurvivalFixture;
+
+TEST_F(SurvivalTest, ScoreIsTheHerosZPlusTheRelocationAndShowsPadded) {
+    StartSurvival(100000);
+    Frames(30);
+    float z = hero().transform().position().z;
+    // Scored at the physics step; the hero runs on in the frame's update.
+    EXPECT_NEAR(logic->score, z + SurvivalLogic::START_RELOCATION, 1.0) << "the start marker is at 0: score from 65";
+    logic->AddDeltaRelocation(1000);
+    Frames(1);
+    EXPECT_NEAR(logic->score, hero().transform().position().z + 1065, 1.5);
+    EXPECT_EQ(labels.score->text, SurvivalUI::ScoreText(logic->score));
+    EXPECT_EQ(labels.continues->text, "1/3");
+}
+
+struct BestRow {
+    int stored;
+    int diesAt;
+    int storedAfter;
+    bool detour;
+};
+class BestScore : public SurvivalFixture, public ::testing::WithParamInterface<BestRow> {};
+
+TEST_P(BestScore, StoredAtTheDeathThatBeatsItAndNotOtherwise) {
+    const BestRow& row = GetParam();
+    StartSurvival(row.stored);
+    PlaceHeroAtScore(row.diesAt);
+    engine->Frame(1.0f / 60.0f);
+    // The detour is armed as soon as the best is passed; the best is stored only at the death.
+    EXPECT_EQ(Serializator::DeSerializeData(DataName::MaxScore), row.stored);
+    PlaceHeroAtScore(row.diesAt);
+    Kill();
+    EXPECT_EQ(Serializator::DeSerializeData(DataName::MaxScore), row.storedAfter);
+    EXPECT_EQ(labels.finish->text, std::to_string(row.diesAt) + "m");
+    EXPECT_EQ(logic->MaxScore(), row.stored) << "the best from the scene's start stays the yardstick";
+    if (row.detour) {
+        EXPECT_EQ(TopScoreLogic::TopScoreValue, row.diesAt);
+    }
+    level().LoadMainMenu();
+    EXPECT_EQ(PendingOrActiveScene(), row.detour ? "Top Score Scene" : "Menu");
+    if (row.detour) {
+        EXPECT_TRUE(TopScoreLogic::OutInMenu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BestScore,
+                         ::testing::Values(BestRow{2000, 1234, 2000, false}, BestRow{2000, 2500, 2500, true},
+                                           BestRow{0, 70, 70, true}, BestRow{2000, 2000, 2000, false}),
+                         [](const auto& info) {
+                             return "Best" + std::to_string(info.param.stored) + "DiesAt" + std::to_string(info.param.diesAt);
+                         });
+
+TEST_F(SurvivalTest, ReplayAfterABeatenBestGoesThroughTheTopScoreSceneBackToSurvival) {
+    StartSurvival(0);
+    Frames(2);
+    level().Restart();
+    EXPECT_FALSE(TopScoreLogic::OutInMenu);
+    EXPECT_EQ(PendingOrActiveScene(), "Top Score Scene");
+}
+
+TEST_F(SurvivalTest, LeavingAliveStoresTheBeatenBestAndAddsTheDistance) {
+    StartSurvival(100);
+    PlaceHeroAtScore(900);
+    Frames(1);
+    int run = logic->ScoreNow();
+    int before = PlayerData::GetPlayerData().DistanceSum();
+    Destroy(&logic->gameObject());
+    Frames(1);  // the hero runs on until the end of the frame
+    int stored = Serializator::DeSerializeData(DataName::MaxScore);
+    EXPECT_NEAR(stored, run, 1);
+    EXPECT_EQ(PlayerData::GetPlayerData().DistanceSum(), before + stored);
+    EXPECT_EQ(PlayerData::GetPlayerData().DistanceSumDaily(), stored);
+    EXPECT_EQ(Serializator::DeSerializeData(DataName::DistanceSum), before + stored) << "saved, not left for a later save";
+}
+
+TEST_F(SurvivalTest, ARunThatTakesTheTotalPastFiveThousandMetresAnnouncesStayer) {
+    StartSurvival(100000);
+    std::vector<std::string> done;
+    PlayerData::GetPlayerData().AchieveDoneAction += [&](const std::string& text, int) { done.push_back(text); };
+    PlaceHeroAtScore(5200);
+    Frames(1);
+    Destroy(&logic->gameObject());
+    Frames(1);
+    EXPECT_NE(std::find(done.begin(), done.end(), "Run throw 5000 m"), done.end());
+}
+
+TEST_F(SurvivalTest, ContinuesCountOnTheLabelAndASecondOneGreysTheButton) {
+    StartSurvival(100000);
+    Kill();
+    level().Contiune();
+    Frames(1);
+    EXPECT_EQ(labels.continues->text, "2/3");
+    EXPECT_FALSE(logic->HeroIsDestroy());
+    EXPECT_TRUE(continueButton->interactable);
+    // The new hero is the one scored and watched.
+    Kill();
+    EXPECT_TRUE(logic->HeroIsDestroy());
+    level().Contiune();
+    Frames(1);
+    EXPECT_EQ(labels.continues->text, "3/3");
+    EXPECT_FALSE(continueButton->interactable);
+    EXPECT_LT(continueImage->color.r, 0.6f);
+}
+
+TEST_F(SurvivalTest, MusicPiecesFollowTheirDurationsAndTheLastLoops) {
+    Frames(1);
+    GameObject* go = GameObject::Create("Music");
+    go->SetActive(false);
+    auto* source = go->AddComponent<AudioSource>();
+    auto* s = go->AddComponent<SurvivalLogic>();
+    s->_levelAudioSource = source;
+    s->_levelClipsList = {"MusicMeadow", "MusicDesert", "MusicSnow"};
+    s->_levelSoundsDurations = {30, 45};
+    go->SetActive(true);
+    auto clip = [&] { return source->clip() ? source->clip()->name : std::string(); };
+    Frames(29 * 60);
+    EXPECT_EQ(clip(), "");
+    Frames(2 * 60);
+    EXPECT_EQ(clip(), "MusicDesert");
+    EXPECT_TRUE(source->loop());
+    Frames(43 * 60);
+    EXPECT_EQ(clip(), "MusicDesert");
+    Frames(2 * 60);
+    EXPECT_EQ(clip(), "MusicSnow");
+    Frames(120 * 60);
+    EXPECT_EQ(clip(), "MusicSnow");
+    EXPECT_TRUE(source->loop());
+}
+
+// ---- the real scene -------------------------------------------------------------------------
+
+TEST_F(SurvivalTest, AnEndlessRunKeepsItsLiveObjectsBounded) {
+    engine->options().invulnerable = true;
+    engine->options().autoplay = true;
+    SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
+    Frames(2);
+    auto* gen = GameObject::Find("RoadGenerator")->GetComponent<RoadGenerator>();
+    ASSERT_NE(gen, nullptr);
+    // Seasons go by fast when the road is placed directly; the hero keeps its pace meanwhile.
+    std::vector<std::size_t> counts;
+    int lastSeason = gen->SeasonIndex();
+    int seasons = 0;
+    for (int frame = 0; frame < 60 * 600 && seasons < 5; ++frame) {
+        engine->Frame(1.0f / 60.0f);
+        if (gen->SeasonIndex() != lastSeason) {
+            lastSeason = gen->SeasonIndex();
+            ++seasons;
+            counts.push_back(engine->scene().objects().size());
+        }
+    }
+    ASSERT_GE(seasons, 5) << "the bot crossed bridges";
+    std::size_t early = *std::max_element(counts.begin(), counts.begin() + 2);
+    std::size_t late = *std::max_element(counts.begin() + 2, counts.end());
+    EXPECT_LT(late, early * 13 / 10) << "objects grow with the run";
+    EXPECT_LT(gen->LiveRoads(), 20u);
+    EXPECT_LT(gen->LiveTrash(), 90u);
+    EXPECT_GT(engine->report()["distance"].get<int>(), 2000);
+    EXPECT_EQ(engine->report()["season"], gen->SeasonIndex());
+}
+
+}  // namespace
+}  // namespace rs::test
