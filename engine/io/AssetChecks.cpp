@@ -8,12 +8,68 @@
 #include <filesystem>
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace rs::AssetChecks {
 namespace {
 std::map<std::string, Check>& Checks() {
     static std::map<std::string, Check> c;
     return c;
+}
+
+// Every prefab a file names, wherever it names it: an instance ("prefab": "prefabs/X.json"), a
+// reference field ("@prefabs/X.json") or a plain path field ("prefabs/X.json").
+void CollectPrefabs(const Json& j, std::set<std::string>& out) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (!s.empty() && s[0] == '@') s.erase(0, 1);
+        if (s.rfind("prefabs/", 0) == 0 && s.size() > 5 && s.compare(s.size() - 5, 5, ".json") == 0) out.insert(s);
+    } else if (j.is_structured()) {
+        for (const Json& v : j) CollectPrefabs(v, out);
+    }
+}
+
+std::vector<std::string> JsonFilesUnder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    fs::path dir = fs::path(Assets::Root()) / folder;
+    if (!fs::exists(dir)) return files;
+    for (auto& f : fs::recursive_directory_iterator(dir))
+        if (f.is_regular_file() && f.path().extension() == ".json")
+            files.push_back(fs::relative(f.path(), Assets::Root()).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// What a designer most often gets wrong besides a broken file: a level written but never listed
+// (nothing can reach it), and a prefab left behind that no scene uses.
+void CheckReachable(std::vector<std::string>& errors) {
+    std::set<std::string> listed, used;
+    std::vector<std::string> queue;
+    for (auto& e : SceneManager::Build()) {
+        listed.insert(e.file);
+        queue.push_back(e.file);
+    }
+    for (auto& rel : JsonFilesUnder("scenes"))
+        if (!listed.count(rel)) errors.push_back(rel + ": not in build.json, so nothing can reach it (list it or delete it)");
+    std::set<std::string> seen(queue.begin(), queue.end());
+    while (!queue.empty()) {
+        std::string rel = queue.back();
+        queue.pop_back();
+        std::set<std::string> found;
+        try {
+            CollectPrefabs(JsonDoc::Load(Assets::Path(rel), rel).root(), found);
+        } catch (const AssetError&) {
+            continue;  // already reported by the load itself
+        }
+        for (auto& p : found)
+            if (seen.insert(p).second) {
+                used.insert(p);
+                queue.push_back(p);
+            }
+    }
+    for (auto& rel : JsonFilesUnder("prefabs"))
+        if (!used.count(rel)) errors.push_back(rel + ": no scene uses this prefab (use it or delete it)");
 }
 
 // Scenes are built into a scene that is not live, so no component code runs while checking.
@@ -32,21 +88,14 @@ void CheckScenesAndPrefabs(std::vector<std::string>& errors) {
             errors.push_back(ex.what());
         }
     }
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(Assets::Root()) / "prefabs";
-    if (!fs::exists(dir)) return;
-    std::vector<std::string> files;
-    for (auto& f : fs::recursive_directory_iterator(dir))
-        if (f.is_regular_file() && f.path().extension() == ".json")
-            files.push_back(fs::relative(f.path(), Assets::Root()).generic_string());
-    std::sort(files.begin(), files.end());
-    for (auto& rel : files) {
+    for (auto& rel : JsonFilesUnder("prefabs")) {
         try {
             Assets::Prefab(rel);
         } catch (const AssetError& ex) {
             errors.push_back(ex.what());
         }
     }
+    CheckReachable(errors);
 }
 }  // namespace
 

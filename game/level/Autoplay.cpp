@@ -23,6 +23,7 @@ RS_REGISTER(Autoplay)
 namespace {
 constexpr int kFinger = 7;
 constexpr float kMaxPixelsPerFrame = 36;
+constexpr const char* REVIEW_QUESTION = "ReviewZone/Canvas/Question";
 
 std::string PathOf(const GameObject& go) {
     std::string p = go.name();
@@ -117,6 +118,9 @@ void Autoplay::Update() {
     Level* level = Level::CurrentLevel.get();
     if (!level) return;
     std::string window = level->_ui ? level->_ui->OpenWindow() : std::string();
+    // The review question pauses the game with its own panel; a player answers it like a window.
+    if (window.empty())
+        if (GameObject* q = GameObject::Find(REVIEW_QUESTION); q && q->activeInHierarchy()) window = "review";
     if (window != _lastWindow) {
         _lastWindow = window;
         _windowTime = 0;
@@ -135,6 +139,7 @@ void Autoplay::Update() {
         _clicked = true;
         if (window == "result") Click("Result/Next");
         else if (window == "pause") Click("Pause/Resume");
+        else if (window == "review") Input::QueueClick(std::string(REVIEW_QUESTION) + "/Panel/No");
         else if (window == "death") {
             // The continue button is shown only while the scene's one continue is left.
             GameObject* cont = GameObject::Find(PathOf(level->_ui->gameObject()) + "/Death/Continue");

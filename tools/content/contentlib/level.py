@@ -238,7 +238,7 @@ class Level:
 
     def review(self, z):
         """The review question, asked once when the hero passes."""
-        self.put("menu/ReviewZone", 0, z)
+        self.put("menu/ReviewZone", 0, z, name="ReviewZone")  # the bot finds the question by this name
 
     # ---- the scene ----
 

@@ -19,6 +19,7 @@ BEATS = [
     ("enemy", 540, "Shooter", -1.5),
     ("enemy", 548, "Walker", 1.5),
     ("pickup", 580, "Rate2X"),
+    ("review", 595),
     ("enemy", 615, "Walker", 0),
     ("pickup", 650, "ElectroCrystal", -2), ("pickup", 660, "ElectroCrystal", 2),
     ("pickup", 690, "ShieldPickup"),
