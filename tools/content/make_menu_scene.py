@@ -5,11 +5,16 @@ import json, os
 from contentlib import output
 
 def hexc(h, a=1.0):
-    h = h.lstrip('#'); return [round(int(h[i:i+2], 16)/255, 3) for i in (0, 2, 4)] + [a]
+    """A colour as the one form every generated file uses: "#RRGGBB", or "#RRGGBBAA" when see-through."""
+    h = h.lstrip('#').upper()
+    return "#" + h if a >= 1 else "#%s%02X" % (h, round(a * 255))
 
-GREEN = hexc("3CC35A"); GREY = hexc("9AA0AA"); VIOLET = hexc("8B5CF6"); WHITE = [1,1,1,1]
-INK = hexc("2B2D42"); PANEL = [1,1,1,0.92]; DIM = [0.05,0.07,0.15,0.55]; CYAN = hexc("3EC8F2")
-GOLD = hexc("FFC93C"); RED = hexc("F0506E"); TRACK = hexc("DDE3EE"); SHADOW=[0,0,0,0.25]
+def rgba(r, g, b, a=1.0):
+    return hexc("%02X%02X%02X" % tuple(round(v * 255) for v in (r, g, b)), a)
+
+GREEN = hexc("3CC35A"); GREY = hexc("9AA0AA"); VIOLET = hexc("8B5CF6"); WHITE = hexc("FFFFFF")
+INK = hexc("2B2D42"); PANEL = rgba(1,1,1,0.92); DIM = rgba(0.05,0.07,0.15,0.55); CYAN = hexc("3EC8F2")
+GOLD = hexc("FFC93C"); RED = hexc("F0506E"); TRACK = hexc("DDE3EE"); SHADOW = rgba(0,0,0,0.25)
 
 def O(name, comps=(), children=(), active=True, **kw):
     o = {"name": name}
@@ -54,7 +59,7 @@ def BUTTON(name, rect, color, text=None, size=60, icon_sprite=None, icon_color=W
         kids.append(icon("Icon", icon_sprite, R((0.5,0.5), (ix, 4), (icon_size, icon_size)), icon_color))
     if text is not None:
         tl = {"type": "RectLayout", "anchorMin": [0,0], "anchorMax": [1,1], "anchoredPosition": [ (icon_size/2+10) if (icon_sprite and icon_x is None) else 0, 4], "sizeDelta": [-(icon_size+40) if (icon_sprite and icon_x is None) else -30, 0]}
-        kids.append(O("Label", [tl, TXT(text, size, text_color, bold=True, bestFit=True, outline=False, shadow=True, shadowColor=[0,0,0,0.25], shadowOffset=[0,-3])]))
+        kids.append(O("Label", [tl, TXT(text, size, text_color, bold=True, bestFit=True, outline=False, shadow=True, shadowColor=SHADOW, shadowOffset=[0,-3])]))
     kids += list(children)
     return O(name, [rect, IMG(color, sprite), {"type": "Button"}], kids, active=active)
 
@@ -71,7 +76,7 @@ def marker(name, rect):
     return O(name, [rect])
 
 def window(name, title, panel_size, kids, active=False, backdrop=True):
-    panel = O("Panel", [R((0.5,0.5),(0,0),panel_size), IMG([1, 1, 1, 0.98], "Panel")],
+    panel = O("Panel", [R((0.5,0.5),(0,0),panel_size), IMG(rgba(1, 1, 1, 0.98), "Panel")],
               [label("Title", title, R((0.5,1),(0,-80),(panel_size[0]-80, 100)), size=64, bold=True)] + kids)
     items = []
     if backdrop: items.append(O("Backdrop", [STRETCH(), IMG(DIM, None)]))
@@ -327,16 +332,16 @@ def list_window(name, title, content_name, tabs=False):
         top = -290
     base = f"Overlay/{name}/Panel/List"
     kids.append(O("List", [{"type": "RectLayout", "anchorMin": [0,0], "anchorMax": [1,1], "anchoredPosition": [0, (top+40)/2 ], "sizeDelta": [-40, top-40]},
-        IMG([0,0,0,0.04], "Panel"), {"type": "Mask"}, {"type": "ScrollRect", "content": f"{base}/{content_name}", "viewport": base}], [
+        IMG(rgba(0,0,0,0.04), "Panel"), {"type": "Mask"}, {"type": "ScrollRect", "content": f"{base}/{content_name}", "viewport": base}], [
         O(content_name, [R((0.5,1),(0,0),(0,0), pivot=(0.5,1), amin=(0,1), amax=(1,1)),
             {"type": "VerticalLayout", "padding": [0, 20, 0, 20], "spacing": 20, "controlChildWidth": False, "fitHeight": True}])]))
-    panel = O("Panel", [STRETCH((30, 160, 30, 160)), IMG([1, 1, 1, 0.97], "Panel")],
+    panel = O("Panel", [STRETCH((30, 160, 30, 160)), IMG(rgba(1, 1, 1, 0.97), "Panel")],
               [label("Title", title, R((0.5,1),(-60,-85),(700,100)), size=60, bold=True)] + kids)
     return O(name, [STRETCH()], [panel])
 
 levels_window = list_window("LevelsWindow", "Levels", "Content")
 levels_window["children"][0]["children"].append(
-    O("NoMore", [R((0.5,1),(0,0),(960,140)), IMG([1,1,1,0.6], "Panel")], [label("Text", "More levels are on the way", STRETCH(), size=40, color=hexc("5C6178"))]))
+    O("NoMore", [R((0.5,1),(0,0),(960,140)), IMG(rgba(1,1,1,0.6), "Panel")], [label("Text", "More levels are on the way", STRETCH(), size=40, color=hexc("5C6178"))]))
 ach_window = list_window("AchievesWindow", "Rewards", "Content", tabs=True)
 
 start_ui2 = O("StartUI_2", [STRETCH(), {"type": "StartUI_2",
@@ -464,7 +469,7 @@ def review_zone():
         O("Canvas", [{"type": "Canvas", "sortingOrder": 20}], [
             O("Question", [STRETCH()], [
                 O("Backdrop", [STRETCH(), IMG(DIM, None)]),
-                O("Panel", [R((0.5,0.5),(0,0),(900,760)), IMG([1,1,1,0.98], "Panel")], [
+                O("Panel", [R((0.5,0.5),(0,0),(900,760)), IMG(rgba(1,1,1,0.98), "Panel")], [
                     label("Title", "Enjoying the run?", R((0.5,1),(0,-90),(800,100)), size=64, bold=True),
                     label("Body", "Rate the game and get 100 crystals!", R((0.5,1),(0,-250),(780,160)), size=44),
                     icon("Gem", "Crystal", R((0.5,1),(0,-390),(110,110))),
