@@ -1,6 +1,7 @@
 #include "game/ui/menu/StartUI_2.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/io/SceneManager.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
@@ -246,7 +247,10 @@ void StartUI_2::BuildLevelsList() {
     // The store reads the records at its start, whichever scene uses it first; reading the file again
     // here would report a missing or damaged file a second time.
     const auto& records = Serializator::LevelsData();
-    for (int i = 0; i < LEVEL_ROWS; ++i) {
+    // One row per story level of the build list (and any record beyond it), so the list grows
+    // with the game; without a build list, the fixed count.
+    int rows = SceneManager::StoryCount() > 0 ? std::max(SceneManager::StoryCount(), int(records.size())) : LEVEL_ROWS;
+    for (int i = 0; i < rows; ++i) {
         if (!_levelItemTemplate) break;
         GameObject* row = Instantiate(*_levelItemTemplate, &content->transform());
         row->transform().setLocalScale(glm::vec3(1));

@@ -21,7 +21,7 @@ class StartUI_2 : public Component {
     RS_COMPONENT(StartUI_2)
 public:
     enum class StatsWindowAnimation { First = 0, Second = 1, Third = 2 };
-    static constexpr int LEVEL_ROWS = 15;
+    static constexpr int LEVEL_ROWS = 15;  // rows when no build list is loaded
 
     // Hero stats.
     Ref<Text> _textCountLifes, _textDamage, _textShieldTime, _textRate;

@@ -438,7 +438,10 @@ TEST_F(MenuFlow, LevelsListShowsRecordsThenPlaceholdersThenTheClosingRow) {
     Serializator::SaveLevelData(LevelData(0, 3, true, 0, 1, 3));   // bonus, two (no kills asked)
     Relaunch();
     auto rows = Get<StartUI_2>("Canvas/StartUI_2")->LevelRows();
-    ASSERT_EQ(rows.size(), 15u);
+    // One row for every story level the game has.
+    const std::size_t levels = std::size_t(SceneManager::StoryCount());
+    ASSERT_GE(levels, 4u);
+    ASSERT_EQ(rows.size(), levels);
     auto shown = [](LevelView*, const Ref<GameObject>& g) { return g.get() && g->activeSelf(); };
     EXPECT_EQ(rows[0]->_levelHeader->text, "LEVEL_1");
     EXPECT_TRUE(shown(rows[0], rows[0]->_thirdStar));
@@ -449,13 +452,13 @@ TEST_F(MenuFlow, LevelsListShowsRecordsThenPlaceholdersThenTheClosingRow) {
     EXPECT_FALSE(rows[2]->_replay->gameObject().activeSelf());
     EXPECT_TRUE(shown(rows[2], rows[2]->_bonusLVText));
     EXPECT_FLOAT_EQ(rows[2]->_killsSlider->value, 1.f);
-    for (int i = 3; i < 15; ++i) {
+    for (int i = 3; i < int(levels); ++i) {
         EXPECT_EQ(rows[std::size_t(i)]->_levelHeader->text, "LEVEL_" + std::to_string(i + 1));
         EXPECT_TRUE(shown(rows[std::size_t(i)], rows[std::size_t(i)]->_noData));
     }
     Transform& content = Object("Overlay/LevelsWindow/Panel/List/Content")->transform();
-    EXPECT_EQ(content.childCount(), 16u);
-    EXPECT_EQ(content.GetChild(15)->gameObject().name(), "NoMore");
+    EXPECT_EQ(content.childCount(), levels + 1);
+    EXPECT_EQ(content.GetChild(levels)->gameObject().name(), "NoMore");
 
     Click("Canvas/StartUI/Play/LevelsButton");
     Seconds(0.4f);
