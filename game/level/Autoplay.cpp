@@ -23,7 +23,6 @@ RS_REGISTER(Autoplay)
 namespace {
 constexpr int kFinger = 7;
 constexpr float kMaxPixelsPerFrame = 36;
-constexpr const char* REVIEW_QUESTION = "ReviewZone/Canvas/Question";
 
 std::string PathOf(const GameObject& go) {
     std::string p = go.name();
@@ -118,15 +117,13 @@ void Autoplay::Update() {
     Level* level = Level::CurrentLevel.get();
     if (!level) return;
     std::string window = level->_ui ? level->_ui->OpenWindow() : std::string();
-    // The review question pauses the game with its own panel; a player answers it like a window.
-    if (window.empty())
-        if (GameObject* q = GameObject::Find(REVIEW_QUESTION); q && q->activeInHierarchy()) window = "review";
     if (window != _lastWindow) {
         _lastWindow = window;
         _windowTime = 0;
         _clicked = false;
     }
     if (Adverts::CurrentOverlay().visible) return;  // a player waits the advert out
+    if (AnswerReview()) return;
     if (!window.empty()) {
         Lift();
         _windowTime += Time::unscaledDeltaTime;
@@ -139,7 +136,6 @@ void Autoplay::Update() {
         _clicked = true;
         if (window == "result") Click("Result/Next");
         else if (window == "pause") Click("Pause/Resume");
-        else if (window == "review") Input::QueueClick(std::string(REVIEW_QUESTION) + "/Panel/No");
         else if (window == "death") {
             // The continue button is shown only while the scene's one continue is left.
             GameObject* cont = GameObject::Find(PathOf(level->_ui->gameObject()) + "/Death/Continue");
@@ -152,6 +148,27 @@ void Autoplay::Update() {
     if (!hero || !hero->activeInHierarchy()) return;
     if (auto* d = hero->GetComponent<HeroDestroyer>(); d && d->IsDie()) return;
     Steer(*hero);
+}
+
+// The review question pauses the game over whatever is on screen: say yes, let the review flow
+// run a moment, then close the window.
+bool Autoplay::AnswerReview() {
+    GameObject* question = GameObject::Find(REVIEW_QUESTION);
+    if (!question || !question->activeInHierarchy()) {
+        _reviewTime = 0;
+        return false;
+    }
+    Lift();
+    float before = _reviewTime;
+    _reviewTime += Time::unscaledDeltaTime;
+    const std::string panel = std::string(REVIEW_QUESTION) + "/Panel/";
+    if (before < WINDOW_DELAY && _reviewTime >= WINDOW_DELAY) {
+        GameObject* yes = GameObject::Find(panel + "Yes");
+        Input::QueueClick(panel + (yes && yes->activeInHierarchy() ? "Yes" : "Close"));
+    } else if (before < 2 * WINDOW_DELAY && _reviewTime >= 2 * WINDOW_DELAY) {
+        Input::QueueClick(panel + "Close");
+    }
+    return true;
 }
 
 void Autoplay::Steer(GameObject& hero) {
@@ -189,8 +206,11 @@ void Autoplay::Steer(GameObject& hero) {
         _targetX = ChooseLane(hero);
     }
     float error = _targetX - hero.transform().position().x;
-    float step = std::clamp(error / HeroMover::PIXELS_TO_UNITS, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
-    float reach = (HeroMover::_moveXRestriction + 0.5f) / HeroMover::PIXELS_TO_UNITS;
+    // The drag's reach follows the player's sensitivity setting.
+    float unitsPerPixel = HeroMover::PIXELS_TO_UNITS;
+    if (auto* m = hero.GetComponent<HeroMover>(); m && m->VelocityXMultiplier() > 0) unitsPerPixel *= m->VelocityXMultiplier();
+    float step = std::clamp(error / unitsPerPixel, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
+    float reach = (HeroMover::_moveXRestriction + 0.5f) / unitsPerPixel;
     float next = std::clamp(_px + step, std::max(1.0f, _startPx - reach), std::min(screen.x - 1, _startPx + reach));
     if (std::abs(next - _px) >= 0.5f) {
         _px = next;

@@ -16,6 +16,8 @@ class Autoplay : public Component {
 public:
     static constexpr float LOOK_AHEAD = 28;
     static constexpr float WINDOW_DELAY = 1.2f;  // seconds a window is looked at before a tap
+    // The review question placed in a level (its zone is named so in the level's content).
+    static constexpr const char* REVIEW_QUESTION = "ReviewZone/Canvas/Question";
 
     float LaneTarget() const { return _targetX; }
     bool Done() const { return _done; }
@@ -24,6 +26,7 @@ public:
 
     // The lane the bot would steer to from `heroX` (exposed for tests).
     float ChooseLane(GameObject& hero) const;
+    bool AnswerReview();
 
 private:
     void Steer(GameObject& hero);
@@ -38,6 +41,7 @@ private:
     float _windowTime = 0;
     std::string _lastWindow;
     bool _clicked = false;
+    float _reviewTime = 0;
     bool _done = false;
     float _progressZ = -1e9f, _stuckTime = 0, _escapeX = 0, _escapeTime = 0;
 };

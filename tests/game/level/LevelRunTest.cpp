@@ -368,6 +368,25 @@ Json Summary(Json r) {
     return r;
 }
 
+TEST_F(LevelRunTest, LevelThreesFinishAsksForAReviewAndTheBotAnswersIt) {
+    engine->options().autoplay = true;
+    LoadLevel(3);
+    Frames(30);
+    GameObject& h = hero();
+    h.transform().setPosition({0, h.transform().position().y, 840});
+    GameObject* question = GameObject::Find("ReviewZone/Canvas/Question");
+    ASSERT_NE(question, nullptr) << "level 3 places the review zone";
+    int before = PlayerData::GetPlayerData().CountUsualCrystals();
+    ASSERT_TRUE(RunUntil([&] { return question->activeInHierarchy(); }, 3));
+    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_EQ(Serializator::DeSerializeData(DataName::IsReview), 1);
+    // The bot says yes, the local review flow completes and pays, and the bot closes the window.
+    ASSERT_TRUE(RunUntil([&] { return !question->activeInHierarchy(); }, 6));
+    EXPECT_EQ(Time::timeScale, 1.f);
+    ASSERT_TRUE(RunUntil([&] { return level().FinishRecord() != nullptr; }, 2)) << "the run goes on to the result";
+    EXPECT_TRUE(RunUntil([&] { return PlayerData::GetPlayerData().CountUsualCrystals() >= before + 100; }, 5));
+}
+
 TEST_F(LevelRunTest, AutoplayFinishesLevelOneTheSameWayForOneSeed) {
     Json first;
     for (int run = 0; run < 2; ++run) {

@@ -19,7 +19,6 @@ BEATS = [
     ("enemy", 540, "Shooter", -1.5),
     ("enemy", 548, "Walker", 1.5),
     ("pickup", 580, "Rate2X"),
-    ("review", 595),
     ("enemy", 615, "Walker", 0),
     ("pickup", 650, "ElectroCrystal", -2), ("pickup", 660, "ElectroCrystal", 2),
     ("pickup", 690, "ShieldPickup"),
@@ -28,4 +27,7 @@ BEATS = [
     ("enemy", 790, "Shooter", 0),
     ("enemy", 805, "Walker", 1.8, {"shift": -0.6}),
     ("line", 815, 850, {"step": 2.5}),
+    # On the finish line, the run just won: a good moment to ask for a review (past the line the
+    # hero is gone, so it must be met here).
+    ("review", 860),
 ]
