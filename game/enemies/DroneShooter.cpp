@@ -1,0 +1,35 @@
+#include "game/enemies/DroneShooter.h"
+
+#include "engine/physics/Collider.h"
+#include "game/level/Level.h"
+#include "game/level/SoundList.h"
+#include "game/level/Tag.h"
+#include "game/level/Weapon.h"
+
+namespace rs {
+RS_REGISTER(DroneShooter)
+
+void DroneShooter::Start() {
+    if (Gun* g = _gun.get()) {
+        Level* level = Level::CurrentLevel.get();
+        g->SetAudioClip(SoundList::Clip(level && level->SoundList ? level->SoundList->EnemyShoot : "EnemyShoot"));
+    }
+}
+
+void DroneShooter::OnTrigger(Collider& inputCollider, int) {
+    if (inputCollider.gameObject().CompareTag(Tag::Player)) _canShoot = true;
+}
+
+void DroneShooter::Update() {
+    if (!_canShoot || _isShoot) return;
+    _isShoot = true;
+    StartRoutine(Shoot());
+}
+
+Routine DroneShooter::Shoot() {
+    co_await WaitSeconds{SHOOT_TIME};
+    if (Gun* g = _gun.get()) g->ShootOnce();
+    _isShoot = false;
+}
+
+}  // namespace rs
