@@ -1,0 +1,86 @@
+#include "game/track/FlightSection.h"
+
+#include "engine/anim/TimelinePlayer.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/level/HeroMover.h"
+#include "game/level/Level.h"
+#include "game/track/PlaneMover.h"
+
+#include <algorithm>
+
+namespace rs {
+RS_REGISTER(FlightSection)
+
+void FlightSection::Reflect(TypeBuilder<FlightSection>& t) {
+    t.Field("_timeLine", &FlightSection::_timeLine)
+        .Field("_planeMover", &FlightSection::_planeMover)
+        .Field("_seat", &FlightSection::_seat)
+        .Field("_landHeight", &FlightSection::_landHeight);
+}
+
+void FlightSection::Start() {
+    Ref<FlightSection> self(this);
+    if (TimelinePlayer* t = _timeLine.get())
+        _signalToken = t->SignalAction += [self](const std::string& name) {
+            FlightSection* s = self.get();
+            if (!s) return;
+            if (name == BOARD_SIGNAL) s->Board();
+            else if (name == LAND_SIGNAL) s->Land();
+        };
+    if (Level* level = Level::CurrentLevel.get())
+        _continueToken = level->ContiuneAction += [self] {
+            if (FlightSection* s = self.get()) s->EndAtOnce();
+        };
+}
+
+void FlightSection::OnDestroy() {
+    if (TimelinePlayer* t = _timeLine.get()) t->SignalAction -= _signalToken;
+    if (Level* level = Level::CurrentLevel.get()) level->ContiuneAction -= _continueToken;
+}
+
+void FlightSection::Board() {
+    Level* level = Level::CurrentLevel.get();
+    GameObject* hero = level ? level->Hero() : nullptr;
+    GameObject* seat = _seat.get();
+    if (!hero || !seat || _landed) return;
+    _rider = hero;
+    if (auto* m = hero->GetComponent<HeroMover>()) m->setEnabled(false);
+    if (auto* rb = hero->GetComponent<Rigidbody>()) {
+        rb->setVelocity(glm::vec3(0));
+        rb->setIsKinematic(true);
+    }
+    hero->transform().SetParent(&seat->transform(), false);
+    hero->transform().setLocalPosition(glm::vec3(0));
+    hero->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+}
+
+void FlightSection::Land() {
+    if (_landed) return;
+    _landed = true;
+    PlaneMover* plane = _planeMover.get();
+    if (plane) plane->StopFly();
+    GameObject* hero = _rider.get();
+    _rider.reset();
+    if (!hero) return;
+    glm::vec3 p = hero->transform().position();
+    hero->transform().SetParent(nullptr, true);
+    float x = std::clamp(p.x, -HeroMover::_moveXRestriction, HeroMover::_moveXRestriction);
+    hero->transform().SetPositionAndRotation({x, _landHeight, p.z}, glm::quat(1, 0, 0, 0));
+    if (auto* rb = hero->GetComponent<Rigidbody>()) {
+        rb->setIsKinematic(false);
+        rb->setVelocity(glm::vec3(0));
+    }
+    if (auto* m = hero->GetComponent<HeroMover>()) m->setEnabled(true);
+}
+
+void FlightSection::EndAtOnce() {
+    TimelinePlayer* t = _timeLine.get();
+    // Before the section started there is nothing to end; after the landing, nothing left.
+    if (_landed || !t || (!t->isPlaying() && t->time() == 0)) return;
+    // The rider died in the air: the new hero is on the road already.
+    _rider.reset();
+    Land();
+    t->SetTime(t->duration());
+}
+
+}  // namespace rs

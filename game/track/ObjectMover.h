@@ -1,0 +1,29 @@
+#pragma once
+// ObjectMover: swings an object back and forth along its own x axis (checked against its world x)
+// or its own y axis (checked against its local y), turning at ±_diapazon.
+#include "engine/reflect/Reflect.h"
+
+namespace rs {
+
+class ObjectMover : public Component {
+    RS_COMPONENT(ObjectMover)
+public:
+    float _speedMove = 1;
+    float _diapazon = 2.5f;
+    int _axist = 0;  // 0: along x, 1: along y
+
+    static void Reflect(TypeBuilder<ObjectMover>& t) {
+        t.Field("_speedMove", &ObjectMover::_speedMove)
+            .Field("_diapazon", &ObjectMover::_diapazon)
+            .Field("_axist", &ObjectMover::_axist);
+    }
+
+    bool MovingForward() const { return _to; }
+
+    void FixedUpdate() override;
+
+private:
+    bool _to = true;
+};
+
+}  // namespace rs
