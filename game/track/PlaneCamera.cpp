@@ -1,0 +1,43 @@
+#include "game/track/PlaneCamera.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rs {
+RS_REGISTER(PlaneCamera)
+
+namespace {
+// Critically damped approach of `current` to `target`; `speed` carries between frames.
+float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
+    float omega = 2.0f / std::max(smoothTime, 1e-4f);
+    float x = omega * dt;
+    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (speed + omega * change) * dt;
+    speed = (speed - omega * temp) * e;
+    return target + (change + temp) * e;
+}
+}  // namespace
+
+void PlaneCamera::OnEnable() { Snap(); }
+
+void PlaneCamera::Snap() {
+    _speed = {0, 0};
+    if (GameObject* t = _target.get()) transform().setPosition(t->transform().position() + _offset);
+}
+
+void PlaneCamera::LateUpdate() {
+    GameObject* t = _target.get();
+    if (!t) return;
+    glm::vec3 goal = t->transform().position() + _offset;
+    glm::vec3 p = transform().position();
+    float dt = Time::deltaTime;
+    p.x = SmoothDamp(p.x, goal.x, _speed.x, _smoothTime, dt);
+    p.y = SmoothDamp(p.y, goal.y, _speed.y, _smoothTime, dt);
+    p.z = goal.z;  // no lag along the flight: speed reads from the world passing by
+    transform().setPosition(p);
+}
+
+}  // namespace rs
