@@ -6,6 +6,8 @@
 #include "engine/io/SceneManager.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/Adverts.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectLayout.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/HeroMover.h"
 #include "game/level/Level.h"
@@ -22,6 +24,8 @@ RS_REGISTER(Autoplay)
 
 namespace {
 constexpr int kFinger = 7;
+constexpr int kStickFinger = 8;
+constexpr float kFlyLookAhead = 32;
 constexpr float kMaxPixelsPerFrame = 36;
 
 std::string PathOf(const GameObject& go) {
@@ -95,6 +99,87 @@ float Autoplay::ChooseLane(GameObject& hero) const {
     return best;
 }
 
+void Autoplay::LiftStick() {
+    if (_stickDown) Input::QueuePointer(PointerPhase::Up, kStickFinger, _stickPx);
+    _stickDown = false;
+}
+
+Joystick* Autoplay::ShownJoystick() {
+    // The sticks a scene can show are there from its load, hidden.
+    if (!_sticksFound) {
+        _sticksFound = true;
+        for (auto& o : gameObject().scene().objects())
+            if (auto* j = o->GetComponent<Joystick>()) _sticks.emplace_back(j);
+    }
+    for (auto& r : _sticks)
+        if (Joystick* j = r.get(); j && j->isActiveAndEnabled()) return j;
+    return nullptr;
+}
+
+glm::vec2 Autoplay::ChooseFlightTarget(GameObject& hero) const {
+    static constexpr std::array<float, 7> xs{-4.5f, -3.f, -1.5f, 0.f, 1.5f, 3.f, 4.5f};
+    static constexpr std::array<float, 7> ys{1.8f, 3.2f, 4.6f, 6.f, 7.4f, 8.8f, 10.2f};
+    static constexpr std::array<glm::vec2, 5> spread{glm::vec2{0, 0}, {-1.1f, 0}, {1.1f, 0}, {0, -0.8f}, {0, 0.8f}};
+    // What the hero rides (and so itself) is not in the way.
+    const Transform* vehicle = &hero.transform();
+    while (vehicle->parent() && vehicle->parent()->parent()) vehicle = vehicle->parent();
+    glm::vec3 p = hero.transform().position();
+    glm::vec2 best{p.x, p.y};
+    float bestScore = -1e9f;
+    for (float x : xs)
+        for (float y : ys) {
+            float score = -0.25f * glm::distance(glm::vec2(x, y), glm::vec2(p.x, p.y));
+            for (const glm::vec2& d : spread) {
+                glm::vec3 from{x + d.x, y + d.y, p.z - 1.0f};
+                for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, kFlyLookAhead, Physics::AllLayers,
+                                                               QueryTriggerInteraction::Collide)) {
+                    if (!h.collider || h.collider->gameObject().transform().IsChildOf(*vehicle)) continue;
+                    const GameObject& o = h.collider->gameObject();
+                    float w = Worth(o);
+                    if (w == 0 && !h.collider->isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
+                    if (w == 0 || (w > 0 && d != glm::vec2(0))) continue;
+                    float near = 1.0f - h.distance / kFlyLookAhead;
+                    score += w > 0 ? w * near : w * near * near;
+                }
+            }
+            if (score > bestScore + 1e-3f) bestScore = score, best = {x, y};
+        }
+    return best;
+}
+
+void Autoplay::Fly(GameObject& hero, Joystick& stick) {
+    Lift();
+    auto* rect = stick.gameObject().GetComponent<RectLayout>();
+    if (!rect) return;
+    const Rect& r = rect->screenRect();
+    if (r.size().x < 1) return;  // shown this frame: laid out by the next
+    glm::vec2 centre = (r.min + r.max) * 0.5f;
+    glm::vec3 p = hero.transform().position();
+    if (!_stickDown) {
+        _stickPx = centre;
+        Input::QueuePointer(PointerPhase::Down, kStickFinger, _stickPx);
+        _stickDown = true;
+        _lastFlyPos = p;
+        _flyTarget = {p.x, p.y};
+        _flyFrames = 0;
+        return;
+    }
+    if (_flyFrames++ % 3 == 0) _flyTarget = ChooseFlightTarget(hero);
+    // The aircraft answers the stick slowly (2 % a step): push past the wanted speed while the
+    // speed it has is short of it, as a pilot leads a turn.
+    float dt = std::max(Time::deltaTime, 1e-4f);
+    glm::vec2 seen = glm::vec2(p.x - _lastFlyPos.x, p.y - _lastFlyPos.y) / dt / 50.0f;
+    _lastFlyPos = p;
+    glm::vec2 want = glm::clamp((_flyTarget - glm::vec2(p.x, p.y)) * 3.0f, glm::vec2(-10), glm::vec2(10)) / 50.0f;
+    glm::vec2 d = glm::clamp(want + (want - seen) * 8.0f, glm::vec2(-1), glm::vec2(1));
+    glm::vec2 radius = r.size() * 0.5f * std::max(stick.handleRange, 1e-3f) * 0.98f;
+    glm::vec2 at = centre + glm::vec2(d.x * radius.x, -d.y * radius.y);
+    if (glm::distance(at, _stickPx) >= 0.5f) {
+        _stickPx = at;
+        Input::QueuePointer(PointerPhase::Move, kStickFinger, _stickPx);
+    }
+}
+
 void Autoplay::Lift() {
     if (_down) Input::QueuePointer(PointerPhase::Up, kFinger, {_px, _py});
     _down = _dragging = false;
@@ -109,6 +194,7 @@ void Autoplay::Click(const std::string& relPath) {
 void Autoplay::Finish() {
     _done = true;
     Lift();
+    LiftStick();
     if (Engine* e = Engine::Current()) e->report()["autoplay_done"] = true;
 }
 
@@ -126,6 +212,7 @@ void Autoplay::Update() {
     if (AnswerReview()) return;
     if (!window.empty()) {
         Lift();
+        LiftStick();
         _windowTime += Time::unscaledDeltaTime;
         if (window == "loading") {
             // Done once the next scene is on its way (an interface may show the view earlier).
@@ -147,6 +234,11 @@ void Autoplay::Update() {
     GameObject* hero = level->Hero();
     if (!hero || !hero->activeInHierarchy()) return;
     if (auto* d = hero->GetComponent<HeroDestroyer>(); d && d->IsDie()) return;
+    if (Joystick* stick = ShownJoystick()) {
+        Fly(*hero, *stick);
+        return;
+    }
+    LiftStick();
     Steer(*hero);
 }
 

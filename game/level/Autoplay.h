@@ -8,8 +8,11 @@
 #include "engine/reflect/Reflect.h"
 
 #include <string>
+#include <vector>
 
 namespace rs {
+
+class Joystick;
 
 class Autoplay : public Component {
     RS_COMPONENT(Autoplay)
@@ -30,6 +33,11 @@ public:
 
 private:
     void Steer(GameObject& hero);
+    // Flight sections: the on-screen joystick is up; steer it with a second finger.
+    Joystick* ShownJoystick();
+    void Fly(GameObject& hero, Joystick& stick);
+    glm::vec2 ChooseFlightTarget(GameObject& hero) const;
+    void LiftStick();
     void Lift();
     void Click(const std::string& relPath);
     void Finish();
@@ -44,6 +52,11 @@ private:
     float _reviewTime = 0;
     bool _done = false;
     float _progressZ = -1e9f, _stuckTime = 0, _escapeX = 0, _escapeTime = 0;
+    std::vector<Ref<Joystick>> _sticks;
+    bool _sticksFound = false, _stickDown = false;
+    glm::vec2 _stickPx{0}, _flyTarget{0};
+    glm::vec3 _lastFlyPos{0};
+    int _flyFrames = 0;
 };
 
 }  // namespace rs

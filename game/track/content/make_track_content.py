@@ -237,7 +237,7 @@ def aircraft(N):
 
 def joystick_ui(N):
     J = N + "/Stick/Joystick"
-    return obj("Stick", comps=[{"type": "Canvas", "sortingOrder": 9}], children=[
+    return obj("Stick", comps=[{"type": "Canvas", "sortingOrder": 11}], children=[
         obj("Joystick", active=False, comps=[
             {"type": "RectLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [340, 340], "anchoredPosition": [0, 300]},
             {"type": "Image", "sprite": "Circle", "color": "#1B1F3B70"},
@@ -274,9 +274,9 @@ def flight(N, length, speed=22.0):
             {"type": "PlaneMover", "_joystick": N + "/Stick/Joystick", "_speed": speed}], children=[
             aircraft(plane), obj("Seat", (0, 0.95, -0.1))]),
         # Beside the aircraft, not on it: the camera must not roll with the bank.
-        obj("PlaneCamera", (0, 4.4, -7.3), rot=[13, 0, 0], comps=[
-            {"type": "PlaneCamera", "_target": plane, "_offset": [0, 3.4, -8.5]},
-            {"type": "Camera", "fieldOfView": 62, "backgroundColor": "#8ED6FF", "fog": True, "fogColor": "#E9F7FF",
+        obj("PlaneCamera", (0, 4.2, -9.8), rot=[10, 0, 0], comps=[
+            {"type": "PlaneCamera", "_target": plane, "_offset": [0, 3.2, -11]},
+            {"type": "Camera", "fieldOfView": 60, "backgroundColor": "#8ED6FF", "fog": True, "fogColor": "#E9F7FF",
              "fogStart": 40, "fogEnd": 130, "farClipPlane": 160},
             {"type": "AudioListener"}]),
         joystick_ui(N)] + walls)
@@ -303,8 +303,8 @@ write("prefabs/track/AirSpinner.json", obj("AirSpinner", comps=[{"type": "Rotato
 
 # A ring to steer through, a crystal at its heart.
 write("prefabs/track/SkyRing.json", obj("SkyRing", children=[
-    mesh("Ring", "Ring", "Additive:#FFD23D", scale=3.0, rot=[90, 0, 0], shadows=False),
-    mesh("Rim", "Ring", "Unlit:#FF8A3D", scale=3.2, rot=[90, 0, 0], shadows=False),
+    mesh("Ring", "Ring", "Additive:#FFD23D", scale=3.0, shadows=False),
+    mesh("Rim", "Ring", "Unlit:#FF8A3D", scale=3.2, shadows=False),
     obj("Crystal", prefab="prefabs/level/Crystal.json")]))
 
 # Over the landing: drones still chasing the hero fly into it and burst; the hero runs under it.
