@@ -126,9 +126,12 @@ glm::vec2 Autoplay::ChooseFlightTarget(GameObject& hero) const {
     glm::vec3 p = hero.transform().position();
     glm::vec2 best{p.x, p.y};
     float bestScore = -1e9f;
+    const GameObject* bestEnemy = nullptr;
     for (float x : xs)
         for (float y : ys) {
             float score = -0.25f * glm::distance(glm::vec2(x, y), glm::vec2(p.x, p.y));
+            const GameObject* enemy = nullptr;
+            float enemyDistance = 1e9f;
             for (const glm::vec2& d : spread) {
                 glm::vec3 from{x + d.x, y + d.y, p.z - 1.0f};
                 for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, kFlyLookAhead, Physics::AllLayers,
@@ -140,10 +143,17 @@ glm::vec2 Autoplay::ChooseFlightTarget(GameObject& hero) const {
                     if (w == 0 || (w > 0 && d != glm::vec2(0))) continue;
                     float near = 1.0f - h.distance / kFlyLookAhead;
                     score += w > 0 ? w * near : w * near * near;
+                    if (o.CompareTag(Tag::Enemy) && h.distance < enemyDistance) enemy = &o, enemyDistance = h.distance;
                 }
             }
-            if (score > bestScore + 1e-3f) bestScore = score, best = {x, y};
+            if (score > bestScore + 1e-3f) bestScore = score, best = {x, y}, bestEnemy = enemy;
         }
+    // A drone fires straight back along its own line: hold the gun (right of the hero's centre)
+    // on it with the body just out of that line.
+    if (bestEnemy) {
+        glm::vec3 e = bestEnemy->transform().position();
+        best = {e.x - 0.85f, e.y - 0.35f};
+    }
     return best;
 }
 

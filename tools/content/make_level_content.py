@@ -187,7 +187,11 @@ write("prefabs/level/Ramp.json", obj("Ramp", children=[
     mesh("Slope", "Box", "#FF8A3D", (0, 0.35, 0), [6, 0.2, 3.2], rot=[-13, 0, 0]),
     mesh("StripeL", "Box", "#FFE45C", (-2, 0.47, 0), [0.5, 0.21, 3.2], rot=[-13, 0, 0]),
     mesh("StripeR", "Box", "#FFE45C", (2, 0.47, 0), [0.5, 0.21, 3.2], rot=[-13, 0, 0]),
-    mesh("Arrow", "Cone", "Unlit:#FFFFFF", (0, 0.55, 0), [0.6, 0.9, 0.1], rot=[77, 0, 0], shadows=False),
+    # Arrows up the slope that light one after the other, pointing the way off the ramp.
+    obj("Arrows", comps=[{"type": "TramplinAnimator", "_defMaterial": "#C8602A", "_animMaterial": "Unlit:#FFFFFF",
+                          "_arrowObjects": [f"Ramp/Arrows/Arrow{k}" for k in range(3)], "_deltaTime": 0.15}], children=[
+        mesh(f"Arrow{k}", "Cone", "#C8602A", (0, round(0.5 + z * 0.231, 3), z), [0.6, 0.7, 0.1], rot=[77, 0, 0], shadows=False)
+        for k, z in enumerate((-1.0, 0.0, 1.0))]),
     obj("Launch", (0, 0.8, 0.8), tag="JumpPlace", comps=[{"type": "BoxCollider", "isTrigger": True, "size": [6.4, 1.6, 1.2]}])]))
 
 write("prefabs/level/StopSpot.json", obj("StopSpot", tag="StopSpot", comps=[

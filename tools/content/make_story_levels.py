@@ -35,8 +35,10 @@ for index, path in level_files():
     where = os.path.relpath(path, os.path.dirname(os.path.dirname(HERE)))
     L = build(index, f"Level {index}", load(path), where)
     output.write(f"scenes/Level{index}.json", L.scene(), __file__)
+    for rel, data in L.files.items():
+        output.write(rel, data, __file__)
     used.add(L.season)
-    crystals = sum(1 for o in L.items if o.get("prefab", "").endswith("/Crystal.json"))
+    crystals = sum(1 for o in L.items + L.beyond if o.get("prefab", "").endswith("/Crystal.json"))
     print(f"Level {index}: {L.season}, {L.length} units, {L.enemies} enemies, {crystals} crystals")
 
 for rel, prefab in scenery_prefabs().items():

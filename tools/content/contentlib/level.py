@@ -14,6 +14,7 @@ import math
 import random
 
 from contentlib.objects import obj, mesh, particles, burst
+from contentlib import flight as flights
 
 LAYER_DEBRIS = 13
 ROAD_HALF = 2.7  # the hero steers within +-2.7
@@ -145,6 +146,9 @@ class Level:
         self.length, self.spacing = length, spacing
         self.seed = index * 7919 if seed is None else seed
         self.items, self.gaps, self.n, self.enemies = [], [], {}, 0
+        # Past a platform chain everything rides in one group the chain carries forward.
+        self.beyond, self.chain_z = [], None
+        self.files, self.flights = {}, 0  # files a level brings along (flight timelines)
 
     def uid(self, base):
         self.n[base] = self.n.get(base, 0) + 1
@@ -155,7 +159,7 @@ class Level:
         o = {"prefab": f"prefabs/{prefab}.json", "name": name or self.uid(prefab.split("/")[-1]),
              "position": [round(x, 3), round(y, 3), round(z, 3)]}
         o.update(extra)
-        self.items.append(o)
+        (self.beyond if self.chain_z is not None and z >= self.chain_z else self.items).append(o)
         return o
 
     # ---- beats (a level file names these) ----
@@ -236,6 +240,54 @@ class Level:
         r["position"] = [0, 0, z]
         self.items.append(r)
 
+    def piece(self, z, kind, x=0.0, y=0.0, components=None):
+        """A moving track piece of prefabs/track (SwingBlock, Spinner, BobGateL/R, BobPad, AirSpinner),
+        with optional component field overrides."""
+        o = self.put(f"track/{kind}", x, z, y)
+        if components:
+            o["components"] = components
+
+    def drone(self, z, x=0.0, y=7.0, fly_x=2.0):
+        """A drone hovering over the road; fly_x is the half-width of its drift."""
+        self.enemies += 1
+        o = self.put("enemies/Drone", x, z, y)
+        o["components"] = [{"type": "DroneMover", "_flyDistanceX": fly_x}]
+
+    def flight(self, z, drones=(), rings=(), spinners=(), arcs=()):
+        """A flight section from z: the aircraft waits on the road there and flies FLIGHT_LENGTH
+        units. drones (dz, x, fly_x), rings (dz, x, y), air spinners (dz, x, y) and crystal arcs
+        (dz0, dz1, x, y) are placed along it; a gate over the landing catches drones still chasing."""
+        self.flights += 1
+        N = f"Flight{self.index}{chr(64 + self.flights)}"
+        section, timeline = flights.flight(N, sky=self.P["sky"], fog=self.P["fog"])
+        section["position"] = [0, 0, z]
+        (self.beyond if self.chain_z is not None and z >= self.chain_z else self.items).append(section)
+        self.files[f"anims/{N}.timeline.json"] = timeline
+        for dz, x, fly_x in drones:
+            self.drone(z + dz, x, 7.0, fly_x)
+        for dz, x, y in rings:
+            self.put("track/SkyRing", x, z + dz, y)
+        for dz, x, y in spinners:
+            self.put("track/AirSpinner", x, z + dz, y)
+        for dz0, dz1, x, y in arcs:
+            k, n = 0, max(1, int((dz1 - dz0) // 2.5))
+            while k <= n:
+                self.put("level/Crystal", x, z + dz0 + k * 2.5, round(y + 1.5 * math.sin(math.pi * k / n), 2))
+                k += 1
+        self.put("track/DroneGate", 0, z + flights.FLIGHT_LENGTH + 14)
+
+    def chain(self, z, guard="Shooter", lives=5):
+        """A platform chain over the void from z, its guard standing 12 units in. Sections keep
+        coming while the guard lives; the road, the beats after this one and the finish ride on."""
+        gname = self.uid("Guard")
+        self.enemies += 1
+        self.items.append({"prefab": f"prefabs/enemies/{guard}.json", "name": gname, "position": [0, 0, z + 12],
+                           "components": [{"type": "EnemyDestroyer", "_countLifes": lives}]})
+        self.items.append({"prefab": "prefabs/track/PlatformSection.json", "name": self.uid("Platforms"), "position": [0, 0, z],
+                           "components": [{"type": "PlatformGenerator", "_destroyer": gname,
+                                           "_changePositionObj": [gname, "Beyond", "Finish"]}]})
+        self.chain_z = z
+
     def review(self, z):
         """The review question, asked once when the hero passes."""
         self.put("menu/ReviewZone", 0, z, name="ReviewZone")  # the bot finds the question by this name
@@ -273,13 +325,17 @@ class Level:
         # Solid road pieces between the gaps, tagged Road so the hero's side volumes free both sides.
         P, cuts = self.P, sorted(self.gaps)
         pieces, start = [], -30.0
-        for (a, b) in cuts + [(self.length + 40, None)]:
+        end = self.chain_z if self.chain_z is not None else self.length + 40
+        for (a, b) in cuts + [(end, None)]:
             pieces.append((start, a))
             start = b if b is not None else start
+        if self.chain_z is not None:
+            pieces.append((self.chain_z + flights.SECTION, self.length + 40))
         out = []
         for k, (a, b) in enumerate(pieces):
             L, c = b - a, (a + b) / 2
-            out.append(obj(f"Road{k + 1}", (0, -0.5, c), tag="Road", comps=[{"type": "BoxCollider", "size": [6, 1, L]}], children=[
+            road = out if self.chain_z is None or a < self.chain_z else self.beyond
+            road.append(obj(f"Road{k + 1}", (0, -0.5, c), tag="Road", comps=[{"type": "BoxCollider", "size": [6, 1, L]}], children=[
                 mesh("Surface", "Box", P["road"], (0, 0, 0), [6, 1, L], shadows=False),
                 mesh("EdgeL", "Box", P["edge"], (-3.15, 0.08, 0), [0.3, 1.0, L], shadows=False),
                 mesh("EdgeR", "Box", P["edge"], (3.15, 0.08, 0), [0.3, 1.0, L], shadows=False),
@@ -343,7 +399,10 @@ class Level:
         return objects
 
     def scene(self, hint="<  drag to steer  >"):
-        return {"name": self.name, "objects": self.frame(hint) + self.road() + self.scatter() + self.items}
+        objects = self.frame(hint) + self.road() + self.scatter() + self.items
+        if self.chain_z is not None:
+            objects.append(obj("Beyond", children=self.beyond))
+        return {"name": self.name, "objects": objects}
 
 
 def build(index, name, module, where):
