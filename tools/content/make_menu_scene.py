@@ -438,6 +438,16 @@ upgrade_ui = O("UpgradeUI", [STRETCH(), {"type": "UpgradeUI", "_rootObj": f"{U}/
 canvas = O("Canvas", [{"type": "Canvas"}], [start_ui, start_ui2, buy_ui, upgrade_ui])
 overlay = O("Overlay", [{"type": "Canvas", "sortingOrder": 5}], [ach_window, levels_window, info, confirm, settings])
 top = O("Top", [{"type": "Canvas", "sortingOrder": 10}], top_items)
+# The local interstitial over everything of the menu, as in the levels: it takes every tap while
+# it shows (the free crystals are paid when it closes).
+advert = O("Advert", [{"type": "Canvas", "sortingOrder": 50},
+                      {"type": "AdvertOverlay", "_overlay": "Advert/Screen", "_timeText": "Advert/Screen/Time",
+                       "_closeButton": "Advert/Screen/Close"}], [
+    O("Screen", [STRETCH(), IMG(hexc("05060C", 0.97), None)], [
+        label("Title", "ADVERTISEMENT", R((0.5,0.5),(0,160),(900,120)), size=80, bold=True, color=rgba(1,1,1,0.72)),
+        label("Time", "", R((0.5,0.5),(0,20),(900,80)), size=48, color=rgba(1,1,1,0.72)),
+        BUTTON("Close", R((1,1),(-110,-110),(140,140)), GREY, None, icon_sprite="Cross", icon_size=70),
+    ], active=False)])
 
 logic = O("MenuLogic", [{"type": "UILogic",
     "_visualHeroes": [f"Stage/Hero{i}/Model" for i in range(4)], "_camera": "Main Camera", "_buyUI": f"{C}/BuyUI",
@@ -470,9 +480,11 @@ def review_zone():
             O("Question", [STRETCH()], [
                 O("Backdrop", [STRETCH(), IMG(DIM, None)]),
                 O("Panel", [R((0.5,0.5),(0,0),(900,760)), IMG(rgba(1,1,1,0.98), "Panel")], [
-                    label("Title", "Enjoying the run?", R((0.5,1),(0,-90),(800,100)), size=64, bold=True),
-                    label("Body", "Rate the game and get 100 crystals!", R((0.5,1),(0,-250),(780,160)), size=44),
-                    icon("Gem", "Crystal", R((0.5,1),(0,-390),(110,110))),
+                    # Title, gem and text stand above the middle: after Rate the close button moves
+                    # to just below it (InUpReview) and must cover none of them.
+                    label("Title", "Enjoying the run?", R((0.5,1),(0,-75),(800,100)), size=64, bold=True),
+                    icon("Gem", "Crystal", R((0.5,1),(0,-180),(110,110))),
+                    label("Body", "Rate the game and get 100 crystals!", R((0.5,1),(0,-300),(780,120)), size=44, bestFit=True),
                     BUTTON("Yes", R((0.5,0),(-210,110),(380,150)), GREEN, "Rate", 56),
                     BUTTON("No", R((0.5,0),(210,110),(380,150)), GREY, "Not now", 52),
                     BUTTON("Close", R((1,1),(-85,-85),(130,130)), GREY, None, icon_sprite="Cross", icon_size=70),
@@ -482,6 +494,6 @@ def review_zone():
     ])
 write("prefabs/menu/ReviewZone.json", review_zone())
 
-scene = {"name": "Menu", "objects": [camera, light, stage, sparkles, packs, audio, canvas, overlay, top, wb, logic]}
+scene = {"name": "Menu", "objects": [camera, light, stage, sparkles, packs, audio, canvas, overlay, top, advert, wb, logic]}
 write("scenes/Menu.json", scene)
 print("ok")

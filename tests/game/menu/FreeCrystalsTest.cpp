@@ -36,6 +36,24 @@ TEST_F(FreeCrystals, FirstStartOffersThemAtOnce) {
     EXPECT_TRUE(Shown(GLOW));
 }
 
+TEST_F(FreeCrystals, TheAdvertCoversTheMenuAndTakesItsTapsUntilItCloses) {
+    glm::vec2 button = Get<RectLayout>(BUTTON)->screenRect().center();
+    Click(BUTTON);
+    Frame();
+    ASSERT_TRUE(Adverts::CurrentOverlay().visible);
+    EXPECT_TRUE(Shown("Advert/Screen"));
+    EXPECT_EQ(TextOf("Advert/Screen/Time"), "Closes in 1 s");
+    GameObject* hit = EventSystem::RaycastUi(button);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->transform().IsChildOf(Object("Advert")->transform())) << hit->name() << " takes the tap";
+    EXPECT_EQ(Player().CountUsualCrystals(), 1000) << "paid when the advert closes, not before";
+    Seconds(1.2f);
+    EXPECT_FALSE(Shown("Advert/Screen"));
+    EXPECT_EQ(Player().CountUsualCrystals(), 1100);
+    EXPECT_NE(EventSystem::RaycastUi(button), nullptr);
+    EXPECT_FALSE(EventSystem::RaycastUi(button)->transform().IsChildOf(Object("Advert")->transform()));
+}
+
 TEST_F(FreeCrystals, RewardPaysOnceThenWaitsTwoMinutes) {
     TakeOffer();
     EXPECT_EQ(Player().CountUsualCrystals(), 1100);

@@ -7,6 +7,8 @@
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
 #include "engine/services/Review.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Ui.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
@@ -47,6 +49,18 @@ TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
         EXPECT_TRUE(EventSystem::ClickPath("ReviewZone/Canvas/Question/Panel/Yes"));
         for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60);
         EXPECT_EQ(PlayerData::GetPlayerData().CountUsualCrystals(), 1100);
+        // Moved below the middle, the close button covers nothing the window still shows.
+        zone->transform().Find("Canvas")->gameObject().GetComponent<Canvas>()->Layout({720, 1280});
+        auto screen = [&](const char* rel) {
+            return zone->transform().Find(std::string("Canvas/Question/Panel/") + rel)->gameObject().GetComponent<RectLayout>()->screenRect();
+        };
+        Rect close = screen("Close");
+        for (const char* other : {"Title", "Gem", "Body"}) {
+            Rect o = screen(other);
+            bool overlap = std::min(close.max.x, o.max.x) > std::max(close.min.x, o.min.x) &&
+                           std::min(close.max.y, o.max.y) > std::max(close.min.y, o.min.y);
+            EXPECT_FALSE(overlap) << "the close button covers " << other;
+        }
         EXPECT_TRUE(EventSystem::ClickPath("ReviewZone/Canvas/Question/Panel/Close"));
         EXPECT_EQ(Time::timeScale, 1);
         EXPECT_FALSE(review->_questionObj->activeInHierarchy());
