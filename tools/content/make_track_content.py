@@ -111,14 +111,6 @@ def bob_gate(N, side):
 write("prefabs/track/BobGateL.json", bob_gate("BobGateL", -1))
 write("prefabs/track/BobGateR.json", bob_gate("BobGateR", 1))
 
-# A floating pad bobbing over a pit, a stepping stone the hero runs across.
-write("prefabs/track/BobPad.json", obj("BobPad", tag="Road", comps=[
-    {"type": "BoxCollider", "size": [6, 0.6, 8]}, {"type": "PhysicMover", "_distance": 0.5, "_timeMove": 1.3}], children=[
-    mesh("Deck", "Box", "#B8A8E8", scale=[6, 0.6, 8], shadows=False),
-    mesh("RimL", "Box", "Unlit:#3EF2FF", (-3.05, 0.05, 0), [0.12, 0.62, 8], shadows=False),
-    mesh("RimR", "Box", "Unlit:#3EF2FF", (3.05, 0.05, 0), [0.12, 0.62, 8], shadows=False),
-    mesh("Under", "Cone", "#5A4A8A", (0, -1.0, 0), [3, 1.5, 4], rot=[180, 0, 0])]))
-
 # ---- platform chain --------------------------------------------------------------------------
 # One section of 30 units over the void: a deck, a rail each side, a kill volume below, a few
 # crystals and a sliding block. Its generator copies the section itself 30 units on.

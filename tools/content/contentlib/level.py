@@ -241,7 +241,7 @@ class Level:
         self.items.append(r)
 
     def piece(self, z, kind, x=0.0, y=0.0, components=None):
-        """A moving track piece of prefabs/track (SwingBlock, Spinner, BobGateL/R, BobPad, AirSpinner),
+        """A moving track piece of prefabs/track (SwingBlock, Spinner, BobGateL/R, AirSpinner),
         with optional component field overrides."""
         o = self.put(f"track/{kind}", x, z, y)
         if components:
