@@ -299,6 +299,14 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         }
     }
 
+    // The summary's "scenes": every scene entered, in order, reloads included.
+    Json scenesEntered = Json::array();
+    ActionToken scenesToken = SceneManager::sceneLoaded += [&scenesEntered](const SceneEntry& e) { scenesEntered.push_back(e.name); };
+    struct Unsubscribe {
+        ActionToken token;
+        ~Unsubscribe() { SceneManager::sceneLoaded -= token; }
+    } unsubscribe{scenesToken};
+
     const SceneEntry* start = nullptr;
     try {
         SceneManager::LoadBuildList();
@@ -374,6 +382,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     summary["scene"] = finalScene.empty() ? engine.scene().name() : finalScene;
     summary["frames"] = frames;
     summary["seed"] = seed;
+    summary["scenes"] = scenesEntered;
     if (!result.empty()) summary["result"] = result;
     def("result", "running");
     for (const char* k : {"window", "level", "stars", "crystals", "kills", "lives", "distance", "hero_x"}) def(k, nullptr);

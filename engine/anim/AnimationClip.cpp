@@ -49,17 +49,17 @@ glm::vec4 ReadKeyValue(const JsonLineDoc& d, const json& v, const std::string& p
     } else if (v.is_string()) {
         k = ValueKind::Vec4;
         out = ParseColor(d, v);
-    } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+    } else if (v.is_array() && v.size() >= 2 && v.size() <= 4) {
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) d.Fail(v[i], "expected a number");
             out[int(i)] = v[i].get<float>();
         }
-        k = v.size() == 3 ? ValueKind::Vec3 : ValueKind::Vec4;
+        k = v.size() == 2 ? ValueKind::Vec2 : v.size() == 3 ? ValueKind::Vec3 : ValueKind::Vec4;
         if (v.size() == 4 && property != "rotation") {
             // A colour; alpha as given.
         }
     } else {
-        d.Fail(v, "a key value is a number, true/false, [x, y, z], [r, g, b, a] or \"#RRGGBB\"");
+        d.Fail(v, "a key value is a number, true/false, [x, y], [x, y, z], [r, g, b, a] or \"#RRGGBB\"");
     }
     if (property == "rotation" || property.ends_with(".rotation")) {
         if (k != ValueKind::Vec3) d.Fail(v, "a rotation is keyed as Euler degrees [x, y, z]");

@@ -20,7 +20,7 @@ namespace rs {
 enum class Interp { Linear, Step, Smooth };
 
 // What a property holds; every value travels as a vec4.
-enum class ValueKind { Float, Bool, Vec3, Vec4, Quat };
+enum class ValueKind { Float, Bool, Vec2, Vec3, Vec4, Quat };
 
 struct AnimCurve {
     std::string path;

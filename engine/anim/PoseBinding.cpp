@@ -16,6 +16,7 @@ bool KindFits(ValueKind k, FieldKind f) {
     switch (k) {
         case ValueKind::Float: return f == FieldKind::Float || f == FieldKind::Int || f == FieldKind::Double;
         case ValueKind::Bool: return f == FieldKind::Bool;
+        case ValueKind::Vec2: return f == FieldKind::Vec2;
         case ValueKind::Vec3: return f == FieldKind::Vec3;
         case ValueKind::Vec4: return f == FieldKind::Vec4;
         case ValueKind::Quat: return f == FieldKind::Quat;
@@ -99,6 +100,7 @@ std::vector<std::string> PoseBinding::Bind(GameObject& root, const std::vector<A
                     case FieldKind::Int: return glm::vec4(float(*static_cast<int*>(a)));
                     case FieldKind::Double: return glm::vec4(float(*static_cast<double*>(a)));
                     case FieldKind::Bool: return glm::vec4(*static_cast<bool*>(a) ? 1.f : 0.f);
+                    case FieldKind::Vec2: return glm::vec4(*static_cast<glm::vec2*>(a), 0, 0);
                     case FieldKind::Vec3: return glm::vec4(*static_cast<glm::vec3*>(a), 0);
                     case FieldKind::Vec4: return *static_cast<glm::vec4*>(a);
                     case FieldKind::Quat: return Q2V(*static_cast<glm::quat*>(a));
@@ -114,6 +116,7 @@ std::vector<std::string> PoseBinding::Bind(GameObject& root, const std::vector<A
                     case FieldKind::Int: *static_cast<int*>(a) = int(std::lround(v.x)); break;
                     case FieldKind::Double: *static_cast<double*>(a) = v.x; break;
                     case FieldKind::Bool: *static_cast<bool*>(a) = v.x > 0.5f; break;
+                    case FieldKind::Vec2: *static_cast<glm::vec2*>(a) = glm::vec2(v); break;
                     case FieldKind::Vec3: *static_cast<glm::vec3*>(a) = glm::vec3(v); break;
                     case FieldKind::Vec4: *static_cast<glm::vec4*>(a) = v; break;
                     case FieldKind::Quat: *static_cast<glm::quat*>(a) = V2Q(v); break;

@@ -204,6 +204,28 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         float legs = std::min(Segment(p, V(36, 46), V(36, 60), 9), Segment(p, V(92, 46), V(92, 60), 9));
         return White(Coverage(std::min(body, std::min(p.y <= 46 ? shackle : 1e9f, legs))));
     });
+    // A hand pointing up with its index finger, outlined so it reads on any background. The outline
+    // is where the shape ends within a few texels in some direction (the union of the parts has no
+    // exact inner distance, so a distance threshold would draw seams where the parts meet).
+    auto handShape = [](V p) {
+        float finger = RoundRect(p, V(50, 42), V(12, 38), 12);
+        float palm = RoundRect(p, V(68, 98), V(32, 24), 18);
+        float knuckles = RoundRect(p, V(80, 80), V(22, 15), 12);
+        float thumb = Segment(p, V(42, 100), V(24, 84), 11);
+        return std::min(std::min(finger, palm), std::min(knuckles, thumb));
+    };
+    add("Hand", 128, 128, glm::vec4(0), [handShape](V p) {
+        float d = handShape(p);
+        int outside = 0;
+        for (int i = 0; i < 16; ++i) {
+            float a = float(i) * kPi / 8;
+            outside += handShape(p + 6.0f * V(std::cos(a), std::sin(a))) > 0;
+        }
+        float crease = std::min(std::min(Segment(p, V(65, 70), V(65, 84), 1.6f), Segment(p, V(82, 68), V(82, 84), 1.6f)),
+                                Segment(p, V(44, 90), V(54, 98), 1.6f));
+        float shade = crease < 0 ? 0.18f : 1.0f - 0.82f * std::min(1.0f, float(outside) / 4);
+        return glm::vec4(shade, shade, shade, Coverage(d));
+    });
     ++img.version;
 }
 

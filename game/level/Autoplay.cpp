@@ -220,6 +220,10 @@ void Autoplay::Update() {
     }
     if (Adverts::CurrentOverlay().visible) return;  // a player waits the advert out
     if (AnswerReview()) return;
+    if (_guideFinger.Update(gameObject().scene(), Time::unscaledDeltaTime)) {
+        Lift();
+        return;
+    }
     if (!window.empty()) {
         Lift();
         LiftStick();

@@ -2,10 +2,12 @@
 // Autoplay: a bot that plays a level with the inputs a player has. It holds one finger on the
 // drag surface and moves it to steer, taps buttons of the level's windows by their object paths,
 // and decides by looking at the world: rays cast ahead along candidate lanes find hazards to
-// avoid, and pickups and targets worth lining up with. It never changes game state itself.
+// avoid, and pickups and targets worth lining up with. A waiting tutorial step gets its button
+// tapped (GuideFinger). It never changes game state itself.
 // When the run is over (the next level is loading, or the hero died with no continue left) it
 // sets "autoplay_done" in the engine's report, so a headless run can stop.
 #include "engine/reflect/Reflect.h"
+#include "game/ui/level/GuideFinger.h"
 
 #include <string>
 #include <vector>
@@ -57,6 +59,7 @@ private:
     glm::vec2 _stickPx{0}, _flyTarget{0};
     glm::vec3 _lastFlyPos{0};
     int _flyFrames = 0;
+    GuideFinger _guideFinger{8};  // a second finger for the tutorial's buttons
 };
 
 }  // namespace rs

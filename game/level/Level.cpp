@@ -59,6 +59,13 @@ HeroData PickHero(int index) {
     }
     return roster.at(std::size_t(index));
 }
+
+// The tutorial and the other named scenes are not story levels: they keep no record and never
+// become the level that Play goes on with.
+bool IsStoryScene(int buildIndex) {
+    const SceneEntry* entry = SceneManager::Find(buildIndex);
+    return !entry || entry->story;
+}
 }  // namespace
 
 void Level::Reflect(TypeBuilder<Level>& t) {
@@ -104,7 +111,7 @@ void Level::Awake() {
     if (auto* c = _thingsCounter.get()) c->SetListener(*_playerData);
     currentLevelIndex = gameObject().scene().buildIndex();
     // Replaying a finished level leaves the saved current level alone.
-    if (!_levelIsSurvival && !Serializator::ContainsLevelIndex(currentLevelIndex))
+    if (!_levelIsSurvival && IsStoryScene(currentLevelIndex) && !Serializator::ContainsLevelIndex(currentLevelIndex))
         Serializator::Serialize(DataName::CurrentLevel, currentLevelIndex);
     if (LevelUI* ui = _ui.get()) ui->AddActionExit([this] { LeaveLevel(); });
     CurrentLevel = this;
@@ -328,7 +335,7 @@ LevelData Level::GetLevelData() const {
 
 LevelData Level::SaveLevel() {
     LevelData record = GetLevelData();
-    Serializator::SaveLevelData(record);
+    if (IsStoryScene(currentLevelIndex)) Serializator::SaveLevelData(record);
     return record;
 }
 

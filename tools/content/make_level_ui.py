@@ -138,10 +138,12 @@ hud = obj("HUD", stretch(), None, [
                path=P + "/Upgrade/UpgradeButton"),
     ], active=False),
     # The shield control: a double tap raises the shield for one electro crystal.
-    obj("Shield", rect(BR, (-190, 520), (280, 280)), None, [
+    # The shield is also a button (no graphic of its own, so taps land on the control): a double tap
+    # presses it, which is how the tutorial's shield step knows it was done.
+    obj("Shield", rect(BR, (-190, 520), (280, 280)), [{"type": "Button"}], [
         obj("Backing", rect((0.5, 0.5), (0, 0), (290, 290)), [image("Circle", "#0B1030B0", raycast=False)], active=False),
         obj("Shadow", rect((0.5, 0.5), (0, -10), (238, 238)), [image("Circle", "#00000048", raycast=False)]),
-        obj("Control", rect((0.5, 0.5), (0, 0), (230, 230)), [image("Circle", BLUE), {"type": "DoubleClickController"}], [
+        obj("Control", rect((0.5, 0.5), (0, 0), (230, 230)), [image("Circle", BLUE), {"type": "DoubleClickController", "_guideButton": P + "/Shield"}], [
             icon("Icon", "Shield", (0, 26), 104),
             obj("Price", rect((0.5, 0.5), (0, -62), (128, 56)), [image("PanelSmall", "#0B1030C0", raycast=False)], [
                 icon("Gem", "ElectroCrystal", (-30, 0), 46),

@@ -435,7 +435,53 @@ upgrade_ui = O("UpgradeUI", [STRETCH(), {"type": "UpgradeUI", "_rootObj": f"{U}/
     ], active=False),
 ])
 
-canvas = O("Canvas", [{"type": "Canvas"}], [start_ui, start_ui2, buy_ui, upgrade_ui])
+# ---------------------------------------------------------------- tutorial steps 6-8
+# The last steps of the tutorial are in the menu: survival (a hint), the heroes button, the shop's
+# upgrade button. One overlay dims the screen for the three; each hint is a full-screen button (no
+# graphic of its own) holding a card and a hand anchored like the control it points at, so tapping
+# the card counts as pressing. The overlay moves to the end of the start screen or the shop, which
+# are drawn last on the canvas, so it lies over everything but the step's own button and hint.
+def hint(name, title, body, card_pos, hand_anchor, hand_pos, turn=0, with_button=False):
+    # The clip moves the icon inside its holder, so the holder keeps the place.
+    hand = O("Hand", [R(hand_anchor, hand_pos, (190, 190))], [
+        O("Icon", [R((0.5,0.5), (0, 0), (170, 170)), IMG(WHITE, "Hand", sliced=False, raycast=False, preserveAspect=True),
+                   {"type": "ClipPlayer", "clip": "Tutorial/HandTap", "loop": True, "playOnAwake": True}])])
+    if turn: hand["rotation"] = [0, 0, turn]
+    h = 470 if with_button else 380
+    card = O("Card", [R((0.5,0.5), card_pos, (940, h)), IMG(PANEL, "Panel")], [
+        O("Accent", [R((0.5,1),(0,-26),(220,12)), IMG(VIOLET, "PanelSmall", raycast=False)]),
+        label("Title", title, R((0.5,1),(0,-100),(860,100)), size=68, bold=True, color=VIOLET, bestFit=True),
+        label("Text", body, R((0.5,0.5),(0, 40 if with_button else -50),(860,150 if with_button else 200)), size=42, color=INK,
+              wrap=True, bestFit=True)])
+    return O(name, [STRETCH(), {"type": "Button"}], [card, hand], active=False)
+
+guide_lock = O("GuideLock", [STRETCH(), IMG(hexc("0B1030", 0.66), None)], active=False)
+start_ui["children"] += [
+    hint("GuideHint6", "SURVIVAL", "After these last steps, switch to SURVIVAL here: an endless road and a best distance to beat.",
+         (0, 150), (1,1), (-235, -400), with_button=True),
+    BUTTON("GuideOk6", R((0.5,0.5),(0,12),(520,140)), GREEN, "GOT IT!", 60, active=False),
+    hint("GuideHint7", "YOUR HEROES", "Crystals buy new heroes. Take a look at them!", (0, 180), (0.5,0), (0, 600), 180),
+    guide_lock,
+]
+buy_ui["children"] += [
+    hint("GuideHint8", "UPGRADES", "Make your hero stronger: more lives, damage, shield time and fire rate.",
+         (0, 480), (0.5,0), (255, 390), 180),
+]
+GS = "Guides"
+guides = O(GS, [], [
+    O("Step6", [{"type": "GuideUI", "_guideIndex": 6, "_startinAwake": True, "_setInvizible": True,
+                 "_guideButton": f"{S}/GuideOk6", "_clickAnimation": f"{S}/GuideHint6", "_lockPanel": f"{S}/GuideLock",
+                 "_firstParent": S, "_nextGuide": f"{GS}/Step7"}]),
+    O("Step7", [{"type": "GuideUI", "_guideIndex": 7, "_startinAwake": True,
+                 "_guideButton": f"{S}/Heroes", "_clickAnimation": f"{S}/GuideHint7", "_lockPanel": f"{S}/GuideLock",
+                 "_firstParent": S, "_nextGuide": f"{GS}/Step8"}]),
+    O("Step8", [{"type": "GuideUI", "_guideIndex": 8,
+                 "_guideButton": f"{C}/BuyUI/Upgrade", "_clickAnimation": f"{C}/BuyUI/GuideHint8", "_lockPanel": f"{S}/GuideLock",
+                 "_firstParent": f"{C}/BuyUI"}]),
+])
+
+# The start screen and the shop come last, so the guide overlay inside them covers the rest.
+canvas = O("Canvas", [{"type": "Canvas"}], [start_ui2, upgrade_ui, start_ui, buy_ui])
 overlay = O("Overlay", [{"type": "Canvas", "sortingOrder": 5}], [ach_window, levels_window, info, confirm, settings])
 top = O("Top", [{"type": "Canvas", "sortingOrder": 10}], top_items)
 # The local interstitial over everything of the menu, as in the levels: it takes every tap while
@@ -494,6 +540,8 @@ def review_zone():
     ])
 write("prefabs/menu/ReviewZone.json", review_zone())
 
-scene = {"name": "Menu", "objects": [camera, light, stage, sparkles, packs, audio, canvas, overlay, top, advert, wb, logic]}
+# The steps start before the screens wire their buttons, so a step's completion runs first when
+# its button is pressed, and the screens' own start-up (the shop hidden) comes after the steps'.
+scene = {"name": "Menu", "objects": [camera, light, stage, sparkles, packs, audio, guides, canvas, overlay, top, advert, wb, logic]}
 write("scenes/Menu.json", scene)
 print("ok")

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/Serializator.h"
 #include "game/level/Level.h"
+#include "game/ui/level/GuideFinger.h"
 #include "game/ui/menu/MenuText.h"
 
 #include <cxxabi.h>
@@ -477,10 +478,31 @@ void UILogic::Log(const std::exception& exception, const std::string&) {
 }
 
 Routine UILogic::Autoplay() {
-    // Like a player: look at the menu for a moment, then tap Play.
+    // Like a player: look at the menu for a moment, get through the tutorial steps shown here, come
+    // back to the start screen from the shop or the upgrade screen they lead to, then tap Play.
     co_await WaitSeconds{1.0f};
-    if (StartUI* s = _startUI.get())
-        if (Button* play = s->_playButton.get()) EventSystem::ClickPath(PathOf(play->gameObject()));
+    GuideFinger finger(9);
+    constexpr float LOOK = 0.8f;  // between taps on the screens
+    float idle = LOOK;            // the first look was the wait above
+    auto shown = [](const Ref<Button>& b) { return b && b->gameObject().activeInHierarchy(); };
+    while (true) {
+        co_await NextFrame{};
+        if (finger.Update(gameObject().scene(), Time::unscaledDeltaTime)) {
+            idle = 0;
+            continue;
+        }
+        if ((idle += Time::unscaledDeltaTime) < LOOK) continue;
+        idle = 0;
+        UpgradeUI* up = _upgradeUI.get();
+        BuyUI* shop = _buyUI.get();
+        StartUI* start = _startUI.get();
+        if (up && shown(up->_backButton)) EventSystem::ClickPath(PathOf(up->_backButton->gameObject()));
+        else if (shop && shown(shop->_back)) EventSystem::ClickPath(PathOf(shop->_back->gameObject()));
+        else if (start && shown(start->_playButton)) {
+            EventSystem::ClickPath(PathOf(start->_playButton->gameObject()));
+            co_return;
+        }
+    }
 }
 
 }  // namespace rs

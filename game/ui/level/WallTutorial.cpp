@@ -1,0 +1,33 @@
+#include "game/ui/level/WallTutorial.h"
+
+#include "engine/physics/Collider.h"
+#include "game/level/INotifible.h"
+#include "game/level/Tag.h"
+
+namespace rs {
+RS_REGISTER(WallTutorial)
+
+void WallTutorial::Reflect(TypeBuilder<WallTutorial>& t) {
+    t.Field("_spawnPoint", &WallTutorial::_spawnPoint)
+        .Field("_ui", &WallTutorial::_ui)
+        .Field("_tutorialText", &WallTutorial::_tutorialText)
+        .Field("_tutorialMissText", &WallTutorial::_tutorialMissText);
+}
+
+void WallTutorial::OnTrigger(Collider& inputCollider, int triggerIndex) {
+    GameObject& hero = inputCollider.gameObject();
+    if (!hero.CompareTag(Tag::Player)) return;
+    if (triggerIndex == 1) {
+        gameObject().SetActive(false);
+        if (INotifible* ui = _ui.get()) ui->ShowNotification(_tutorialText, TEXT_SECONDS);
+    } else if (triggerIndex == 0) {
+        if (GameObject* spawn = _spawnPoint.get()) {
+            glm::vec3 p = hero.transform().position();
+            glm::vec3 s = spawn->transform().position();
+            hero.transform().setPosition({s.x, p.y, s.z});
+        }
+        if (INotifible* ui = _ui.get()) ui->ShowNotification(_tutorialMissText, TEXT_SECONDS);
+    }
+}
+
+}  // namespace rs
