@@ -24,7 +24,10 @@ class Lamp : public Component {
 public:
     float intensity = 1;
     glm::vec4 colour{1};
-    static void Reflect(TypeBuilder<Lamp>& t) { t.Field("intensity", &Lamp::intensity).Field("colour", &Lamp::colour); }
+    glm::vec2 offset{0};
+    static void Reflect(TypeBuilder<Lamp>& t) {
+        t.Field("intensity", &Lamp::intensity).Field("colour", &Lamp::colour).Field("offset", &Lamp::offset);
+    }
 };
 RS_REGISTER(Lamp)
 
@@ -202,6 +205,32 @@ TEST_F(AnimScene, ClipPlayerLoopsOrPlaysOnce) {
         }
         DestroyImmediate(room);
     }
+}
+
+TEST_F(AnimScene, TwoNumberKeysDriveATwoNumberFieldAndNothingElse) {
+    Write("Slide.clip.json", R"({"length": 1, "loop": false, "curves": [
+        {"property": "Lamp.offset", "interp": "linear", "keys": [[0, [0, 0]], [1, [10, -4]]]}]})");
+    Write("Wrong.clip.json", R"({"length": 1, "curves": [
+        {"property": "Lamp.colour", "keys": [[0, [0, 0]], [1, [1, 1]]]}]})");
+    GameObject* go = GameObject::Create("Lamp");
+    Lamp* lamp = go->AddComponent<Lamp>();
+    ClipPlayer* p = go->AddComponent<ClipPlayer>();
+    p->SetClip(AnimAssets::Clip("Slide"), false);
+    p->Play();
+    Frames(30);
+    EXPECT_NEAR(lamp->offset.x, 5, 0.3f);
+    EXPECT_NEAR(lamp->offset.y, -2, 0.15f);
+    Frames(40);
+    EXPECT_EQ(lamp->offset, glm::vec2(10, -4));
+
+    GameObject* other = GameObject::Create("Other");
+    other->AddComponent<Lamp>();
+    ClipPlayer* q = other->AddComponent<ClipPlayer>();
+    q->SetClip(AnimAssets::Clip("Wrong"), true);
+    q->Play();
+    Frames(1);
+    ASSERT_FALSE(q->bindErrors().empty()) << "a colour keyed with two numbers is refused";
+    EXPECT_NE(q->bindErrors().front().find("Lamp.colour"), std::string::npos) << q->bindErrors().front();
 }
 
 TEST_F(AnimScene, TimelineSignalsFireInOrderAndOnTime) {

@@ -169,3 +169,20 @@ TEST(App, SaveViewerReportsAMalformedFile) {
     EXPECT_EQ(RunApp({"runstrike", "save", "log", "/no/such/log"}, &out, &err), 3);
     EXPECT_EQ(RunApp({"runstrike", "save"}, &out, &err), 2);  // a subcommand is required
 }
+
+TEST(App, PlayOnAFreshInstallStartsTheTutorialAndTheSummaryListsTheScenesEntered) {
+    auto base = std::filesystem::path(DataDir());
+    auto fresh = base / "fresh-play";
+    std::filesystem::remove_all(fresh);
+    auto script = base / "press-play.jsonl";
+    std::ofstream(script) << "{\"frame\":30,\"click\":\"Canvas/StartUI/Play\"}\n";
+    std::string out, err;
+    ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "0", "--frames", "90", "--data-dir", fresh.string(), "--input",
+                      script.string()},
+                     &out, &err),
+              0)
+        << err;
+    auto j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["scene"], "Tutorial Scene");
+    EXPECT_EQ(j["scenes"], nlohmann::json::array({"Menu", "Tutorial Scene"}));
+}
