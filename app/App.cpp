@@ -18,8 +18,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Components.h"
-#include "engine/render/Render.h"
+#include "engine/render/RenderHook.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/Ui.h"
 
 #include <SDL2/SDL.h>

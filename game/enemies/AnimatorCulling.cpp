@@ -1,7 +1,7 @@
 #include "game/enemies/AnimatorCulling.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/render/Components.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/EnemyAnimator.h"
 
 namespace rs {

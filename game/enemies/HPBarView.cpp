@@ -1,6 +1,6 @@
 #include "game/enemies/HPBarView.h"
 
-#include "engine/render/Components.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 
 #include <cmath>

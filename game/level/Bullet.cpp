@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Components.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/level/AudioSourses.h"
 #include "game/level/Level.h"
 #include "game/level/SoundList.h"

@@ -1,6 +1,6 @@
 #include "game/level/CameraController.h"
 
-#include "engine/render/Components.h"
+#include "engine/render/Camera.h"
 
 #include <cmath>
 

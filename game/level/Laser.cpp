@@ -1,7 +1,7 @@
 #include "game/level/Laser.h"
 
 #include "engine/physics/Physics.h"
-#include "engine/render/Components.h"
+#include "engine/render/LineRenderer.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/Level.h"
 #include "game/level/Tag.h"

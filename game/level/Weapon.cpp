@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Components.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/render/Components.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Components.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/level/Level.h"
 #include "game/level/SoundList.h"
 #include "game/level/Tag.h"

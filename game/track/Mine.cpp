@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Components.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/data/PlayerData.h"
 #include "game/level/AudioSourses.h"
 #include "game/level/Level.h"

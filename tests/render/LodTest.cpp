@@ -1,6 +1,6 @@
 // Levels of detail and the GPU form of flat-shaded meshes.
 #include "engine/render/Mesh.h"
-#include "engine/render/Render.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>

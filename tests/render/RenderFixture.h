@@ -1,7 +1,7 @@
 #pragma once
 // Headless GL for render tests: opens the offscreen renderer once per test and skips cleanly where
 // no ES 3.0 context can be had.
-#include "engine/render/Render.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/render/Render.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>

@@ -1,6 +1,8 @@
 // The enemy's animation driver: layer values, the hurt pose, ragdoll and whole-body deaths, the
 // explosion's debris, and the walking variant.
 #include "EnemyFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 
 #include "engine/anim/AnimAssets.h"
 #include "game/enemies/AnimatorCulling.h"

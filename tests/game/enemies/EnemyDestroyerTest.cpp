@@ -1,5 +1,6 @@
 // Enemy lives: hero bullets, the hero's touch, Destroy, and the kill reaching the level's count.
 #include "EnemyFixture.h"
+#include "engine/render/ParticleSystem.h"
 
 #include "game/level/Weapon.h"
 

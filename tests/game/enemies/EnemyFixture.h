@@ -13,7 +13,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Components.h"
 #include "engine/services/Adverts.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"

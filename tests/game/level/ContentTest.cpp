@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClips.h"
 
 #include <set>
+#include "engine/render/MeshRenderer.h"
 #include "game/level/GetAnimation.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/HeroMover.h"

@@ -21,7 +21,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Components.h"
+#include "engine/render/Camera.h"
 #include "game/level/AudioSourses.h"
 #include "game/level/CameraController.h"
 #include "game/level/Level.h"

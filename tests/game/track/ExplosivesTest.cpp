@@ -1,4 +1,5 @@
 // Mines, kegs, chains, pushes, collapsing structures and landing bursts.
+#include "engine/render/ParticleSystem.h"
 #include "game/enemies/EnemyFixture.h"
 
 #include "game/track/Crash.h"

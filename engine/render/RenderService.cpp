@@ -1,6 +1,11 @@
-#include "engine/render/Render.h"
+#include "engine/render/RenderService.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Png.h"
 #include "engine/render/Window.h"
@@ -174,3 +179,13 @@ const FrameStats& Stats() { return S().stats; }
 Renderer* GetRenderer() { return S().renderer.get(); }
 
 }  // namespace rs::Render
+
+namespace rs {
+// Every program that draws links this file, so the render components are known to scene files
+// here, even one (a Light) that no code names.
+RS_REGISTER(Camera)
+RS_REGISTER(Light)
+RS_REGISTER(MeshRenderer)
+RS_REGISTER(ParticleSystem)
+RS_REGISTER(LineRenderer)
+}  // namespace rs
