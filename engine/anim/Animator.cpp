@@ -12,7 +12,8 @@
 namespace rs {
 
 RS_REGISTER(Animator)
-// The players too: this file is linked whenever animation is, so scene files can use them.
+// The players are registered here too: this file is linked whenever animation is, so scene files
+// can use them.
 RS_REGISTER(ClipPlayer)
 RS_REGISTER(TimelinePlayer)
 

@@ -6,7 +6,6 @@
 
 namespace rs {
 
-RS_REGISTER(ClipPlayer)
 
 void ClipPlayer::Awake() {
     if (_clipName.empty() || _clip) return;

@@ -10,7 +10,6 @@
 
 namespace rs {
 
-RS_REGISTER(TimelinePlayer)
 
 void TimelinePlayer::Awake() {
     if (_timelineName.empty() || _play) return;

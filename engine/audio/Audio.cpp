@@ -2,7 +2,9 @@
 
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/audio/SilentBackend.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,6 +82,10 @@ VoiceId AudioVoice::current() const { return _gen == Audio::Generation() ? _id :
 void AudioVoice::Release() {
     if (_id && _gen == Audio::Generation()) Audio::Backend().DestroyVoice(_id);
     _id = 0;
+}
+
+void Audio::Install(Engine& engine) {
+    engine.AddHook(Hook::Animators, [] { Audio::Update(Time::unscaledDeltaTime); });
 }
 
 }  // namespace rs

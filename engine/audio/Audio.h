@@ -7,6 +7,7 @@
 
 namespace rs {
 
+class Engine;
 class SilentBackend;
 
 namespace Audio {
@@ -23,6 +24,8 @@ void SetListenerVolume(float volume);  // the listener's global volume, 0..1
 float ListenerVolume();
 void Update(float unscaledDt);  // once a frame, in real time
 
+// Keeps the backend's clock and housekeeping running once a frame (an Animators hook).
+void Install(Engine& engine);
 }  // namespace Audio
 
 // A voice owned by one object: created on first use, freed on destruction. Copies start

@@ -1,14 +1,14 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioClips.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
+#include "engine/audio/AudioListener.h"
 
 #include <algorithm>
 
 namespace rs {
 
 RS_REGISTER(AudioSource)
+// The listener has no code of its own; it is registered beside the source every sound needs.
 RS_REGISTER(AudioListener)
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
@@ -96,10 +96,6 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     VoiceId v = _voice.current();
     return v ? Audio::Backend().PlaybackTime(v) : 0.f;
-}
-
-void Audio::Install(Engine& engine) {
-    engine.AddHook(Hook::Animators, [] { Audio::Update(Time::unscaledDeltaTime); });
 }
 
 }  // namespace rs

@@ -10,8 +10,6 @@
 
 namespace rs {
 
-class Engine;
-
 class AudioSource : public Component {
     RS_COMPONENT(AudioSource)
 public:
@@ -55,18 +53,5 @@ private:
     bool _playOnAwake = true;
     AudioVoice _voice;
 };
-
-// The listener: its volume scales everything heard (the game's global sound volume).
-class AudioListener : public Component {
-    RS_COMPONENT(AudioListener)
-public:
-    static float volume() { return Audio::ListenerVolume(); }
-    static void setVolume(float v) { Audio::SetListenerVolume(v); }
-};
-
-namespace Audio {
-// Keeps the backend's clock and housekeeping running once a frame (an Animators hook).
-void Install(Engine& engine);
-}  // namespace Audio
 
 }  // namespace rs

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/Reflect.h"
 
+#include <cmath>
 #include <string>
 
 namespace rs {
@@ -39,6 +40,8 @@ protected:
     // The shape in the collider's own frame, without scale (the system applies it).
     virtual phys::ShapeDesc Shape() const = 0;
     void ShapeChanged();
+    // Shape setters ignore values that are not finite, so a bad value never reaches the world.
+    static bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 private:
     friend class PhysicsSystem;

@@ -45,48 +45,4 @@ private:
     bool _broken = false;
 };
 
-class HingeJoint : public Joint {
-    RS_COMPONENT(HingeJoint)
-public:
-    bool useLimits = false;
-    float minAngle = 0;  // degrees
-    float maxAngle = 0;
-    static void Reflect(TypeBuilder<HingeJoint>& t) {
-        t.Base<Joint>()
-            .Field("useLimits", &HingeJoint::useLimits)
-            .Field("minAngle", &HingeJoint::minAngle)
-            .Field("maxAngle", &HingeJoint::maxAngle);
-    }
-
-protected:
-    phys::JointDesc Desc() const override;
-};
-
-// A ragdoll joint: swings in a cone about `axis` and twists about it, within limits in degrees.
-class CharacterJoint : public Joint {
-    RS_COMPONENT(CharacterJoint)
-public:
-    float swing1Limit = 40;
-    float swing2Limit = 40;
-    float twistLimit = 20;
-    static void Reflect(TypeBuilder<CharacterJoint>& t) {
-        t.Base<Joint>()
-            .Field("swing1Limit", &CharacterJoint::swing1Limit)
-            .Field("swing2Limit", &CharacterJoint::swing2Limit)
-            .Field("twistLimit", &CharacterJoint::twistLimit);
-    }
-
-protected:
-    phys::JointDesc Desc() const override;
-};
-
-class FixedJoint : public Joint {
-    RS_COMPONENT(FixedJoint)
-public:
-    static void Reflect(TypeBuilder<FixedJoint>& t) { t.Base<Joint>(); }
-
-protected:
-    phys::JointDesc Desc() const override;
-};
-
 }  // namespace rs

@@ -11,6 +11,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
@@ -385,8 +388,8 @@ void PhysicsSystem::Deliver(const std::vector<phys::ContactEvent>& events, bool 
 
 }  // namespace rs
 
-// Every physics component is named here as well as beside its code: this file is linked whenever
-// physics is, so a scene file can use any of them even if no game code mentions its type.
+// Every physics component is registered here, in the file linked whenever physics is, so a scene
+// file can use any of them even if no game code mentions its type.
 namespace rs {
 RS_REGISTER(BoxCollider)
 RS_REGISTER(SphereCollider)

@@ -5,8 +5,6 @@
 
 namespace rs {
 
-RS_REGISTER(Rigidbody)
-
 namespace {
 phys::PhysicsWorld& W() { return PhysicsSystem::Get().world(); }
 }

@@ -9,6 +9,5 @@ void Button::Press() {
     onClick.Invoke();
 }
 
-RS_REGISTER(Button)
 
 }  // namespace rs

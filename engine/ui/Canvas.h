@@ -2,8 +2,6 @@
 // Canvas: the root of an interface tree. It scales the 1080×1920 reference to the screen so the
 // whole reference area fits (ReferenceScale), lays out its objects, draws them in hierarchy order
 // (parents before children, siblings in order) and finds the topmost pointer target.
-//
-// CanvasGroup fades a subtree and can stop it taking input; Mask clips its children to its rectangle.
 #include "engine/ui/Graphic.h"
 
 #include <vector>
@@ -44,21 +42,6 @@ private:
     glm::vec2 _size{1080, 1920};
     glm::vec2 _screen{1080, 1920};
     std::vector<UiNode> _nodes;
-};
-
-class CanvasGroup : public Component {
-    RS_COMPONENT(CanvasGroup)
-public:
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
-    static void Reflect(TypeBuilder<CanvasGroup>& t) {
-        t.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable).Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-    }
-};
-
-class Mask : public Component {
-    RS_COMPONENT(Mask)
 };
 
 }  // namespace rs

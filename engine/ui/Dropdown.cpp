@@ -98,6 +98,5 @@ void Dropdown::Hide() {
     _list.reset();
 }
 
-RS_REGISTER(Dropdown)
 
 }  // namespace rs

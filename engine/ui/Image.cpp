@@ -128,6 +128,5 @@ void Image::Populate(DrawContext& ctx) {
     }
 }
 
-RS_REGISTER(Image)
 
 }  // namespace rs

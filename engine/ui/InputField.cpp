@@ -141,6 +141,5 @@ void InputField::Update() {
     Refresh();
 }
 
-RS_REGISTER(InputField)
 
 }  // namespace rs

@@ -50,6 +50,5 @@ void Joystick::OnDisable() {
     _input = {0, 0};
 }
 
-RS_REGISTER(Joystick)
 
 }  // namespace rs

@@ -47,6 +47,5 @@ void RectLayout::Anchor(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, gl
     sizeDelta = size;
 }
 
-RS_REGISTER(RectLayout)
 
 }  // namespace rs

@@ -117,6 +117,5 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
 
-RS_REGISTER(ScrollRect)
 
 }  // namespace rs

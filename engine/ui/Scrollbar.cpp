@@ -55,6 +55,5 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
 
 void Scrollbar::OnDrag(PointerEventData& e) { SetFromPointer(e.position); }
 
-RS_REGISTER(Scrollbar)
 
 }  // namespace rs

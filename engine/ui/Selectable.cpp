@@ -1,3 +1,4 @@
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/Time.h"

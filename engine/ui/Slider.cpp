@@ -99,6 +99,5 @@ void Slider::OnPointerDown(PointerEventData& e) {
 
 void Slider::OnDrag(PointerEventData& e) { SetFromPointer(e.position); }
 
-RS_REGISTER(Slider)
 
 }  // namespace rs

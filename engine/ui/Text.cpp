@@ -67,6 +67,5 @@ void Text::Populate(DrawContext& ctx) {
     emit({0, 0}, col);
 }
 
-RS_REGISTER(Text)
 
 }  // namespace rs

@@ -27,6 +27,5 @@ void Toggle::Refresh() {
     if (GameObject* c = checkmark.get(); c && c->activeSelf() != isOn) c->SetActive(isOn);
 }
 
-RS_REGISTER(Toggle)
 
 }  // namespace rs

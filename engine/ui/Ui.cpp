@@ -1,3 +1,5 @@
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Scrollbar.h"
@@ -52,8 +54,8 @@ void Reset() {
 
 }  // namespace rs::ui
 
-// Every widget is named here as well as beside its code: this file is linked whenever the
-// interface is, so a scene file can use any widget even if no game code mentions its type.
+// Every widget is registered here, in the file linked whenever the interface is, so a scene file
+// can use any widget even if no game code mentions its type.
 namespace rs {
 RS_REGISTER(Canvas)
 RS_REGISTER(CanvasGroup)

@@ -48,6 +48,5 @@ void VerticalLayout::Arrange(const Rect& own) const {
     });
 }
 
-RS_REGISTER(VerticalLayout)
 
 }  // namespace rs

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 // UI: the pause menu, the death board with its advertised continue, the result window, the
 // loading view and the exits out of a level.
+#include "engine/audio/AudioListener.h"
 #include "game/ui/level/UI.h"
 
 #include "engine/anim/ClipPlayer.h"
