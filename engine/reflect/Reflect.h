@@ -71,6 +71,7 @@ struct FieldInfo {
 
 struct TypeInfo {
     std::string name;
+    std::string header;  // the file whose class body holds RS_COMPONENT
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
@@ -262,10 +263,11 @@ private:
 };
 
 template <typename C>
-const TypeInfo& BuildTypeInfo(const char* name) {
-    static TypeInfo t = [name] {
+const TypeInfo& BuildTypeInfo(const char* name, const char* header) {
+    static TypeInfo t = [name, header] {
         TypeInfo info;
         info.name = name;
+        info.header = header;
         if constexpr (!std::is_abstract_v<C>) info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
         info.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
         TypeBuilder<C> b(info);
@@ -280,7 +282,7 @@ const TypeInfo& BuildTypeInfo(const char* name) {
 // In the class body. Leaves the access at private.
 #define RS_COMPONENT(Type)                                                                     \
 public:                                                                                        \
-    static const ::rs::TypeInfo& StaticType() { return ::rs::BuildTypeInfo<Type>(#Type); }     \
+    static const ::rs::TypeInfo& StaticType() { return ::rs::BuildTypeInfo<Type>(#Type, __FILE__); } \
     const ::rs::TypeInfo& GetType() const override { return StaticType(); }                    \
                                                                                                \
 private:

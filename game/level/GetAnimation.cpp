@@ -11,17 +11,11 @@
 
 namespace rs {
 RS_REGISTER(GetAnimation)
-RS_REGISTER(Teleport)
 
 void GetAnimation::Reflect(TypeBuilder<GetAnimation>& t) {
     t.Field("_particleSystem", &GetAnimation::_particleSystem)
             .Enum("_soundType", &GetAnimation::_soundType, {"CrystalCrash", "Up", "Shield"});
 }
-
-void Teleport::Reflect(TypeBuilder<Teleport>& t) {
-    t.Field("_endPoint", &Teleport::_endPoint);
-}
-
 
 void GetAnimation::OnTriggerEnter(Collider& other) {
     // The hero's body, not its side or firing volumes.
@@ -52,18 +46,6 @@ void GetAnimation::PlayGetAnimation() {
         Destroy(&ps->gameObject(), 1.0f);
     }
     Destroy(&gameObject());
-}
-
-void Teleport::OnTriggerEnter(Collider& other) {
-    if (auto* src = gameObject().GetComponent<AudioSource>()) {
-        std::string clip = "Teleport";
-        if (Level* level = Level::CurrentLevel.get(); level && level->SoundList) clip = level->SoundList->Teleport;
-        src->PlayOneShot(SoundList::Clip(clip));
-    }
-    GameObject* end = _endPoint.get();
-    if (!end) return;
-    GameObject& who = other.attachedRigidbody() ? other.attachedRigidbody()->gameObject() : other.gameObject();
-    who.transform().setPosition(end->transform().position());
 }
 
 }  // namespace rs

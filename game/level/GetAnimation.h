@@ -23,12 +23,4 @@ private:
     bool _taken = false;
 };
 
-class Teleport : public Component {
-    RS_COMPONENT(Teleport)
-public:
-    Ref<GameObject> _endPoint;
-    static void Reflect(TypeBuilder<Teleport>& t);
-    void OnTriggerEnter(Collider& other) override;
-};
-
 }  // namespace rs

@@ -9,16 +9,10 @@
 
 namespace rs {
 RS_REGISTER(Shield)
-RS_REGISTER(ShieldFollower)
 
 void Shield::Reflect(TypeBuilder<Shield>& t) {
     t.Field("_destroyer", &Shield::_destroyer).Field("_shieldObj", &Shield::_shieldObj);
 }
-
-void ShieldFollower::Reflect(TypeBuilder<ShieldFollower>& t) {
-    t.Field("_followObj", &ShieldFollower::_followObj).Field("_delta", &ShieldFollower::_delta);
-}
-
 
 namespace {
 constexpr float SCALE_STEP = 0.6f;
@@ -130,10 +124,6 @@ Routine Shield::ScaleStep(float delta) {
         bubble->transform().setLocalScale(glm::vec3(_shieldScaleValue));
     }
     (up ? _isAnimatedScaleUP : _isAnimatedScaleDown) = false;
-}
-
-void ShieldFollower::FixedUpdate() {
-    if (GameObject* f = _followObj.get()) transform().setPosition(f->transform().position() + _delta);
 }
 
 }  // namespace rs

@@ -1,46 +1,13 @@
 #pragma once
 // The projectile weapon family used by the hero and every enemy.
-#include "engine/audio/AudioClip.h"
 #include "engine/reflect/Reflect.h"
 
 namespace rs {
-
-class ParticleSystem;
-class AudioSource;
 
 class Weapon : public Component {
 public:
     virtual void ShootWait(bool shoot) = 0;  // automatic fire on or off
     virtual void ShootOnce() = 0;
-};
-
-// Gun: fires copies of its bullet template from the back point towards the muzzle point.
-class Gun : public Weapon {
-    RS_COMPONENT(Gun)
-public:
-    Ref<GameObject> _bullet;
-    Ref<ParticleSystem> _muzzleFlash;
-    float _rateFire = 0.5f;
-    float _bulletVelocity = 40;
-    float _bulletLifeTime = 1.5f;
-    Ref<GameObject> _muzzlePoint;
-    Ref<GameObject> _backPoint;
-    Ref<AudioSource> _audio;
-    bool _ignoreZAxis = false;
-    bool isActive = false;
-    bool isShoot = false;
-
-    static void Reflect(TypeBuilder<Gun>& t);
-
-    void ShootWait(bool shoot) override { isActive = shoot; }
-    void ShootOnce() override;
-    void SetAudioClip(AudioClipPtr clip);
-
-    void FixedUpdate() override;
-
-private:
-    GameObject* Spawn(glm::vec3& direction);
-    Routine AutoCycle();
 };
 
 }  // namespace rs

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/menu/MenuRows.h"
+#include "game/ui/common/DailyQuestItem.h"
 
 namespace rs {
 

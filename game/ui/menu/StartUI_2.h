@@ -10,7 +10,9 @@
 #include "engine/ui/Text.h"
 #include "game/data/HeroData.h"
 #include "game/level/SoundList.h"
-#include "game/ui/menu/MenuRows.h"
+#include "game/ui/common/DailyQuestItem.h"
+#include "game/ui/menu/AchieveItem.h"
+#include "game/ui/menu/LevelView.h"
 
 #include <memory>
 #include <vector>

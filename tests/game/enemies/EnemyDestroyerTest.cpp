@@ -2,7 +2,7 @@
 #include "EnemyFixture.h"
 #include "engine/render/ParticleSystem.h"
 
-#include "game/level/Weapon.h"
+#include "game/level/Gun.h"
 
 #include <vector>
 

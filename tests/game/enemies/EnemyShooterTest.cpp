@@ -7,7 +7,7 @@
 #include "game/enemies/StayEnemyController.h"
 #include "game/level/AnimationEventListener.h"
 #include "game/level/HeroDestroyer.h"
-#include "game/level/Weapon.h"
+#include "game/level/Gun.h"
 
 #include <cmath>
 

@@ -12,9 +12,10 @@
 #include "game/level/ManagerAnimation.h"
 #include "game/level/Shield.h"
 #include "game/level/ShootLogic.h"
+#include "game/level/Teleport.h"
 #include "game/level/ThingsCounter.h"
 #include "game/level/Trigger.h"
-#include "game/level/Weapon.h"
+#include "game/level/Gun.h"
 
 namespace rs::test {
 namespace {

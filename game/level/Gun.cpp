@@ -1,4 +1,4 @@
-#include "game/level/Weapon.h"
+#include "game/level/Gun.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"

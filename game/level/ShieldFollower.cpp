@@ -1,0 +1,14 @@
+#include "game/level/ShieldFollower.h"
+
+namespace rs {
+RS_REGISTER(ShieldFollower)
+
+void ShieldFollower::Reflect(TypeBuilder<ShieldFollower>& t) {
+    t.Field("_followObj", &ShieldFollower::_followObj).Field("_delta", &ShieldFollower::_delta);
+}
+
+void ShieldFollower::FixedUpdate() {
+    if (GameObject* f = _followObj.get()) transform().setPosition(f->transform().position() + _delta);
+}
+
+}  // namespace rs
