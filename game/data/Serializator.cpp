@@ -1,7 +1,7 @@
 #include "game/data/Serializator.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Render.h"
+#include "engine/render/RenderService.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/Prefs.h"

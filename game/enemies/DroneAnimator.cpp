@@ -1,7 +1,7 @@
 #include "game/enemies/DroneAnimator.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/render/Components.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/level/Level.h"
 #include "game/level/SoundList.h"
 #include "game/track/CameraShake.h"

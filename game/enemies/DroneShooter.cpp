@@ -4,7 +4,7 @@
 #include "game/level/Level.h"
 #include "game/level/SoundList.h"
 #include "game/level/Tag.h"
-#include "game/level/Weapon.h"
+#include "game/level/Gun.h"
 
 namespace rs {
 RS_REGISTER(DroneShooter)

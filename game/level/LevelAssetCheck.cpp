@@ -12,7 +12,7 @@
 #include "game/level/LevelUI.h"
 #include "game/level/MoverLogic.h"
 #include "game/level/SoundList.h"
-#include "game/level/Weapon.h"
+#include "game/level/Gun.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Particles.h"
-#include "engine/render/Components.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/level/Tag.h"
 
 namespace rs {

@@ -1,6 +1,6 @@
 #include "game/track/TramplinAnimator.h"
 
-#include "engine/render/Components.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace rs {
 RS_REGISTER(TramplinAnimator)

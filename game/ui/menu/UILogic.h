@@ -7,6 +7,7 @@
 // Screens: start screen (first) -> hero shop (upgrade button, once the tutorial reached step 2)
 // -> upgrade screen (bought heroes); back leads the other way.
 #include "engine/reflect/Reflect.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -1,5 +1,5 @@
 #include "DataFixture.h"
-#include "engine/render/Render.h"
+#include "engine/render/RenderService.h"
 
 #include "game/data/SaveFormat.h"
 

@@ -11,7 +11,7 @@
 #include "game/enemies/DroneShooter.h"
 #include "game/level/HeroMover.h"
 #include "game/level/Trigger.h"
-#include "game/level/Weapon.h"
+#include "game/level/Gun.h"
 
 #include <cmath>
 

@@ -423,7 +423,11 @@ TEST_P(HeroAtWallRow, StaysOutsideTheRowAndRunsOn) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, HeroAtWallRow,
                          ::testing::Values(WallRow{2, 99.5f, 112.5f, -1, -1.1f}, WallRow{2, 309.5f, 318.5f, 1, 1.1f},
-                                           WallRow{3, 449.5f, 458.5f, -1, -1.1f}));
+                                           WallRow{3, 449.5f, 458.5f, -1, -1.1f}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + (info.param.side < 0 ? "Left" : "Right") +
+                                    "At" + std::to_string(int(info.param.z0));
+                         });
 
 TEST(TriggerTest, ForwardsWithItsIndexAndSkipsDestroyedReceivers) {
     Engine engine;

@@ -3,6 +3,8 @@
 #include "../level/LevelFixture.h"
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/survival/TopScoreLogic.h"

@@ -1,4 +1,5 @@
 // Moving track pieces and the aircraft: swinging, spinning, bobbing, ramp arrows, flying.
+#include "engine/render/MeshRenderer.h"
 #include "game/enemies/EnemyFixture.h"
 
 #include "engine/input/Input.h"
