@@ -51,6 +51,9 @@ protected:
     // The body a whole-body death pushes; the move variant has none of its own (see there).
     virtual Rigidbody* PushBody();
 
+    // The explosion that follows a death by LATE_DIE_TIME: debris, sound, particles, removal.
+    Routine LateDie();
+
     Ref<Rigidbody> _rigidbody;
     bool _isDie = false;
 
@@ -58,7 +61,6 @@ private:
     Routine StopGetDamage();
     void RagdollDie();
     void WholeBodyDie();
-    Routine LateDie();
     void SpawnParts();
 };
 

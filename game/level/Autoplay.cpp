@@ -245,6 +245,13 @@ void Autoplay::Update() {
         }
         return;
     }
+    // A cut-scene's skip button: watched for a moment, then pressed, as a player in a hurry does.
+    if (GameObject* skip = GameObject::Find(SKIP_BUTTON); skip && skip->activeInHierarchy()) {
+        if ((_skipSeen += Time::unscaledDeltaTime) > SKIP_DELAY && !_skipped) {
+            _skipped = true;
+            Input::QueueClick(SKIP_BUTTON);
+        }
+    }
     GameObject* hero = level->Hero();
     if (!hero || !hero->activeInHierarchy()) return;
     if (auto* d = hero->GetComponent<HeroDestroyer>(); d && d->IsDie()) return;

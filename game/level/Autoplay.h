@@ -23,6 +23,8 @@ public:
     static constexpr float WINDOW_DELAY = 1.2f;  // seconds a window is looked at before a tap
     // The review question placed in a level (its zone is named so in the level's content).
     static constexpr const char* REVIEW_QUESTION = "ReviewZone/Canvas/Question";
+    static constexpr const char* SKIP_BUTTON = "SkipCanvas/Skip";  // a cut-scene's skip button
+    static constexpr float SKIP_DELAY = 2.0f;
 
     float LaneTarget() const { return _targetX; }
     bool Done() const { return _done; }
@@ -53,6 +55,8 @@ private:
     bool _clicked = false;
     float _reviewTime = 0;
     bool _done = false;
+    float _skipSeen = 0;
+    bool _skipped = false;
     float _progressZ = -1e9f, _stuckTime = 0, _escapeX = 0, _escapeTime = 0;
     std::vector<Ref<Joystick>> _sticks;
     bool _sticksFound = false, _stickDown = false;

@@ -71,8 +71,7 @@ def hero(i):
                                                         "_muzzleFlash": H + "/GunMount/Muzzle/Flash",
                                                         "_bulletVelocity": 42, "_bulletLifeTime": 1.1,
                                                         "_muzzlePoint": H + "/GunMount/Muzzle", "_backPoint": H + "/GunMount/Back",
-                                                        "_audio": H + "/GunMount"},
-                                                       {"type": "AudioSource", "playOnAwake": False, "volume": 0.45}],
+                                                        "_audio": H + "/GunSound"}],
                children=[obj("Muzzle", (0, 0, 0.5), children=[
                    particles("Flash", looping=False, playOnAwake=False, duration=0.1, rateOverTime=0, bursts=[[0, 10, 1, 0.1]],
                              startSpeed=[1, 4], startSize=[0.25, 0.5], startLifetime=[0.05, 0.12], startColor="#FFF6A0",
@@ -99,14 +98,18 @@ def hero(i):
         {"type": "HeroDestroyer", "_managerAnimation": H},
         {"type": "Shield", "_destroyer": H, "_shieldObj": H + "/ShieldBubble"},
         {"type": "ManagerAnimation", "_animator": H + "/Model", "_upForce": 2.5, "_dieParticles": H + "/DieFx",
-         "_flyAnimation": H + "/Trail", "_audio": H},
+         "_flyAnimation": H + "/Trail", "_audio": H + "/RunSound"},
         {"type": "ThingsCounter"},
         {"type": "HeroMover", "_managerAnimation": H, "_destroyer": H},
-        {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.35},
     # The side volumes start just inside the body's side and stay above the road top, so the road under the
     # hero never reaches them: only what stands beside the hero blocks a side.
     ], children=[model, mount, zone, volume("SideR", [0.5, 0.15, 0], [0.3, 1.1, 0.7], 1),
-                 volume("SideL", [-0.5, 0.15, 0], [0.3, 1.1, 0.7], -1), bubble, trail, die])
+                 volume("SideL", [-0.5, 0.15, 0], [0.3, 1.1, 0.7], -1), bubble,
+                 # The hero's own sounds sit on its seventh and eighth children, where a cut-scene
+                 # finds them to hold them muted.
+                 obj("RunSound", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.35}]),
+                 obj("GunSound", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.45}]),
+                 trail, die])
 
 for i in range(4):
     write(f"prefabs/heroes/Hero{i}.json", hero(i))

@@ -15,27 +15,34 @@ import random
 
 from contentlib.objects import obj, mesh, particles, burst
 from contentlib import flight as flights
+from contentlib import bosses
 
 LAYER_DEBRIS = 13
+LAYER_ENEMY_ZONE = 14
 ROAD_HALF = 2.7  # the hero steers within +-2.7
 
 SEASONS = {
-    "meadow": dict(road="#E8D9B0", edge="#C9B88C", grass="#6BCB4B", sky="#8ED6FF", fog="#E9F7FF", music="MusicMeadow",
+    "meadow": dict(arena="#8A9ABA", arena2="#FF6A3D", road="#E8D9B0", edge="#C9B88C", grass="#6BCB4B", sky="#8ED6FF", fog="#E9F7FF", music="MusicMeadow",
                    sun="#FFF1D6", sun_power=0.85, ambient="#5A6E96", pit="#2E335E",
                    tree="#3FA34D", tree2="#7BD35A", trunk="#8A5A3C", rock="#A7A3B5", flower="#FF6FA8",
                    scatter=[("Tree", 0.35), ("Bush", 0.25), ("Rock", 0.2), ("Flowers", 0.2)]),
-    "desert": dict(road="#C98B4F", edge="#A8703C", grass="#F2C46B", sky="#FFD9A0", fog="#FFE9C8", music="MusicDesert",
+    "desert": dict(arena="#8A5A7A", arena2="#6A3A5A", road="#C98B4F", edge="#A8703C", grass="#F2C46B", sky="#FFD9A0", fog="#FFE9C8", music="MusicDesert",
                    sun="#FFE8C0", sun_power=0.95, ambient="#7A6A5A", pit="#5A3A2A",
                    tree="#5FA84A", tree2="#8CC65A", trunk="#7A5232", rock="#D89A5A", flower="#FF8A3D",
                    scatter=[("Cactus", 0.3), ("Rock", 0.35), ("Spire", 0.2), ("Bush", 0.15)]),
-    "snow": dict(road="#B8D4E8", edge="#9ABCD6", grass="#F4FAFF", sky="#DDEBFF", fog="#EEF5FF", music="MusicSnow",
+    "snow": dict(arena="#7A8ABA", arena2="#5A6A9A", road="#B8D4E8", edge="#9ABCD6", grass="#F4FAFF", sky="#DDEBFF", fog="#EEF5FF", music="MusicSnow",
                  sun="#F4F8FF", sun_power=0.8, ambient="#6A7EA6", pit="#2E335E",
                  tree="#2F7A5A", tree2="#4FA37A", trunk="#6A4A3A", rock="#C8D6E6", flower="#7FC8FF",
                  scatter=[("Pine", 0.5), ("Rock", 0.3), ("Drift", 0.2)]),
-    "night": dict(road="#2E335E", edge="#FF3EA5", grass="#1B1F3B", sky="#1B1F3B", fog="#2A2F5A", music="MusicNight",
+    "night": dict(arena="#3A2E6E", arena2="#FF3EA5", road="#2E335E", edge="#FF3EA5", grass="#1B1F3B", sky="#1B1F3B", fog="#2A2F5A", music="MusicNight",
                   sun="#B8C0FF", sun_power=0.7, ambient="#3A3F7E", pit="#14102A",
                   tree="#3EF2FF", tree2="#FF3EA5", trunk="#14102A", rock="#3A3F6E", flower="#3EF2FF",
                   scatter=[("Pine", 0.3), ("Spire", 0.35), ("Rock", 0.2), ("Lamp", 0.15)]),
+    # Level 10's canyon at dusk: warm rock, a peach sky.
+    "canyon": dict(arena="#8A5A7A", arena2="#6A3A5A", road="#D9A066", edge="#A8643C", grass="#D8884A", sky="#FFB38A",
+                   fog="#FFD6B8", music="MusicDesert", sun="#FFD8B0", sun_power=0.95, ambient="#7A5A6A", pit="#5A2A2A",
+                   tree="#6A9A3A", tree2="#9AB84A", trunk="#6A4A2A", rock="#B8643C", flower="#FF8A3D",
+                   scatter=[("Spire", 0.35), ("Rock", 0.35), ("Cactus", 0.15), ("Bush", 0.15)]),
 }
 
 
@@ -149,6 +156,8 @@ class Level:
         # Past a platform chain everything rides in one group the chain carries forward.
         self.beyond, self.chain_z = [], None
         self.files, self.flights = {}, 0  # files a level brings along (flight timelines)
+        # Objects that must come before the frame (a cut-scene's camera is drawn while it is on).
+        self.first = []
 
     def uid(self, base):
         self.n[base] = self.n.get(base, 0) + 1
@@ -292,6 +301,62 @@ class Level:
         """The review question, asked once when the hero passes."""
         self.put("menu/ReviewZone", 0, z, name="ReviewZone")  # the bot finds the question by this name
 
+    def cutscene(self, z, timeline, camera, skip, actors):
+        """An opening cut-scene staged from z: the sequence `timeline` (make_boss_content.py), the
+        camera ((from, to, rotation), relative to z) that glides after 1.8 s, the skip time, and
+        the actors: ("scout", x, dz, speed), ("brute", x, dz, speed), ("jumpplace", x, dz) or
+        ("shot", x, y, dz)."""
+        cam_from, cam_to, cam_rot = camera
+        cast = []
+        for a in actors:
+            kind, args = a[0], a[1:]
+            if kind == "scout":
+                x, dz, speed = args
+                cast.append(bosses.hero_actor("Scout", (x, 0.95, dz), "#3DBE6B", "#4A3B2A", "#E0B48A", "#2E5E3A", speed))
+            elif kind == "brute":
+                x, dz, speed = args
+                cast.append(bosses.boss_actor("Brute", (x, 0.02, dz), speed))
+            elif kind == "jumpplace":
+                x, dz = args
+                cast.append(obj("Jump", (x, 1, dz), tag="JumpPlace", comps=[{"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 1]}]))
+            elif kind == "shot":
+                x, y, dz = args
+                cast.append(bosses.cut_shot("Shot", (x, y, dz)))
+            else:
+                raise ValueError(f"unknown actor {kind!r} (scout, brute, jumpplace, shot)")
+        root = bosses.cut_scene("CutScene", timeline, cam_from, cam_to, cam_rot, skip, cast)
+        root["position"] = [0, 0, z]
+        for c in root["children"][0]["components"]:
+            c["backgroundColor"], c["fogColor"] = self.P["sky"], self.P["fog"]
+        self.first += [root, bosses.skip_canvas("SkipCanvas")]
+
+    def jump_boss(self, z, length, zones, lives=bosses.BOSS_LIVES, title="BRUTE", lead=12, name="JumpBoss"):
+        """The jumping boss's stretch of road from z: untagged ground it lands on, the boss `lead`
+        units past its first zone, and `zones` trigger zones a leap apart: crossing each makes it leap
+        ahead. Its bar joins the display."""
+        self.enemies += 1
+        P, L, leap = self.P, length, bosses.BOSS_LEAP
+        self.items.append(obj("Arena", (0, 0, z + L / 2), children=[
+            # Only the boss stands on this: the debris layer is not the hero's or the bullets'.
+            obj("Ground", (0, -0.48, 0), layer=LAYER_DEBRIS, comps=[{"type": "BoxCollider", "size": [6, 1, L + 40]}]),
+            mesh("Floor", "Box", P["arena"], (0, 0.015, 0), [6.05, 0.03, L], shadows=False),
+            *[mesh(f"Stripe{k}", "Box", "Unlit:" + P["arena2"], (0, 0.035, -L / 2 + 6 + k * leap / 2), [6.05, 0.02, 1.2],
+                   shadows=False) for k in range(int(L // (leap / 2)))],
+            mesh("CurbL", "Box", P["arena2"], (-3.25, 0.12, 0), [0.35, 0.24, L], shadows=False),
+            mesh("CurbR", "Box", P["arena2"], (3.25, 0.12, 0), [0.35, 0.24, L], shadows=False),
+            *[mesh(f"Post{k}{'L' if side < 0 else 'R'}", "Cone", P["arena2"], (side * 3.6, 0.8, -L / 2 + k * 20), [0.4, 1.6, 0.4])
+              for k in range(int(L // 20) + 1) for side in (-1, 1)]]))
+        first = z + 6
+        boss = self.put("bosses/JumpBoss", 0, first + lead, name=name)
+        if lives != bosses.BOSS_LIVES:
+            boss["components"] = [{"type": "EnemyDestroyer", "_countLifes": lives}]
+        for k in range(zones):
+            self.items.append(obj(f"{name}Zone{k + 1}", (0, 1, first + leap * k), layer=LAYER_ENEMY_ZONE, comps=[
+                {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                {"type": "BoxCollider", "isTrigger": True, "size": [7, 2, 0.6]},
+                {"type": "Trigger", "triggerables": [name], "index": k}]))
+        self.first.append(bosses.boss_hud("BossHUD", name, lives, title))
+
     # ---- the scene ----
 
     def scatter(self):
@@ -399,7 +464,7 @@ class Level:
         return objects
 
     def scene(self, hint="<  drag to steer  >"):
-        objects = self.frame(hint) + self.road() + self.scatter() + self.items
+        objects = self.first + self.frame(hint) + self.road() + self.scatter() + self.items
         if self.chain_z is not None:
             objects.append(obj("Beyond", children=self.beyond))
         return {"name": self.name, "objects": objects}

@@ -1,0 +1,62 @@
+#include "game/bosses/BossUI.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/enemies/EnemyDestroyer.h"
+
+#include <algorithm>
+#include <string>
+
+namespace rs {
+RS_REGISTER(BossUI)
+
+void BossUI::Reflect(TypeBuilder<BossUI>& t) {
+    t.Field("_lifesSlider", &BossUI::_lifesSlider)
+        .Field("_bossDestroyer", &BossUI::_bossDestroyer)
+        .Field("_textHP", &BossUI::_textHP)
+        .Field("_damageEffect", &BossUI::_damageEffect);
+}
+
+void BossUI::Start() {
+    if (Image* img = _damageEffect.get()) _damageEffectColor = img->color;
+    if (EnemyDestroyer* d = _bossDestroyer.get())
+        _hitToken = d->ActionGetDamage += [this](int lives, float fraction) { OnHit(lives, fraction); };
+}
+
+void BossUI::OnDestroy() {
+    if (EnemyDestroyer* d = _bossDestroyer.get()) d->ActionGetDamage -= _hitToken;
+}
+
+void BossUI::OnHit(int lives, float fraction) {
+    if (Slider* s = _lifesSlider.get()) s->SetValue(fraction);
+    if (Text* t = _textHP.get()) t->text = std::to_string(lives);
+    _playDamageAniamtion = true;
+    _valueToUp = true;
+    _transparentValue = 0;
+    StartRoutine(DamageAnimation());
+}
+
+void BossUI::FixedUpdate() {
+    if (_playDamageAniamtion && !_damageAnimationIsPlayed) StartRoutine(DamageAnimation());
+}
+
+void BossUI::ShowAlpha(float alpha) {
+    if (Image* img = _damageEffect.get()) img->color = {_damageEffectColor.r, _damageEffectColor.g, _damageEffectColor.b, alpha};
+}
+
+Routine BossUI::DamageAnimation() {
+    _damageAnimationIsPlayed = true;
+    _transparentValue += _valueToUp ? RISE_STEP : -FALL_STEP;
+    if (_transparentValue >= 1) _valueToUp = false;
+    if (_transparentValue <= 0) {
+        _playDamageAniamtion = false;
+        ShowAlpha(std::max(0.0f, _transparentValue));
+    } else if (_transparentValue <= 1) {
+        ShowAlpha(_transparentValue);
+    }
+    co_await WaitSeconds{STEP_WAIT};
+    _damageAnimationIsPlayed = false;
+}
+
+}  // namespace rs

@@ -1,0 +1,52 @@
+#include "game/bosses/CatSceneController.h"
+
+#include "engine/anim/TimelinePlayer.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/level/Level.h"
+
+namespace rs {
+RS_REGISTER(CatSceneController)
+
+void CatSceneController::Reflect(TypeBuilder<CatSceneController>& t) {
+    t.Field("_timeLine", &CatSceneController::_timeLine)
+        .Field("_firstCamera", &CatSceneController::_firstCamera)
+        .Field("_moveTo_1", &CatSceneController::_moveTo_1)
+        .Field("_skipButton", &CatSceneController::_skipButton)
+        .Field("_skipTime", &CatSceneController::_skipTime);
+}
+
+void CatSceneController::Start() {
+    StartRoutine(MoveCamera());
+    if (Button* b = _skipButton.get()) b->onClick += [this] { Skip(); };
+    if (TimelinePlayer* tl = _timeLine.get()) tl->SignalAction += [this](const std::string&) { Signal(); };
+    MuteSoundHero(true);
+}
+
+Routine CatSceneController::MoveCamera() {
+    co_await WaitSeconds{CAMERA_WAIT};
+    GameObject* cam = _firstCamera.get();
+    GameObject* to = _moveTo_1.get();
+    if (cam && to) Tween::Move(cam->transform(), to->transform().position(), CAMERA_MOVE_TIME);
+}
+
+void CatSceneController::Skip() {
+    if (TimelinePlayer* tl = _timeLine.get()) tl->SetTime(_skipTime);
+    MuteSoundHero(false);
+}
+
+void CatSceneController::Signal() { MuteSoundHero(false); }
+
+void CatSceneController::MuteSoundHero(bool mute) {
+    Level* level = Level::CurrentLevel.get();
+    GameObject* hero = level ? level->Hero() : nullptr;
+    if (!hero) return;
+    for (std::size_t i : HERO_SOUND_CHILDREN) {
+        if (i >= hero->transform().childCount()) continue;
+        if (auto* src = hero->transform().GetChild(i)->gameObject().GetComponent<AudioSource>()) src->setMute(mute);
+    }
+}
+
+}  // namespace rs

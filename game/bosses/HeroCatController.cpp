@@ -1,0 +1,33 @@
+#include "game/bosses/HeroCatController.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Components.h"
+#include "game/level/ManagerAnimation.h"
+#include "game/level/Tag.h"
+
+namespace rs {
+RS_REGISTER(HeroCatController)
+
+void HeroCatController::Reflect(TypeBuilder<HeroCatController>& t) {
+    t.Field("_speed", &HeroCatController::_speed)
+        .Field("_managerAnimation", &HeroCatController::_managerAnimation)
+        .Field("_run", &HeroCatController::_run)
+        .Field("_runEffect", &HeroCatController::_runEffect);
+}
+
+void HeroCatController::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }
+
+void HeroCatController::Update() {
+    if (!_run) return;
+    if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity({0, rb->velocity().y, _speed});
+    if (ManagerAnimation* m = _managerAnimation.get()) m->PlayAnimation(AnimationType::Run, ManagerAnimation::LayerType::MainLayer);
+}
+
+void HeroCatController::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag(Tag::EnemyBullet)) return;
+    _run = false;
+    if (ParticleSystem* fx = _runEffect.get()) fx->Stop();
+}
+
+}  // namespace rs
