@@ -260,7 +260,10 @@ TEST_F(LevelRunTest, SourcesCreatedLaterGetTheSoundSettingToo) {
         StartMiniLevel(m);
         Frames(30);
         GameObject* first = level().Hero();
-        ASSERT_NEAR(first->GetComponent<AudioSource>()->volume(), 0.35f * sound, 1e-6);
+        auto soundOf = [](GameObject& h, const char* child) {
+            return h.transform().Find(child)->gameObject().GetComponent<AudioSource>();
+        };
+        ASSERT_NEAR(soundOf(*first, "RunSound")->volume(), 0.35f * sound, 1e-6);
         GameObject* pit = GameObject::Create("Pit");
         pit->setTag("Dead");
         level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
@@ -269,11 +272,11 @@ TEST_F(LevelRunTest, SourcesCreatedLaterGetTheSoundSettingToo) {
         ASSERT_TRUE(RunUntil([&] { return level().Hero() != first; }, 5));
         Frames(1);
         // The continued hero's run loop and gun, like every source of the first hero.
-        for (AudioSource* a : {hero().GetComponent<AudioSource>(), hero().transform().Find("GunMount")->gameObject().GetComponent<AudioSource>()})
+        for (AudioSource* a : {soundOf(hero(), "RunSound"), soundOf(hero(), "GunSound")})
             EXPECT_NEAR(a->volume(), (a->loop() ? 0.35f : 0.45f) * sound, 1e-6) << a->gameObject().name();
         auto* sources = m.audio->GetComponent<AudioSourses>();
         EXPECT_NE(std::find_if(sources->AllSources().begin(), sources->AllSources().end(),
-                               [&](const Ref<AudioSource>& r) { return r.get() == hero().GetComponent<AudioSource>(); }),
+                               [&](const Ref<AudioSource>& r) { return r.get() == soundOf(hero(), "RunSound"); }),
                   sources->AllSources().end());
         EXPECT_FLOAT_EQ(sources->SourceCrystal->volume(), 0.7f * sound) << "the first sources are scaled once";
     }
