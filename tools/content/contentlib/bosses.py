@@ -99,7 +99,7 @@ def wave_gun(N, name, angle, x):
     r = math.radians(angle)
     # Knee high: the height a hero's eyes (and the bot's look-ahead) catch it at.
     return obj(name, (x, 1.35, 1.75), comps=[
-        {"type": "Gun", "_bullet": "@prefabs/bosses/ShockWave.json", "_bulletVelocity": 10, "_bulletLifeTime": 3.2,
+        {"type": "Gun", "_bullet": "@prefabs/bosses/ShockWave.json", "_bulletVelocity": 8, "_bulletLifeTime": 3.5,
          "_muzzlePoint": f"{N}/{name}/Aim", "_backPoint": f"{N}/{name}"}],
         children=[obj("Aim", (round(math.sin(r), 3), 0, round(math.cos(r), 3)))])
 
@@ -114,7 +114,7 @@ def jump_boss(N, lives=BOSS_LIVES, jump=BOSS_JUMP, look=LOOK):
     parts = ["@prefabs/enemies/" + p + ".json" for p in
              ("DebrisPlate", "DebrisShard", "DebrisBolt", "DebrisChip", "DebrisPlate", "DebrisShard", "DebrisChip", "DebrisBolt")]
     # The side balls leave the road within a few metres; near the boss all three are in the way.
-    waves = [wave_gun(N, "WaveL", -16, -0.6), wave_gun(N, "WaveC", 0, 0), wave_gun(N, "WaveR", 16, 0.6)]
+    waves = [wave_gun(N, "WaveL", -25, -0.6), wave_gun(N, "WaveC", 0, 0), wave_gun(N, "WaveR", 25, 0.6)]
     comps = [
         # Kept in its lane and upright; a death frees it.
         {"type": "Rigidbody", "mass": 10, "constraints": FREEZE_ROTATION | FREEZE_X, "angularDrag": 0.5},
@@ -146,10 +146,10 @@ def shock_wave():
     """The landing's shock wave: a glowing dust ball rolling out along the ground (three leave at once)."""
     return obj("ShockWave", tag="EnemyBullet", layer=LAYER_BULLET, comps=[
     {"type": "Rigidbody", "mass": 0.05, "useGravity": False},
-    {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
+    {"type": "SphereCollider", "isTrigger": True, "radius": 0.35},
     {"type": "Bullet", "_isEnemy": True, "_finishParticles": "ShockWave/Impact", "_mainParticles": "ShockWave/Dust"}], children=[
     mesh("Core", "Sphere", "Unlit:#FFE0A0", scale=[0.5, 0.36, 0.5], shadows=False),
-    mesh("Halo", "Sphere", "Additive:#FF8A3D", scale=[1.0, 0.55, 1.0], shadows=False),
+    mesh("Halo", "Sphere", "Additive:#FF8A3D", scale=[0.8, 0.5, 0.8], shadows=False),
     particles("Dust", looping=True, rateOverTime=40, startSpeed=[0.2, 1.0], startSize=[0.3, 0.6], startLifetime=[0.2, 0.45],
               startColor="#FFB23DC0", startColor2="#D8CBB0A0", simulationSpace="World", sizeOverLifetime=[1, 0],
               material="Additive:#FFFFFF"),
