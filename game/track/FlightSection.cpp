@@ -64,11 +64,15 @@ void FlightSection::Land() {
     if (!hero) return;
     glm::vec3 p = hero->transform().position();
     hero->transform().SetParent(nullptr, true);
+    auto* rb = hero->GetComponent<Rigidbody>();
+    // Dynamic again first, then placed upright: the body takes the pose from the transform, and a
+    // frozen rotation would otherwise keep the aircraft's last bank and pitch.
+    if (rb) rb->setIsKinematic(false);
     float x = std::clamp(p.x, -HeroMover::_moveXRestriction, HeroMover::_moveXRestriction);
     hero->transform().SetPositionAndRotation({x, _landHeight, p.z}, glm::quat(1, 0, 0, 0));
-    if (auto* rb = hero->GetComponent<Rigidbody>()) {
-        rb->setIsKinematic(false);
+    if (rb) {
         rb->setVelocity(glm::vec3(0));
+        rb->setAngularVelocity(glm::vec3(0));
     }
     if (auto* m = hero->GetComponent<HeroMover>()) m->setEnabled(true);
 }

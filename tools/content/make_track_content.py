@@ -117,7 +117,7 @@ write("prefabs/track/BobGateR.json", bob_gate("BobGateR", 1))
 
 def section(N="PlatformSection"):
     crystals = [obj(f"Crystal{k}", (x, 1.0, z), prefab="prefabs/level/Crystal.json")
-                for k, (x, z) in enumerate(((-1.6, 6), (-1.6, 9), (1.6, 21), (1.6, 24)))]
+                for k, (x, z) in enumerate(((-0.4, 6), (-0.4, 10), (-0.4, 20), (-0.4, 24)))]
     return obj(N, comps=[
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0.5], "size": [7, 3, 1]},
         {"type": "PlatformGenerator", "_generationObject": ".", "_deltaZPosition": SECTION}], children=[
@@ -129,9 +129,35 @@ def section(N="PlatformSection"):
             mesh("RailR", "Box", "#3A3F6E", (3.15, 0.35, 0), [0.3, 0.7, SECTION], shadows=False),
             mesh("Keel", "Cone", "#5A4A8A", (0, -2.0, 0), [4, 3, SECTION * 0.8], rot=[180, 0, 0], shadows=False)]),
         obj("Void", (0, -6, SECTION / 2), tag="Dead", comps=[{"type": "BoxCollider", "isTrigger": True, "size": [40, 2, SECTION]}]),
-        obj("Block", (0, 0, SECTION / 2), prefab="prefabs/track/SwingBlock.json")] + crystals)
+        # Beacons on the rails, spinning: the chain is alive while its keeper is.
+        obj("BeaconL", (-3.15, 0.7, SECTION / 2), comps=[{"type": "Rotator", "_speed": 4, "_axis": 0}], children=[
+            mesh("Gem", "Gem", "Additive:#3EF2FF", scale=[0.5, 0.9, 0.5], shadows=False)]),
+        obj("BeaconR", (3.15, 0.7, SECTION / 2), comps=[{"type": "Rotator", "_speed": -4, "_axis": 0}], children=[
+            mesh("Gem", "Gem", "Additive:#3EF2FF", scale=[0.5, 0.9, 0.5], shadows=False)])] + crystals)
 
 write("prefabs/track/PlatformSection.json", section())
+
+# The chain's keeper: a pylon that holds the platforms up as they come. It does not fire; it only
+# keeps stepping back a section while the hero runs at it, until it is shot down.
+def keeper(N="ChainKeeper", lives=4):
+    parts = ["@prefabs/enemies/" + p + ".json" for p in ("DebrisPlate", "DebrisShard", "DebrisBolt", "DebrisChip")]
+    return obj(N, tag="Enemy", layer=LAYER_ENEMY, comps=[
+        {"type": "Rigidbody", "mass": 1.0, "useGravity": False, "constraints": 126},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.4, 0], "size": [1.6, 2.8, 1.0]},
+        {"type": "EnemyDestroyer", "_countLifes": lives, "_animator": N},
+        {"type": "EnemyAnimator", "_pushForce": 1.0, "_boomParticles": N + "/Boom", "_destroyObj": N,
+         "_sourseExplouseion": N + "/BoomSound", "_withParts": True, "_parts": parts, "_material": "#4A2E7A"}], children=[
+        mesh("Base", "Cylinder", "#2E2240", (0, 0.15, 0), [1.4, 0.3, 1.4]),
+        mesh("Column", "Box", "#4A2E7A", (0, 1.2, 0), [0.7, 1.9, 0.7], rot=[0, 45, 0]),
+        mesh("Core", "Sphere", "Additive:#3EF2FF", (0, 1.5, -0.3), 0.55, shadows=False),
+        mesh("Crown", "Cone", "#FF3EA5", (0, 2.45, 0), [0.8, 0.6, 0.8]),
+        obj("Halo", (0, 2.0, 0), comps=[{"type": "Rotator", "_speed": 3, "_axis": 0}], children=[
+            mesh("Ring", "Ring", "Additive:#3EF2FF", scale=1.4, rot=[90, 0, 0], shadows=False)]),
+        hp_bar(N, N, lives, 3.1),
+        explosion("Boom", (0, 1.4, 0), 1.0, ("#3EF2FF", "#FF3EA5")),
+        obj("BoomSound", (0, 1, 0), comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.85}])])
+
+write("prefabs/enemies/ChainKeeper.json", keeper())
 
 # A cross of charged bars turning in the air: fly through a gap between its arms.
 write("prefabs/track/AirSpinner.json", obj("AirSpinner", comps=[{"type": "Rotator", "_speed": 1.6, "_axis": 2}], children=[

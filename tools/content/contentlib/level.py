@@ -285,7 +285,7 @@ class Level:
                 k += 1
         self.put("track/DroneGate", 0, z + flights.FLIGHT_LENGTH + 14)
 
-    def chain(self, z, guard="Shooter", lives=5):
+    def chain(self, z, guard="ChainKeeper", lives=4):
         """A platform chain over the void from z, its guard standing 12 units in. Sections keep
         coming while the guard lives; the road, the beats after this one and the finish ride on."""
         gname = self.uid("Guard")

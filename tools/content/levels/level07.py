@@ -1,5 +1,6 @@
 """Level 7: the moving track. Sliding blocks and a spinner to time, a ramp jump, the first flight
-(three drones, rings to steer through), and shooters to close."""
+(three drones, rings to steer through), and a platform chain held up by
+a keeper to shoot down."""
 SEASON = "meadow"
 LENGTH = 900
 SPACING = 1.2
@@ -20,6 +21,7 @@ BEATS = [
     ("enemy", 625, "Walker", -1.4),
     ("piece", 655, "SwingBlock"),
     ("pickup", 675, "Heart"),
+    ("chain", 694, {"lives": 3}),
     ("line", 745, 785, {"zig": (1.5, 30), "step": 2.5}),
     ("enemy", 815, "Shooter", -1.4),
     ("line", 825, 890, {"step": 2.5}),

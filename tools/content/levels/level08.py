@@ -1,5 +1,5 @@
 """Level 8: gates that drop and rise over half the road, spinners, a longer flight with four drones
-and turning bars in the air, then a chain guarded by a tougher shooter."""
+and turning bars in the air, then a longer-held platform chain."""
 SEASON = "snow"
 LENGTH = 980
 SPACING = 1.3
@@ -24,7 +24,7 @@ BEATS = [
     ("pickup", 690, "Heart"),
     ("piece", 720, "BobGateL"),
     ("line", 713, 731, {"x": 1.6}),
-    ("chain", 760, {"lives": 6}),
+    ("chain", 760, {"lives": 4}),
     ("line", 800, 840, {"zig": (1.5, 28), "step": 2.5}),
     ("enemy", 870, "Walker", 1.2),
     ("line", 880, 970, {"step": 2.5}),

@@ -1,5 +1,6 @@
 """Level 9: everything moving at once. Spinners and fast blocks, a mine slalom, gates on both
-sides, a flight through turning bars with four drones, and a long gauntlet to the finish."""
+sides, a flight through turning bars with four drones, and a platform chain on the way to the
+finish."""
 SEASON = "night"
 LENGTH = 1050
 SPACING = 1.4
@@ -24,6 +25,7 @@ BEATS = [
     ("piece", 730, "SwingBlock"),
     ("piece", 755, "Spinner"),
     ("line", 745, 765, {"x": 2.5}),
+    ("chain", 790, {"lives": 5}),
     ("enemy", 860, "Shooter", -1.5),
     ("line", 830, 855, {"zig": (1.6, 25), "step": 2.5}),
     ("pickup", 880, "Heart"),
