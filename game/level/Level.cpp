@@ -12,6 +12,7 @@
 #include "engine/services/Analytics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
+#include "game/enemies/DroneMover.h"
 #include "game/level/AudioSourses.h"
 #include "game/level/Autoplay.h"
 #include "game/level/CameraController.h"
@@ -97,6 +98,9 @@ void Level::ResetStatics() {
 
 void Level::Awake() {
     Droper::NotDrop = false;
+    // The drones' shared zone shift belongs to one level: left over from the levels played before,
+    // it would make every drone placed here remove itself at its start.
+    DroneMover::DeltaDistance = 0;
     Time::targetFrameRate = 60;
     glm::vec3 start(0);
     if (GameObject* marker = _startHero.get()) {

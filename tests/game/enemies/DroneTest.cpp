@@ -346,5 +346,35 @@ TEST_F(Drones, OnlyTheDeathPlaysOnADrone) {
     EXPECT_EQ(d.animator->CurrentAnimation, AnimationType::Stay) << "nothing is recorded";
 }
 
+TEST_F(Drones, PrefabIsWiredAndBurstsOnAWallWithOneKill) {
+    Level* level = MakeLevel();
+    GameObject* d = Instantiate(Assets::Prefab("prefabs/enemies/Drone.json"), {0, 5, 10}, glm::quat(1, 0, 0, 0));
+    auto* mover = d->GetComponent<DroneMover>();
+    ASSERT_NE(mover, nullptr);
+    GameObject& body = d->transform().GetChild(0)->gameObject();
+    auto* destroyer = body.GetComponent<DroneDestroyer>();
+    auto* shooter = body.GetComponent<DroneShooter>();
+    ASSERT_TRUE(destroyer && shooter && body.GetComponent<DroneAnimator>()) << "the first child carries lives, death and gun";
+    EXPECT_EQ(destroyer->_animator.get(), body.GetComponent<DroneAnimator>());
+    ASSERT_NE(mover->_trigger.get(), nullptr);
+    auto* trig = mover->_trigger->GetComponent<Trigger>();
+    ASSERT_NE(trig, nullptr);
+    ASSERT_EQ(trig->triggerables.size(), 2u);
+    EXPECT_EQ(trig->triggerables[0].get(), mover);
+    EXPECT_EQ(trig->triggerables[1].get(), shooter);
+    ASSERT_NE(shooter->_gun.get(), nullptr);
+    Frames(10);
+    EXPECT_EQ(level->CountAllEnemies(), 1);
+    // A wall moved into its way: the solid-contact rule.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().setPosition(d->transform().position());
+    wall->AddComponent<BoxCollider>()->setSize({4, 4, 1});
+    Ref<GameObject> ref(d);
+    Frames(3);
+    EXPECT_FALSE(ref.get());
+    EXPECT_EQ(level->CountKilledEnemies(), 1);
+    EXPECT_NE(GameObject::Find("Boom"), nullptr) << "the explosion plays on where the drone was";
+}
+
 }  // namespace
 }  // namespace rs::test

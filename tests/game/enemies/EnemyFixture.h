@@ -21,6 +21,7 @@
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyDestroyer.h"
 #include "game/level/Bullet.h"
+#include "game/enemies/DroneMover.h"
 #include "game/level/Level.h"
 #include "game/level/Tag.h"
 #include "game/track/Droper.h"
@@ -58,6 +59,7 @@ protected:
         Physics::Reset();
         Time::Reset();
         Level::ResetStatics();
+        DroneMover::ResetStatics();
         Droper::NotDrop = false;
         PlayerData::ResetStatics();
         Serializator::ResetStatics();

@@ -24,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/AudioSourses.h"
 #include "game/level/CameraController.h"
+#include "game/enemies/DroneMover.h"
 #include "game/level/Level.h"
 #include "game/level/MoverLogic.h"
 #include "game/level/SimpleLevelUI.h"
@@ -69,6 +70,7 @@ protected:
         PhysicsSystem::Reset();
         SceneManager::Reset();
         Level::ResetStatics();
+        DroneMover::ResetStatics();
         PlayerData::ResetStatics();
         Serializator::ResetStatics();
         Prefs::Reset();
