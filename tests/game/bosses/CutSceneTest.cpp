@@ -6,6 +6,7 @@
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "game/bosses/BossCatController.h"
 #include "game/bosses/CatSceneController.h"

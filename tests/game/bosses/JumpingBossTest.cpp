@@ -2,6 +2,7 @@
 // landing, its push death, and the two displays of its lives.
 #include "game/enemies/EnemyFixture.h"
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -10,7 +11,7 @@
 #include "game/bosses/BossHitPointsUI.h"
 #include "game/bosses/BossManagerAniamtion.h"
 #include "game/bosses/BossUI.h"
-#include "game/level/Weapon.h"
+#include "game/level/Gun.h"
 
 #include <cmath>
 #include <vector>
