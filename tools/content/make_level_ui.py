@@ -77,8 +77,13 @@ def button(name, anchor, pos, size, color, caption="", caption_size=60, icon_spr
     path of the button itself, for the tint's target."""
     kids = [shadow(24, -12), obj("Face", stretch(), [image("Button", color)])]
     if icon_sprite and caption:
-        kids.append(icon("Icon", icon_sprite, (-size[0] / 2 + 80, 4), min(84, size[1] - 50)))
-        kids.append(label("Label", caption, caption_size, pos=(30, 4), box=(size[0] - 150, size[1] - 20), bestFit=True, minSize=24))
+        # The caption fills the room right of the icon, with a gap, so a long word never touches it.
+        isize = min(84, size[1] - 50)
+        ix = -size[0] / 2 + 80
+        left, right = ix + isize / 2 + 14, size[0] / 2 - 24
+        kids.append(icon("Icon", icon_sprite, (ix, 4), isize))
+        kids.append(label("Label", caption, caption_size, pos=((left + right) / 2, 4), box=(right - left, size[1] - 20),
+                          bestFit=True, minSize=24))
     elif icon_sprite:
         kids.append(icon("Icon", icon_sprite, (0, 4), min(size) * 0.55))
     elif caption:
@@ -131,7 +136,9 @@ hud = obj("HUD", stretch(), None, [
         icon("Bolt", "Lightning", (0, 12), 64, GOLD),
         label("X2", "2X", 36, pos=(0, -40), box=(120, 44), color=WHITE),
     ], active=False),
-    obj("Fps", rect(BL, (30, 36), (300, 60), (0, 0)), [text("", 34, SOFT, align="MiddleLeft")]),
+    # On its own dark pill: the road and the snow behind it are light.
+    obj("Fps", rect(BL, (30, 36), (230, 64), (0, 0)), [image("PanelSmall", PILL, raycast=False),
+                                                       text("", 34, WHITE, align="MiddleCenter")]),
     # The upgrade hint, above the lower-left corner (the lower middle holds the steering hint).
     obj("Upgrade", rect(BL, (40, 520), (340, 140), (0, 0.5)), None, [
         button("UpgradeButton", (0.5, 0.5), (0, 0), (340, 140), CONFIRM, "UPGRADE", 48, "Plus",
@@ -277,7 +284,7 @@ ui_component = {
     "_loadWindow": R + "Loading", "_backgroundLock": R + "BackgroundLock",
     "_listMenuQuestsNumbers": [R + "Pause/Quest%d" % i for i in (1, 2, 3)],
     "_dailyQuestItem": R + "Pause/QuestItem",
-    "_looseBoard": R + "Death", "_looseReplay": R + "Death/Restart", "_panel": R + "Panel",
+    "_looseBoard": R + "Death", "_looseSubtitle": R + "Death/Subtitle", "_looseReplay": R + "Death/Restart", "_panel": R + "Panel",
     "_contiuneRevard": R + "Death/Continue", "_crystalCount": R + "Death/Lost", "_bachGround": R + "Death/Backing",
     "_upgradeAbility": P + "/Upgrade", "_upgradeButton": P + "/Upgrade/UpgradeButton",
     "_shieldImage": P + "/Shield/Ring", "_shieldBackground": P + "/Shield/Backing", "_shieldTimeText": P + "/Shield/Time",

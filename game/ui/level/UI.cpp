@@ -44,6 +44,7 @@ void UI::Reflect(TypeBuilder<UI>& t) {
         .Field("_dailyQuestItem", &UI::_dailyQuestItem)
         .Field("_listMenuQuestsNumbers", &UI::_listMenuQuestsNumbers)
         .Field("_looseBoard", &UI::_looseBoard)
+        .Field("_looseSubtitle", &UI::_looseSubtitle)
         .Field("_looseReplay", &UI::_looseReplay)
         .Field("_panel", &UI::_panel)
         .Field("_contiuneRevard", &UI::_contiuneRevard)

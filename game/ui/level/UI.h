@@ -64,6 +64,9 @@ public:
     static constexpr float STARS_DELAY = 0.4f;
     static constexpr float TICK_WAIT = 0.075f;
     static constexpr float FLASH_STEP_WAIT = 0.005f;
+    // The death board without its continue: how much shorter it gets, and what it says.
+    static constexpr float LOOSE_BOARD_SHRINK = 240;
+    static constexpr const char* NO_CONTINUE_TEXT = "No continue left: try again!";
 
     static void Reflect(TypeBuilder<UI>& t);
 
@@ -129,6 +132,7 @@ private:
     void InitLooseBoard();
     void WireButtonsOnce();
     void Pause();
+    void CompactLooseBoard();
     void HideMenu();
     void OnDie(int electroCrystals);
     void Replay();
@@ -172,6 +176,8 @@ private:
     Ref<DailyQuestItem> _dailyQuestItem;
     std::vector<Ref<GameObject>> _listMenuQuestsNumbers;
     Ref<GameObject> _looseBoard;
+    Ref<Text> _looseSubtitle;  // the board's question; optional
+    bool _looseBoardCompact = false;
     Ref<Button> _looseReplay;
     Ref<GameObject> _panel;
     Ref<Button> _contiuneRevard;

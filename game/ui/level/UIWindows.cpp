@@ -193,11 +193,29 @@ void UI::OnDie(int electroCrystals) {
                 slide::SetPlace(replay->gameObject(), {p.x, -90.0f, p.z});
                 if (auto* clip = replay->gameObject().GetComponent<ClipPlayer>()) clip->Play();
             }
+            CompactLooseBoard();
         }
     }
     _canReward = false;
     if (ContinueOffered()) Select(_contiuneRevard);
     else Select(_looseReplay);
+}
+
+// Without the continue the board has nothing to ask and its lower half would stand empty: it says
+// so and closes up round what is left, shrinking from both edges about its centre.
+void UI::CompactLooseBoard() {
+    if (_looseBoardCompact) return;
+    _looseBoardCompact = true;
+    if (Text* t = _looseSubtitle.get()) t->text = NO_CONTINUE_TEXT;
+    GameObject* board = _looseBoard.get();
+    auto* rect = board ? board->GetComponent<RectLayout>() : nullptr;
+    if (!rect) return;
+    rect->sizeDelta.y -= LOOSE_BOARD_SHRINK;
+    for (Transform* c : board->transform().children()) {
+        auto* r = c->gameObject().GetComponent<RectLayout>();
+        if (!r || r->anchorMin != r->anchorMax) continue;  // stretched parts follow the board's size
+        r->anchoredPosition.y -= LOOSE_BOARD_SHRINK / 2;
+    }
 }
 
 void UI::Contiune() {

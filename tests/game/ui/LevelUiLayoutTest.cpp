@@ -101,6 +101,26 @@ TEST_P(LevelUiLayout, BannersDrawOverEveryWindowAndLetTapsThrough) {
     }
 }
 
+TEST_P(LevelUiLayout, ButtonIconsKeepClearOfTheirCaptions) {
+    for (const char* n : {"HUD/Upgrade", "Pause", "Death", "Result"}) Show(n);
+    Layout();
+    int checked = 0;
+    std::vector<Transform*> open{&root->transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        for (Transform* c : t->children()) open.push_back(c);
+        Transform* icon = t->Find("Icon");
+        Transform* label = t->Find("Label");
+        if (!icon || !label || !t->gameObject().GetComponent<Button>()) continue;
+        ++checked;
+        Rect a = icon->gameObject().GetComponent<RectLayout>()->screenRect();
+        Rect b = label->gameObject().GetComponent<RectLayout>()->screenRect();
+        EXPECT_FALSE(Overlap(a, b)) << t->gameObject().name() << ": its icon touches its caption";
+    }
+    EXPECT_GE(checked, 4);
+}
+
 TEST_P(LevelUiLayout, WindowsFitTheScreenWithThumbSizedButtonsApart) {
     const std::pair<const char*, std::vector<std::string>> windows[] = {
         {"Pause", {"Pause/Resume", "Pause/Restart", "Pause/Exit", "Pause/QuestItem"}},

@@ -136,7 +136,10 @@ TEST_F(LevelUiFixture, FirstDeathOffersTheContinueAndTheAdvertBringsTheHeroBack)
     EXPECT_FALSE(ui->ContinueOffered());
     EXPECT_FALSE(Shown("Death/Continue"));
     EXPECT_FALSE(Shown("Death/Backing"));
-    EXPECT_FLOAT_EQ(PlaceOf("Death/Restart").y, -90);
+    // The board closes up round the restart button and says why there is no continue.
+    EXPECT_EQ(TextOf("Death/Subtitle"), UI::NO_CONTINUE_TEXT);
+    EXPECT_FLOAT_EQ(PlaceOf("Death/Restart").y, -90 - UI::LOOSE_BOARD_SHRINK / 2);
+    EXPECT_FLOAT_EQ(Find("Death")->GetComponent<RectLayout>()->sizeDelta.y, 1100 - UI::LOOSE_BOARD_SHRINK);
     EXPECT_TRUE(Find("Death/Restart")->GetComponent<ClipPlayer>()->isPlaying());
     ASSERT_TRUE(EventSystem::ClickPath("UI/Death/Restart"));
     EXPECT_EQ(ui->OpenWindow(), "loading");
