@@ -430,7 +430,7 @@ upgrade_ui = O("UpgradeUI", [STRETCH(), {"type": "UpgradeUI", "_rootObj": f"{U}/
             sel("Shield", "Shield", hexc("3E8EF7"), 120), sel("Rate", "Lightning", hexc("E8B500"), 360),
             O("Boxes", [R((0.5,1),(0,-250),(900,80))], boxes),
             label("Info", "", R((0.5,1),(0,-370),(900,120)), size=44, bestFit=True),
-            BUTTON("Upgrade", R((0.5,0),(0,110),(560,170)), GREEN, "0 <>", 64, icon_sprite="Crystal", icon_size=90),
+            BUTTON("Upgrade", R((0.5,0),(0,110),(560,170)), GREEN, "0", 64, icon_sprite="Crystal", icon_size=90),
         ]),
     ], active=False),
 ])

@@ -106,6 +106,9 @@ void StartUI_2::Start() {
     SetText(_currentLv, "LV-" + std::to_string(level));
     SetText(_previousLv, "LV-" + std::to_string(level - 1));
     SetText(_nextLv, "LV-" + std::to_string(level + 1));
+    // Only levels that exist: no "LV-0" before the first, nothing past the last story level.
+    if (Text* t = _previousLv.get()) t->gameObject().SetActive(level > 1);
+    if (Text* t = _nextLv.get()) t->gameObject().SetActive(level + 1 <= SceneManager::StoryCount());
 
     if (_levelVisualWindow) _startLevelVisPosition = _levelVisualWindow->transform().position();
     if (_killsVisualWindow) _killsVisualStartPosition = _killsVisualWindow->transform().position();

@@ -136,7 +136,7 @@ void UpgradeUI::UpdateUI(const HeroData& data, UpgradeType type) {
     // A level at or past the table's end (a save edited by hand) reads as full rather than
     // offering a step that does not exist.
     bool isFull = row.level + 1 >= row.count;
-    if (Text* p = _priceUpgrade.get()) p->text = isFull ? FULL_TEXT : std::to_string(row.nextPrice) + " <>";
+    if (Text* p = _priceUpgrade.get()) p->text = isFull ? FULL_TEXT : std::to_string(row.nextPrice);  // the crystal icon beside it says what it costs
     if (Text* s = _textUpgradeInformation.get()) s->text = isFull ? std::string(full) : start + row.current + " to " + row.next;
 }
 

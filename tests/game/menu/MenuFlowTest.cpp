@@ -187,6 +187,23 @@ TEST_F(MenuFlow, BackFromTheShopShowsTheSelectedHerosStats) {
     EXPECT_EQ(shown(), selected);
 }
 
+TEST_F(MenuFlow, TheLevelDisplayShowsOnlyLevelsThatExist) {
+    const std::string D = "Canvas/StartUI_2/LevelDisplay/";
+    struct Row {
+        int current;
+        bool previous, next;
+    };
+    for (Row r : {Row{1, false, true}, Row{2, true, true}, Row{SceneManager::StoryCount(), true, false}}) {
+        SCOPED_TRACE(r.current);
+        Serializator::Serialize(DataName::CurrentLevel, r.current);
+        Relaunch();
+        EXPECT_EQ(TextOf(D + "Current"), "LV-" + std::to_string(r.current));
+        EXPECT_EQ(Shown(D + "Previous"), r.previous);
+        EXPECT_EQ(Shown(D + "Next"), r.next);
+        if (r.previous) EXPECT_EQ(TextOf(D + "Previous"), "LV-" + std::to_string(r.current - 1));
+    }
+}
+
 TEST_F(MenuFlow, AMissingLevelsFileIsReportedOnceAMenuStart) {
     auto reports = [&] {
         std::ifstream log(DataDir::Get() + "/ErrorLoger.txt");
@@ -215,7 +232,7 @@ TEST_F(MenuFlow, UpgradeAtTheLastStepThenTheAbilityIsFull) {
     Seconds(0.6f);
     ASSERT_TRUE(Shown(UP + "/Panel"));
     Click(UP + "/Panel/Rate");
-    EXPECT_EQ(TextOf(UP + "/Panel/Upgrade/Label"), "1000 <>");
+    EXPECT_EQ(TextOf(UP + "/Panel/Upgrade/Label"), "1000");
     EXPECT_EQ(TextOf(UP + "/Panel/Info"), "Upgrade rate from 1.5 to 1.8");
 
     Log::StartCapture();
