@@ -40,7 +40,9 @@ def drone(N="Drone", lives=1, fly_x=2.0):
              mesh("Eye", "Sphere", "Unlit:#FF3B5C", (0, 0.02, -0.44), [0.26, 0.16, 0.12], shadows=False),
              mesh("EyeGlow", "Sphere", "Additive:#FF5A7A", (0, 0.02, -0.48), [0.42, 0.3, 0.1], shadows=False),
              mesh("Stripe", "Box", accent, (0, -0.02, 0), [0.9, 0.05, 0.2]),
-             mesh("Thruster", "Cylinder", "Additive:#3EF2FF", (0, -0.22, 0.1), [0.3, 0.04, 0.3], shadows=False)] + rotors
+             mesh("Thruster", "Cylinder", "Additive:#3EF2FF", (0, -0.22, 0.1), [0.3, 0.04, 0.3], shadows=False),
+             # A glow around it, so a drone reads against a night sky as well as a day one.
+             mesh("Aura", "Sphere", "Additive:#FF3EA5", (0, 0, 0), [1.9, 0.7, 1.9], shadows=False)] + rotors
     gun = obj("GunMount", (0, -0.26, -0.75), comps=[
         {"type": "Gun", "_bullet": "@prefabs/enemies/EnemyBullet.json", "_muzzleFlash": B + "/GunMount/Muzzle/Flash",
          "_bulletVelocity": 13, "_bulletLifeTime": 3.0, "_muzzlePoint": B + "/GunMount/Muzzle",
