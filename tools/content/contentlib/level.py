@@ -124,7 +124,7 @@ def tower(N, side):
     return obj(N, (side * 4.4, 0, 0), comps=[
         {"type": "Crash", "_crashParts": names, "_enemyDestroyers": [f"{N}/Thrower"], "_mine": f"{N}/Keg", "_force": 5}],
         children=pieces + [obj("Thrower", (0, 2.4, 0), prefab="prefabs/enemies/Thrower.json"),
-                           obj("Keg", (-side * 2.0, 0, -1.8), prefab="prefabs/track/KegPlain.json")])
+                           obj("Keg", (-side * 2.3, 0, -1.8), prefab="prefabs/track/KegPlain.json")])
 
 
 # ---- crystal line shapes ------------------------------------------------------------------------

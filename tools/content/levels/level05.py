@@ -20,7 +20,7 @@ BEATS = [
     ("line", 385, 400, {"step": 2.5}),
     ("enemy", 410, "VolleyShooter", -1.4),
     ("enemy", 425, "VolleyShooter", 1.4),
-    ("line", 440, 465, {"x": -2.0}),
+    ("line", 440, 467, {"x": -1.6}),
     ("tower", 470, -1),
     ("pickup", 495, "Heart"),
     ("rockfall", 520, [-0.8, 2.0, -2.3, 0.9]),
