@@ -61,6 +61,8 @@ std::string Escape(const std::string& key) {
 struct JsonDocBuilder : nlohmann::json_sax<Json> {
     JsonDoc& doc;
     Counter& counter;
+    const std::string& text;
+    bool track;  // record every value's position, or only find the position of an error
     std::vector<std::size_t> lineStarts;
     struct Frame {
         Json* value;
@@ -72,13 +74,15 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
     std::string error;
     JsonDoc::Pos errorPos{1, 1};
 
-    JsonDocBuilder(JsonDoc& d, Counter& c, const std::string& text) : doc(d), counter(c) {
-        lineStarts.push_back(0);
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n') lineStarts.push_back(i + 1);
-    }
+    JsonDocBuilder(JsonDoc& d, Counter& c, const std::string& t, bool trackPositions)
+        : doc(d), counter(c), text(t), track(trackPositions) {}
 
-    JsonDoc::Pos PosAt(std::size_t off) const {
+    JsonDoc::Pos PosAt(std::size_t off) {
+        if (lineStarts.empty()) {
+            lineStarts.push_back(0);
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (text[i] == '\n') lineStarts.push_back(i + 1);
+        }
         auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), off);
         std::size_t line = std::size_t(it - lineStarts.begin());
         return {int(line), int(off - lineStarts[line - 1]) + 1};
@@ -97,19 +101,19 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
 
     // Puts a value at the current place; returns where it is and its node.
     std::pair<Json*, std::uint32_t> Put(Json v) {
-        JsonDoc::Pos p = PosAt(Offset());
+        JsonDoc::Pos p = track ? PosAt(Offset()) : JsonDoc::Pos{1, 1};
         if (stack.empty()) {
             doc._root = std::move(v);
-            doc._pos.assign(1, p);
+            if (track) doc._pos.assign(1, p);
             return {&doc._root, 0};
         }
         Frame& f = stack.back();
         if (f.value->is_array()) {
-            std::uint32_t node = Child(f.node, std::to_string(f.nextIndex++), p);
+            std::uint32_t node = track ? Child(f.node, std::to_string(f.nextIndex++), p) : 0;
             f.value->push_back(std::move(v));
             return {&f.value->back(), node};
         }
-        std::uint32_t node = Child(f.node, Escape(f.key), p);  // made by key() already
+        std::uint32_t node = track ? Child(f.node, Escape(f.key), p) : 0;  // made by key() already
         Json* slot = &(*f.value)[f.key];
         *slot = std::move(v);
         return {slot, node};
@@ -132,8 +136,10 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
         }
         // A key's position is where the member starts: the most useful place to point at.
         // The lexer stands on the closing quote; point at the opening one.
-        std::size_t off = Offset();
-        Child(stack.back().node, Escape(k), PosAt(off > k.size() + 1 ? off - k.size() - 1 : 0));
+        if (track) {
+            std::size_t off = Offset();
+            Child(stack.back().node, Escape(k), PosAt(off > k.size() + 1 ? off - k.size() - 1 : 0));
+        }
         return true;
     }
     bool end_object() override { return stack.pop_back(), true; }
@@ -165,10 +171,23 @@ JsonDoc JsonDoc::Parse(const std::string& text, const std::string& file) {
     JsonDoc doc;
     doc._file = file;
     Counter c{text.data(), text.data()};
-    JsonDocBuilder b(doc, c, text);
+    JsonDocBuilder b(doc, c, text, false);
     bool ok = Json::sax_parse(CountingIt(text.data(), &c), CountingIt(text.data() + text.size(), &c), &b);
     if (!ok) throw AssetError(fmt::format("{}:{}:{}: {}", file, b.errorPos.line, b.errorPos.col, b.error));
+    doc._text = text;
     return doc;
+}
+
+void JsonDoc::Index() const {
+    _indexed = true;
+    JsonDoc scratch;
+    Counter c{_text.data(), _text.data()};
+    JsonDocBuilder b(scratch, c, _text, true);
+    // The text parsed once already, so this pass cannot fail.
+    Json::sax_parse(CountingIt(_text.data(), &c), CountingIt(_text.data() + _text.size(), &c), &b);
+    _pos = std::move(scratch._pos);
+    _child = std::move(scratch._child);
+    std::string().swap(_text);
 }
 
 JsonDoc JsonDoc::Load(const std::string& path, const std::string& displayName) {
@@ -181,6 +200,7 @@ JsonDoc JsonDoc::Load(const std::string& path, const std::string& displayName) {
 }
 
 std::string JsonDoc::Where(const std::string& pointer) const {
+    if (!_indexed) Index();
     if (_pos.empty()) return _file;
     std::uint32_t node = 0;
     // Walk the pointer's tokens as far as they are known.

@@ -41,10 +41,15 @@ private:
     friend struct JsonDocBuilder;
     Json _root;
     std::string _file;
+    // The text, kept so positions can be found when first asked for: most loads never ask, and
+    // indexing every value of a large scene costs as much as parsing it.
+    mutable std::string _text;  // dropped once indexed
+    void Index() const;
     // Positions as a tree of values: node 0 is the root; a child is found by its parent's node and
     // its pointer token, so the memory follows the file's size, not its depth squared.
-    std::vector<Pos> _pos;
-    std::unordered_map<std::string, std::uint32_t> _child;  // "<parent node>/<token>" -> node
+    mutable bool _indexed = false;
+    mutable std::vector<Pos> _pos;
+    mutable std::unordered_map<std::string, std::uint32_t> _child;  // "<parent node>/<token>" -> node
     static std::string ChildKey(std::uint32_t parent, const std::string& token) {
         return std::to_string(parent) + "/" + token;
     }
