@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -318,7 +319,7 @@ TEST_F(MenuFlow, SettingsAreAppliedSavedAndSurviveARestart) {
     Get<Slider>(SET + "/Music/Slider")->SetValue(0.25f);
     Get<Slider>(SET + "/Sensitivity/Slider")->SetValue(1.5f);
     Get<Slider>(SET + "/Sound/Slider")->SetValue(0.5f);
-    Get<Dropdown>(SET + "/Quality/Dropdown")->SetValue(2);
+    Get<Dropdown>(SET + "/Quality/Dropdown")->SetValue(0);
     Get<Toggle>(SET + "/ShowFps/Toggle")->SetIsOn(true);
     Get<InputField>(SET + "/FpsLimit/Input")->SetTextWithoutNotify("45");
     Click(SET + "/Close");
@@ -327,13 +328,16 @@ TEST_F(MenuFlow, SettingsAreAppliedSavedAndSurviveARestart) {
     EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Music")->volume(), 0.25f);
     EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Click")->volume(), 0.9f * 0.5f);
 
+    Render::SetQuality(2);  // a fresh engine starts at its own default
     Relaunch();
-    // The quality level is the engine's own at start-up; the other four come back as saved.
+    // All five come back as saved, the quality through the engine, which gets it back at start.
     auto s = Serializator::DeSerializeSettings();
-    EXPECT_EQ(*s, SettingsData(0.25f, 1.5f, 0.5f, s->Quality, true));
+    EXPECT_EQ(*s, SettingsData(0.25f, 1.5f, 0.5f, 0, true));
+    EXPECT_EQ(Render::Quality(), 0);
     EXPECT_FLOAT_EQ(Get<Slider>(SET + "/Music/Slider")->value, 0.25f);
     EXPECT_FLOAT_EQ(Get<Slider>(SET + "/Sensitivity/Slider")->value, 1.5f);
-    EXPECT_EQ(Get<Dropdown>(SET + "/Quality/Dropdown")->value, s->Quality);
+    EXPECT_EQ(Get<Dropdown>(SET + "/Quality/Dropdown")->value, 0);
+    Render::SetQuality(2);
     EXPECT_TRUE(Get<Toggle>(SET + "/ShowFps/Toggle")->isOn);
     EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Music")->volume(), 0.25f);
     EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Click")->volume(), 0.9f * 0.5f);
