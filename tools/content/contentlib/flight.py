@@ -89,6 +89,7 @@ def flight(N, length=FLIGHT_LENGTH, speed=FLIGHT_SPEED, sky="#8ED6FF", fog="#E9F
         {"type": "activation", "target": "PlaneCamera", "ranges": [[0, end - 0.02]]},
         {"type": "activation", "target": "Plane", "ranges": [[0, end - 0.02]]},
         {"type": "activation", "target": "Stick/Joystick", "ranges": [[0, end - 0.02]]},
+        {"type": "activation", "target": "Stick/Joystick/Hint", "ranges": [[0, 3.0]]},
         {"type": "audio", "clips": [{"t": 0.05, "clip": "JetPack", "volume": 0.7}]},
         {"type": "signal", "signals": [{"t": 0.05, "name": "Board"}, {"t": end - 0.3, "name": "Land"}]}]}
     return objs, timeline
