@@ -4,6 +4,12 @@
 
 namespace rs {
 
+void SilentBackend::Record(PlayRecord r) {
+    ++_playCount;
+    if (_plays.size() == kMaxPlays) _plays.pop_front();
+    _plays.push_back(std::move(r));
+}
+
 VoiceId SilentBackend::CreateVoice() {
     VoiceId id = ++_next;
     _voices[id] = Voice{};
@@ -16,13 +22,13 @@ void SilentBackend::Play(VoiceId v, const AudioClipPtr& clip, const VoiceParams&
     auto it = _voices.find(v);
     if (it == _voices.end() || !clip) return;
     it->second = Voice{clip, p, VoiceState::Playing, 0.f};
-    _plays.push_back({v, clip->name, p.volume, p.pitch, p.loop, false, _clock});
+    Record({v, clip->name, p.volume, p.pitch, p.loop, false, _clock});
 }
 
 void SilentBackend::PlayOneShot(VoiceId v, const AudioClipPtr& clip, const VoiceParams& p) {
     if (!_voices.count(v) || !clip) return;
     _oneShots.push_back({clip->length(), p.pitch});
-    _plays.push_back({v, clip->name, p.volume, p.pitch, false, true, _clock});
+    Record({v, clip->name, p.volume, p.pitch, false, true, _clock});
 }
 
 void SilentBackend::SetParams(VoiceId v, const VoiceParams& p) {

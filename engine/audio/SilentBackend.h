@@ -1,8 +1,11 @@
 #pragma once
 // SilentBackend: plays nothing, keeps each voice's clock (so "is it still playing?" has the real
-// answer) and records every play with its volume and pitch.
+// answer) and records the latest plays with their volume and pitch (kMaxPlays of them, so a
+// long headless run does not grow; tests read the plays of the last few frames).
 #include "engine/audio/AudioBackend.h"
 
+#include <cstdint>
+#include <deque>
 #include <unordered_map>
 
 namespace rs {
@@ -23,7 +26,9 @@ public:
     void SetListenerVolume(float v) override { _listener = v; }
     void Update(float unscaledDt) override;
 
-    const std::vector<PlayRecord>& plays() const { return _plays; }
+    static constexpr std::size_t kMaxPlays = 1024;
+    const std::deque<PlayRecord>& plays() const { return _plays; }  // oldest first
+    std::uint64_t playCount() const { return _playCount; }         // every play since the start
     void ClearPlays() { _plays.clear(); }
     float listenerVolume() const { return _listener; }
     VoiceParams Params(VoiceId v) const;
@@ -44,7 +49,9 @@ private:
     VoiceId _next = 0;
     std::unordered_map<VoiceId, Voice> _voices;
     std::vector<OneShot> _oneShots;
-    std::vector<PlayRecord> _plays;
+    void Record(PlayRecord r);
+    std::deque<PlayRecord> _plays;
+    std::uint64_t _playCount = 0;
     float _listener = 1.f;
     double _clock = 0;
 };

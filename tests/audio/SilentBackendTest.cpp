@@ -46,6 +46,21 @@ TEST_F(SilentFixture, RecordsPlaysWithVolumeAndPitch) {
     EXPECT_EQ(p1.voice, b.current());
 }
 
+TEST_F(SilentFixture, RecordingKeepsOnlyTheLatestPlays) {
+    AudioVoice a;
+    auto shot = Clip("HeroShoot", 0.01f);
+    const std::size_t total = SilentBackend::kMaxPlays * 3 + 5;
+    for (std::size_t i = 0; i < total; ++i) {
+        Audio::Backend().PlayOneShot(a.id(), shot, {float(i), 1.f, false});
+        Audio::Backend().Update(0.02f);  // the one-shot ends
+    }
+    EXPECT_EQ(silent().plays().size(), SilentBackend::kMaxPlays);
+    EXPECT_EQ(silent().playCount(), total);
+    EXPECT_EQ(silent().plays().back().volume, float(total - 1));
+    EXPECT_EQ(silent().plays().front().volume, float(total - SilentBackend::kMaxPlays));
+    EXPECT_EQ(silent().oneShotsPlaying(), 0u);
+}
+
 TEST_F(SilentFixture, VoicesKeepTimeAtTheirPitch) {
     AudioVoice v;
     auto clip = Clip("c", 1.f);
