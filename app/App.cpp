@@ -194,6 +194,8 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
                                             : fmt::format("expected a whole number from 0 to {}, got '{}'", UINT64_MAX, s);
     });
     cli.add_option("--input", o.input, "Replay pointer and key events from a JSON-lines file")->check(CLI::ExistingFile);
+    std::string recordPath;
+    cli.add_option("--record", recordPath, "Write every input of the run, with its frame times, to this file (replay with --input)");
     cli.add_flag("--autoplay", o.autoplay, "Let a bot steer and press through windows");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     cli.add_option("--size", o.size, "Window or render size, WxH")->check([](const std::string& s) {
@@ -282,6 +284,18 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     engine.options().invulnerable = o.invulnerable;
     engine.options().seed = seed;
     InstallSystems(engine);
+    if (!recordPath.empty()) {
+        try {
+            Input::StartRecording(recordPath, fmt::format("runstrike --record: seed {}, scene '{}', {}, {}\nreplay: runstrike --headless "
+                                                          "--input FILE --seed {}{}{} --frames <the last frame below>",
+                                                          seed, o.scene, o.size, o.headless ? "headless" : "window", seed,
+                                                          o.scene.empty() ? "" : " --scene " + o.scene,
+                                                          o.autoplay ? " --autoplay" : ""));
+        } catch (const InputScriptError& e) {
+            Emit(err, stderr, fmt::format("runstrike: --record: {}\n", e.what()));
+            return kBadArgs;
+        }
+    }
     Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
     struct Shutdown {
         ~Shutdown() {
@@ -346,6 +360,8 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
                 auto now = std::chrono::steady_clock::now();
                 dt = std::chrono::duration<float>(now - last).count();
                 last = now;
+            } else if (auto recorded = Input::ScriptedFrameTime(Time::frameCount + 1)) {
+                dt = *recorded;  // a recorded run replays at the frame times it had
             }
             auto t0 = std::chrono::steady_clock::now();
             engine.Frame(dt);
@@ -356,6 +372,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         }
         finalReport = engine.report();
         finalScene = engine.scene().name();
+        Input::StopRecording();
         if (!o.screenshot.empty()) {
             std::string why;
             if (!Render::IsOpen()) {
@@ -372,6 +389,13 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     } catch (const AssetError& e) {
         Emit(err, stderr, fmt::format("runstrike: {}\n", e.what()));
         result = "error";
+    } catch (const InputScriptError& e) {
+        Emit(err, stderr, fmt::format("runstrike: --record: {}\n", e.what()));
+        result = "error";
+    }
+    try {
+        Input::StopRecording();  // a run that ended in an error keeps its recording too
+    } catch (const InputScriptError&) {
     }
 
     Json summary = finalReport.is_null() ? engine.report() : finalReport;
@@ -388,7 +412,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     for (const char* k : {"window", "level", "stars", "crystals", "kills", "lives", "distance", "hero_x"}) def(k, nullptr);
     summary["sim_ms_per_frame"] = frames ? std::round(simMs / double(frames) * 1000.0) / 1000.0 : 0.0;
     summary["peak_rss_mb"] = std::round(PeakRssMb() * 10.0) / 10.0;
-    if (o.headless) Emit(out, stdout, summary.dump() + "\n");
+    if (o.headless || o.frames || o.seconds) Emit(out, stdout, summary.dump() + "\n");
     return result == "error" ? kAssetError : kOk;
 }
 

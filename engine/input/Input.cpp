@@ -3,8 +3,13 @@
 #include <SDL_scancode.h>
 #include <SDL_keyboard.h>
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <bitset>
+#include <cmath>
+#include <fstream>
+#include <memory>
 
 namespace rs {
 namespace {
@@ -31,6 +36,11 @@ struct State {
     // Replay.
     InputScript script;
     std::size_t scriptPos = 0;
+    // Recording: every input as it becomes a frame's, in the script format.
+    std::unique_ptr<std::ofstream> record;
+    std::string recordPath;
+    glm::vec2 recordedPad{0}, recordedScreen{-1};
+    long lastFrame = 0;
 };
 
 State& S() {
@@ -44,6 +54,69 @@ SDL_Scancode Code(std::string_view name) {
 }
 
 bool Held(SDL_Scancode c) { return S().held[c]; }
+
+// The reference-pixel value that the replay's multiplication by `scale` turns back into exactly
+// `screen`, when there is one nearby; a replay must see the very same positions.
+float ToReference(float screen, float scale) {
+    float r = screen / scale;
+    for (int i = 0; i < 4 && r * scale != screen; ++i) r = std::nextafter(r, r * scale < screen ? INFINITY : -INFINITY);
+    return r * scale == screen ? r : screen / scale;
+}
+
+void Write(State& s, const ScriptEvent& e) { *s.record << FormatScriptEvent(e) << '\n'; }
+
+// What this frame got, before focus loss lets go of the keys (the focus line does that again).
+void RecordFrame(State& s, long frame) {
+    constexpr float kFixed = 1.0f / 60.0f;  // a headless frame: not written
+    ScriptEvent e;
+    e.frame = frame;
+    if (Time::unscaledDeltaTime != kFixed) {
+        e.kind = ScriptEvent::Kind::FrameTime;
+        e.seconds = Time::unscaledDeltaTime;
+        Write(s, e);
+    }
+    if (s.screen != s.recordedScreen) {
+        e.kind = ScriptEvent::Kind::Screen;
+        e.position = s.recordedScreen = s.screen;
+        Write(s, e);
+    }
+    if (s.pad != s.recordedPad) {
+        e.kind = ScriptEvent::Kind::Stick;
+        e.position = s.recordedPad = s.pad;
+        Write(s, e);
+    }
+    const float scale = ReferenceScale(s.screen);
+    for (const PointerEvent& p : s.queuedPointers) {
+        e.kind = ScriptEvent::Kind::Pointer;
+        e.phase = std::uint8_t(p.phase);
+        e.id = p.id;
+        e.position = {ToReference(p.position.x, scale), ToReference(p.position.y, scale)};
+        Write(s, e);
+    }
+    e.id = 0;
+    for (const KeyChange& k : s.queuedKeys) {
+        e.kind = ScriptEvent::Kind::Key;
+        e.phase = k.down ? ScriptEvent::KEY_DOWN : ScriptEvent::KEY_UP;
+        e.text = SDL_GetScancodeName(k.code);
+        if (e.text.empty() || SDL_GetScancodeFromName(e.text.c_str()) != k.code) continue;  // no name to replay by
+        Write(s, e);
+    }
+    for (const std::string& c : s.queuedClicks) {
+        e.kind = ScriptEvent::Kind::Click;
+        e.text = c;
+        Write(s, e);
+    }
+    if (!s.queuedText.empty()) {
+        e.kind = ScriptEvent::Kind::Text;
+        e.text = s.queuedText;
+        Write(s, e);
+    }
+    if (s.queuedFocusLost) {
+        e.kind = ScriptEvent::Kind::Focus;
+        Write(s, e);
+    }
+    s.record->flush();  // a run that crashes keeps its recording up to the crash
+}
 
 }  // namespace
 
@@ -81,16 +154,56 @@ void Input::SetScript(InputScript script) {
 
 void Input::LoadScript(const std::string& path) { SetScript(LoadInputScript(path)); }
 
+void Input::StartRecording(const std::string& path, const std::string& header) {
+    State& s = S();
+    auto f = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+    if (!*f) throw InputScriptError(path, 0, "cannot write the recording");
+    for (std::size_t at = 0; at < header.size();) {
+        std::size_t end = header.find('\n', at);
+        if (end == std::string::npos) end = header.size();
+        *f << "# " << header.substr(at, end - at) << '\n';
+        at = end + 1;
+    }
+    s.record = std::move(f);
+    s.recordPath = path;
+    s.recordedPad = glm::vec2(0);
+    s.recordedScreen = glm::vec2(-1);
+}
+
+void Input::StopRecording() {
+    State& s = S();
+    if (!s.record) return;
+    *s.record << "# end after frame " << s.lastFrame << '\n';
+    s.record->flush();
+    bool ok = bool(*s.record);
+    std::string path = s.recordPath;
+    s.record.reset();
+    if (!ok) throw InputScriptError(path, 0, "the recording could not be written whole");
+}
+
+std::optional<float> Input::ScriptedFrameTime(long frame) {
+    const State& s = S();
+    for (std::size_t i = s.scriptPos; i < s.script.events.size() && s.script.events[i].frame <= frame; ++i)
+        if (s.script.events[i].frame == frame && s.script.events[i].kind == ScriptEvent::Kind::FrameTime)
+            return s.script.events[i].seconds;
+    return std::nullopt;
+}
+
 void Input::BeginFrame(long frame) {
     State& s = S();
+    s.lastFrame = frame;
     // Script events due by this frame go after whatever the platform delivered.
-    float scale = ReferenceScale(s.screen);
     while (s.scriptPos < s.script.events.size() && s.script.events[s.scriptPos].frame <= frame) {
         const ScriptEvent& e = s.script.events[s.scriptPos++];
         switch (e.kind) {
             case ScriptEvent::Kind::Pointer:
-                s.queuedPointers.push_back({static_cast<PointerPhase>(e.phase), e.id, e.position * scale});
+                s.queuedPointers.push_back({static_cast<PointerPhase>(e.phase), e.id, e.position * ReferenceScale(s.screen)});
                 break;
+            case ScriptEvent::Kind::FrameTime: break;  // used by the loop before the frame
+            case ScriptEvent::Kind::Stick: s.pad = glm::clamp(e.position, glm::vec2(-1), glm::vec2(1)); break;
+            case ScriptEvent::Kind::Focus: s.queuedFocusLost = true; break;
+            case ScriptEvent::Kind::Text: s.queuedText += e.text; break;
+            case ScriptEvent::Kind::Screen: s.screen = e.position; break;
             case ScriptEvent::Kind::Key:
                 if (e.phase != ScriptEvent::KEY_UP) s.queuedKeys.push_back({Code(e.text), true});
                 if (e.phase != ScriptEvent::KEY_DOWN) s.queuedKeys.push_back({Code(e.text), false});
@@ -98,6 +211,8 @@ void Input::BeginFrame(long frame) {
             case ScriptEvent::Kind::Click: s.queuedClicks.push_back(e.text); break;
         }
     }
+
+    if (s.record) RecordFrame(s, frame);
 
     s.down.reset();
     s.up.reset();

@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,12 @@ public:
     static void SetScript(InputScript script);
     static void LoadScript(const std::string& path);  // throws InputScriptError
     static void BeginFrame(long frame);
+    // The frame time a replayed recording holds for this frame, if any (the loop's dt).
+    static std::optional<float> ScriptedFrameTime(long frame);
+    // Writes every input from here on, as each frame takes it, in the script format; the header
+    // becomes comment lines (the seed and how to replay). Throws InputScriptError.
+    static void StartRecording(const std::string& path, const std::string& header);
+    static void StopRecording();  // throws InputScriptError when the file could not be written whole
 
     // --- Reading ---
     static const std::vector<PointerEvent>& pointerEvents();  // this frame, in order

@@ -29,8 +29,10 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
 
     // A key line may carry "type" ("down"/"up") to hold the key across frames.
     bool isKey = j.contains("key");
-    int kinds = int(j.contains("type") && !isKey) + int(isKey) + int(j.contains("click"));
-    if (kinds != 1) fail("expected exactly one of \"type\", \"key\" or \"click\"");
+    int kinds = int(j.contains("type") && !isKey) + int(isKey);
+    for (const char* k : {"click", "dt", "stick", "focus", "text", "screen"}) kinds += int(j.contains(k));
+    if (kinds != 1)
+        fail("expected exactly one of \"type\", \"key\", \"click\", \"dt\", \"stick\", \"focus\", \"text\" or \"screen\"");
     auto onlyFields = [&](std::initializer_list<const char*> allowed) {
         for (auto it = j.begin(); it != j.end(); ++it)
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
@@ -71,12 +73,41 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
             else if (type == "up") e.phase = ScriptEvent::KEY_UP;
             else fail("a key's \"type\" must be \"down\" or \"up\"");
         }
-    } else {
+    } else if (auto c = j.find("click"); c != j.end()) {
         onlyFields({"frame", "click"});
-        auto c = j.find("click");
         e.kind = ScriptEvent::Kind::Click;
         if (!c->is_string() || c->get<std::string>().empty()) fail("\"click\" must be an object path such as \"Canvas/Pause\"");
         e.text = c->get<std::string>();
+    } else if (auto d = j.find("dt"); d != j.end()) {
+        onlyFields({"frame", "dt"});
+        e.kind = ScriptEvent::Kind::FrameTime;
+        double v = d->is_number() ? d->get<double>() : -1;
+        if (!(v >= 0 && v <= 10)) fail("\"dt\" must be a number of seconds from 0 to 10");
+        e.seconds = float(v);
+    } else if (j.contains("stick") || j.contains("screen")) {
+        const bool stick = j.contains("stick");
+        const char* name = stick ? "stick" : "screen";
+        onlyFields({"frame", name});
+        e.kind = stick ? ScriptEvent::Kind::Stick : ScriptEvent::Kind::Screen;
+        const json& v = j[name];
+        auto ok = [&](const json& n) {
+            if (!n.is_number()) return false;
+            double x = n.get<double>();
+            return stick ? x >= -1 && x <= 1 : x >= 1 && x <= 16384;
+        };
+        if (!v.is_array() || v.size() != 2 || !ok(v[0]) || !ok(v[1]))
+            fail(stick ? "\"stick\" must be [x, y] with each from -1 to 1" : "\"screen\" must be [width, height] in pixels");
+        e.position = {v[0].get<float>(), v[1].get<float>()};
+    } else if (auto fo = j.find("focus"); fo != j.end()) {
+        onlyFields({"frame", "focus"});
+        e.kind = ScriptEvent::Kind::Focus;
+        if (*fo != "lost") fail("\"focus\" must be \"lost\"");
+    } else {
+        onlyFields({"frame", "text"});
+        e.kind = ScriptEvent::Kind::Text;
+        const json& t = j["text"];
+        if (!t.is_string()) fail("\"text\" must be a string");
+        e.text = t.get<std::string>();
     }
     return e;
 }
@@ -107,6 +138,32 @@ InputScript ParseInputScript(std::string_view text, const std::string& fileName)
     std::stable_sort(script.events.begin(), script.events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return script;
+}
+
+std::string FormatScriptEvent(const ScriptEvent& e) {
+    json j;
+    j["frame"] = e.frame;
+    switch (e.kind) {
+        case ScriptEvent::Kind::Pointer:
+            j["type"] = PhaseName(e.phase);
+            j["x"] = e.position.x;
+            j["y"] = e.position.y;
+            if (e.id != 0) j["id"] = e.id;
+            break;
+        case ScriptEvent::Kind::Key:
+            j["key"] = e.text;
+            if (e.phase == ScriptEvent::KEY_DOWN) j["type"] = "down";
+            if (e.phase == ScriptEvent::KEY_UP) j["type"] = "up";
+            break;
+        case ScriptEvent::Kind::Click: j["click"] = e.text; break;
+        case ScriptEvent::Kind::FrameTime: j["dt"] = e.seconds; break;
+        case ScriptEvent::Kind::Stick: j["stick"] = {e.position.x, e.position.y}; break;
+        case ScriptEvent::Kind::Focus: j["focus"] = "lost"; break;
+        case ScriptEvent::Kind::Text: j["text"] = e.text; break;
+        case ScriptEvent::Kind::Screen: j["screen"] = {e.position.x, e.position.y}; break;
+    }
+    // Floats are written as floats: the shortest text that reads back to the same value.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 InputScript LoadInputScript(const std::string& path) {

@@ -4,6 +4,12 @@
 //   {"frame":N,"key":"Escape"}                        key down and up in that frame, SDL key name
 //   {"frame":N,"key":"Left","type":"down|up"}         key held from one line's frame to the other's
 //   {"frame":N,"click":"Path/To/Button"}             press a button by its object path
+// and, as --record writes them, so a run replays exactly:
+//   {"frame":N,"dt":S}            that frame took S seconds (frames without one take 1/60 s)
+//   {"frame":N,"stick":[X,Y]}     gamepad stick from that frame on, −1..1
+//   {"frame":N,"focus":"lost"}    the window lost focus
+//   {"frame":N,"text":"..."}      typed text
+//   {"frame":N,"screen":[W,H]}    the screen is W×H pixels from that frame on
 // Blank lines and lines starting with '#' are skipped.
 #include <glm/glm.hpp>
 
@@ -29,15 +35,16 @@ private:
 };
 
 struct ScriptEvent {
-    enum class Kind : std::uint8_t { Pointer, Key, Click };
+    enum class Kind : std::uint8_t { Pointer, Key, Click, FrameTime, Stick, Focus, Text, Screen };
     long frame = 0;
     Kind kind = Kind::Pointer;
     // Key phases: a press (down and up in one frame), or one edge of a held key.
     static constexpr std::uint8_t KEY_PRESS = 0, KEY_DOWN = 1, KEY_UP = 2;
     std::uint8_t phase = 0;  // PointerPhase for Pointer events, KEY_* for Key events
     int id = 0;
-    glm::vec2 position{0};  // reference pixels
-    std::string text;       // key name or button path
+    glm::vec2 position{0};  // reference pixels; the stick; the screen size
+    float seconds = 0;      // FrameTime
+    std::string text;       // key name, button path or typed text
     int line = 0;
 };
 
@@ -46,6 +53,8 @@ struct InputScript {
 };
 
 InputScript ParseInputScript(std::string_view text, const std::string& fileName);
+// One line of the format (without the line feed), as ParseInputScript reads it back.
+std::string FormatScriptEvent(const ScriptEvent& e);
 InputScript LoadInputScript(const std::string& path);
 
 }  // namespace rs
