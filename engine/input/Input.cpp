@@ -39,6 +39,10 @@ struct State {
     // Recording: every input as it becomes a frame's, in the script format.
     std::unique_ptr<std::ofstream> record;
     std::string recordPath;
+    // Inputs to write at the next BeginFrame: the platform's and the script's, not those game code
+    // queues itself (a bot's taps come back when the replay runs the same bot).
+    std::vector<ScriptEvent> toRecord;
+    bool fromPlatform = false;
     glm::vec2 recordedPad{0}, recordedScreen{-1};
     long lastFrame = 0;
 };
@@ -54,6 +58,19 @@ SDL_Scancode Code(std::string_view name) {
 }
 
 bool Held(SDL_Scancode c) { return S().held[c]; }
+
+void Note(ScriptEvent e) {
+    State& s = S();
+    if (s.record && s.fromPlatform) s.toRecord.push_back(std::move(e));
+}
+
+ScriptEvent KeyEvent(SDL_Scancode code, bool down) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Key;
+    e.phase = down ? ScriptEvent::KEY_DOWN : ScriptEvent::KEY_UP;
+    e.text = SDL_GetScancodeName(code);
+    return e;
+}
 
 // The reference-pixel value that the replay's multiplication by `scale` turns back into exactly
 // `screen`, when there is one nearby; a replay must see the very same positions.
@@ -86,35 +103,15 @@ void RecordFrame(State& s, long frame) {
         Write(s, e);
     }
     const float scale = ReferenceScale(s.screen);
-    for (const PointerEvent& p : s.queuedPointers) {
-        e.kind = ScriptEvent::Kind::Pointer;
-        e.phase = std::uint8_t(p.phase);
-        e.id = p.id;
-        e.position = {ToReference(p.position.x, scale), ToReference(p.position.y, scale)};
-        Write(s, e);
+    for (ScriptEvent& r : s.toRecord) {
+        r.frame = frame;
+        if (r.kind == ScriptEvent::Kind::Pointer && r.line < 0)  // screen pixels, from the platform
+            r.position = {ToReference(r.position.x, scale), ToReference(r.position.y, scale)};
+        if (r.kind == ScriptEvent::Kind::Key && (r.text.empty() || SDL_GetScancodeFromName(r.text.c_str()) == SDL_SCANCODE_UNKNOWN))
+            continue;  // no name to replay it by
+        Write(s, r);
     }
-    e.id = 0;
-    for (const KeyChange& k : s.queuedKeys) {
-        e.kind = ScriptEvent::Kind::Key;
-        e.phase = k.down ? ScriptEvent::KEY_DOWN : ScriptEvent::KEY_UP;
-        e.text = SDL_GetScancodeName(k.code);
-        if (e.text.empty() || SDL_GetScancodeFromName(e.text.c_str()) != k.code) continue;  // no name to replay by
-        Write(s, e);
-    }
-    for (const std::string& c : s.queuedClicks) {
-        e.kind = ScriptEvent::Kind::Click;
-        e.text = c;
-        Write(s, e);
-    }
-    if (!s.queuedText.empty()) {
-        e.kind = ScriptEvent::Kind::Text;
-        e.text = s.queuedText;
-        Write(s, e);
-    }
-    if (s.queuedFocusLost) {
-        e.kind = ScriptEvent::Kind::Focus;
-        Write(s, e);
-    }
+    s.toRecord.clear();
     s.record->flush();  // a run that crashes keeps its recording up to the crash
 }
 
@@ -128,22 +125,55 @@ float ReferenceScale(glm::vec2 screen) {
 void Input::SetScreenSize(glm::vec2 px) { S().screen = px; }
 glm::vec2 Input::screenSize() { return S().screen; }
 
-void Input::QueuePointer(PointerPhase phase, int id, glm::vec2 pos) { S().queuedPointers.push_back({phase, id, pos}); }
+void Input::QueuePointer(PointerPhase phase, int id, glm::vec2 pos) {
+    S().queuedPointers.push_back({phase, id, pos});
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Pointer;
+    e.phase = std::uint8_t(phase);
+    e.id = id;
+    e.position = pos;
+    e.line = -1;  // screen pixels
+    Note(std::move(e));
+}
 
 void Input::QueueKey(std::string_view name, bool down) {
     SDL_Scancode c = Code(name);
-    if (c != SDL_SCANCODE_UNKNOWN) S().queuedKeys.push_back({c, down});
+    if (c == SDL_SCANCODE_UNKNOWN) return;
+    S().queuedKeys.push_back({c, down});
+    Note(KeyEvent(c, down));
 }
 
 void QueueScancode(int code, bool down) {
-    if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) S().queuedKeys.push_back({static_cast<SDL_Scancode>(code), down});
+    if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return;
+    S().queuedKeys.push_back({static_cast<SDL_Scancode>(code), down});
+    Note(KeyEvent(static_cast<SDL_Scancode>(code), down));
 }
 
-void Input::QueueFocusLost() { S().queuedFocusLost = true; }
+// SDL's events are the player's: they are recorded; game code's own queued input is not.
+void SetPlatformInput(bool on) { S().fromPlatform = on; }
 
-void Input::QueueClick(std::string path) { S().queuedClicks.push_back(std::move(path)); }
+void Input::QueueFocusLost() {
+    S().queuedFocusLost = true;
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Focus;
+    Note(std::move(e));
+}
 
-void Input::QueueText(std::string utf8) { S().queuedText += utf8; }
+void Input::QueueClick(std::string path) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Click;
+    e.text = path;
+    Note(std::move(e));
+    S().queuedClicks.push_back(std::move(path));
+}
+
+void Input::QueueText(std::string utf8) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Text;
+    e.text = utf8;
+    Note(std::move(e));
+    S().queuedText += utf8;
+}
 
 void Input::SetGamepadStick(glm::vec2 v) { S().pad = glm::clamp(v, glm::vec2(-1), glm::vec2(1)); }
 
@@ -195,6 +225,13 @@ void Input::BeginFrame(long frame) {
     // Script events due by this frame go after whatever the platform delivered.
     while (s.scriptPos < s.script.events.size() && s.script.events[s.scriptPos].frame <= frame) {
         const ScriptEvent& e = s.script.events[s.scriptPos++];
+        // A replay that records writes the script's inputs again (frame times and screen are written
+        // from the frame itself).
+        if (s.record && e.kind != ScriptEvent::Kind::FrameTime && e.kind != ScriptEvent::Kind::Screen &&
+            e.kind != ScriptEvent::Kind::Stick) {
+            s.toRecord.push_back(e);
+            s.toRecord.back().line = 0;  // reference pixels already
+        }
         switch (e.kind) {
             case ScriptEvent::Kind::Pointer:
                 s.queuedPointers.push_back({static_cast<PointerPhase>(e.phase), e.id, e.position * ReferenceScale(s.screen)});

@@ -10,6 +10,7 @@
 namespace rs {
 
 void QueueScancode(int code, bool down);  // Input.cpp
+void SetPlatformInput(bool on);           // Input.cpp
 
 namespace {
 
@@ -75,6 +76,10 @@ int PadButtonKey(Uint8 button) {
 }  // namespace
 
 void Input::HandleSdlEvent(const SDL_Event& e) {
+    struct Platform {
+        Platform() { SetPlatformInput(true); }
+        ~Platform() { SetPlatformInput(false); }
+    } platform;
     glm::vec2 screen = screenSize();
     switch (e.type) {
         case SDL_FINGERDOWN:

@@ -186,3 +186,54 @@ TEST(App, PlayOnAFreshInstallStartsTheTutorialAndTheSummaryListsTheScenesEntered
     EXPECT_EQ(j["scene"], "Tutorial Scene");
     EXPECT_EQ(j["scenes"], nlohmann::json::array({"Menu", "Tutorial Scene"}));
 }
+
+// A run on someone's screen, recorded, replays headless to the same summary; the replay's own
+// recording is the same inputs again.
+TEST(App, RecordedWindowRunReplaysHeadlessToTheSameSummary) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    namespace fs = std::filesystem;
+    fs::path base = fs::path(DataDir()) / "record";
+    fs::remove_all(base);
+    fs::create_directories(base);
+    const std::string script = (base / "player.jsonl").string(), rec = (base / "run.jsonl").string(),
+                      again = (base / "again.jsonl").string();
+    {
+        // The player pauses and resumes and drags across the road.
+        std::ofstream f(script);
+        f << "{\"frame\":90,\"key\":\"Escape\"}\n{\"frame\":120,\"key\":\"Escape\"}\n"
+             "{\"frame\":150,\"type\":\"down\",\"x\":300,\"y\":1500,\"id\":2}\n"
+             "{\"frame\":160,\"type\":\"move\",\"x\":700.5,\"y\":1500,\"id\":2}\n"
+             "{\"frame\":170,\"type\":\"up\",\"x\":700.5,\"y\":1500,\"id\":2}\n"
+             "{\"frame\":175,\"key\":\"Left\",\"type\":\"down\"}\n{\"frame\":200,\"key\":\"Left\",\"type\":\"up\"}\n";
+    }
+    std::string out, err;
+    ASSERT_EQ(RunApp({"runstrike", "--scene", "1", "--frames", "240", "--seed", "5", "--autoplay", "--size", "360x640", "--input", script,
+                      "--record", rec, "--data-dir", (base / "a").string()},
+                     &out, &err),
+              0)
+        << err;
+    if (out.empty()) GTEST_SKIP() << "no window: " << err;
+    auto window = nlohmann::json::parse(out);
+    out.clear();
+    ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "1", "--frames", "240", "--seed", "5", "--autoplay", "--input",
+                      rec, "--record", again, "--data-dir", (base / "b").string()},
+                     &out, &err),
+              0)
+        << err;
+    auto replay = nlohmann::json::parse(out);
+    for (auto* j : {&window, &replay})
+        for (const char* timing : {"sim_ms_per_frame", "peak_rss_mb", "load_ms", "bot_ms_per_frame", "fps", "frame_ms_p99",
+                                   "draw_calls", "triangles"})
+            j->erase(timing);
+    EXPECT_EQ(window, replay);
+    auto lines = [](const std::string& path) {
+        std::ifstream f(path);
+        std::vector<std::string> v;
+        for (std::string l; std::getline(f, l);)
+            if (!l.empty() && l[0] != '#') v.push_back(l);
+        return v;
+    };
+    auto first = lines(rec);
+    EXPECT_GT(first.size(), 240u);  // a frame time for nearly every frame, and the inputs
+    EXPECT_EQ(first, lines(again));
+}
