@@ -61,6 +61,21 @@ float Autoplay::ChooseLane(GameObject& hero) const {
         float distance;
     };
     std::vector<Seen> seen;
+    // On the endless road tiles go missing: the nearest distance ahead with no floor under each
+    // sampled x (0 when the floor is whole). Only there, so a story level costs no extra rays.
+    static constexpr std::array<float, 3> floorAhead{2.5f, 6.f, 10.f};
+    std::array<float, 19> hole{};
+    const Level* level = Level::CurrentLevel.get();
+    const bool holes = level && level->IsSurvival();
+    if (holes)
+        for (std::size_t i = 0; i < hole.size(); ++i)
+            for (float d : floorAhead) {
+                glm::vec3 from{-2.7f + 0.3f * float(i), p.y + 0.3f, p.z + d};
+                if (!Physics::Raycast(from, {0, -1, 0}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
+                    hole[i] = d;
+                    break;
+                }
+            }
     for (float x : lanes) {
         seen.clear();
         for (float dx : widths)
@@ -82,6 +97,17 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                 }
             }
         float score = -std::abs(x - p.x) * 0.4f;
+        if (holes) {
+            // The hero's width over the samples: any of them open is a fall.
+            float nearestHole = 0;
+            for (std::size_t i = 0; i < hole.size(); ++i)
+                if (hole[i] > 0 && std::abs(-2.7f + 0.3f * float(i) - x) <= 0.45f && (nearestHole == 0 || hole[i] < nearestHole))
+                    nearestHole = hole[i];
+            if (nearestHole > 0) {
+                float near = 1.0f - nearestHole / LOOK_AHEAD;
+                score -= 200 * near * near;
+            }
+        }
         for (const Seen& s : seen) {
             float near = 1.0f - s.distance / LOOK_AHEAD;
             float w = s.worth;
@@ -303,6 +329,8 @@ void Autoplay::Steer(GameObject& hero) {
     }
     // Held up by something the rays missed (a corner of a wall): step aside towards the middle.
     float z = hero.transform().position().z;
+    // The endless road moves the world back under the hero: that is no lack of progress.
+    if (z < _progressZ - 5.0f) _progressZ = z;
     if (z > _progressZ + 1.0f) {
         _progressZ = z;
         _stuckTime = 0;
