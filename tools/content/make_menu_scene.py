@@ -194,7 +194,7 @@ def tree(name, x, z, s=1.0):
                         mesh("Crown", "Cone", (0, 1.9*s, 0), (1.6*s, 2.2*s, 1.6*s), "4FAE3B")], position=[x, 0, z])
 
 stage = O("Stage", [], [
-    mesh("Ground", "Plane", (7.5, -0.2, 10), (80, 1, 80), "6BCB4B", material="#FFFFFF"),
+    mesh("Ground", "Plane", (7.5, -0.2, 10), (80, 1, 80), "6BCB4B", material="MenuGround"),
     mesh("Path", "Box", (7.5, -0.19, 1.5), (24, 0.02, 3.2), "E8D9B0"),
     *[tree(f"Tree{k}", x, z, s) for k, (x, z, s) in enumerate([(-4, 7, 1.2), (3, 11, 1.5), (8, 8, 1.1), (13, 12, 1.6), (19, 7, 1.3), (-7, 14, 1.8), (24, 13, 1.7), (6, 18, 2.0)])],
     *[mesh(f"Rock{k}", "Gem", (x, 0.1, z), (s, s*0.6, s), "B8C1CC") for k, (x, z, s) in enumerate([(-2.5, 3, 0.7), (2.6, 4, 0.5), (7.4, 3.5, 0.6), (12.5, 4, 0.8), (17.5, 3, 0.6)])],
@@ -205,7 +205,16 @@ cam_delta = [0, 2.9, -6.6]
 camera = O("Main Camera", [
     {"type": "Camera", "fieldOfView": 55, "backgroundColor": hexc("8ED6FF"), "fogColor": hexc("E9F7FF"), "fogStart": 25, "fogEnd": 70},
     {"type": "CameraBuy", "_delta": cam_delta, "_target": "Stage/Hero0/Model", "_rotateAnimationPosition": [1.4, 0.5, 0], "_rotateAnimationAngle": [5, 9, 0]},
-    {"type": "AudioListener"}], position=cam_delta, rotation=[21, 0, 0])
+    {"type": "AudioListener"},
+    # Survival mode turns the meadow to dusk: sky, fog and the ground's tint.
+    {"type": "ClipPlayer", "loop": False, "playOnAwake": False},
+    {"type": "FonChanger", "_newColor": hexc("FFFFFF"), "_material": "MenuGround", "_animation": "Main Camera",
+     "_clips": ["Menu/Fon"], "_timeChange": 2}], position=cam_delta, rotation=[21, 0, 0])
+write("materials/MenuGround.json", {"shader": "Lit", "colors": {"_Color": "#FFFFFF", "_TintColor": "#FFFFFF"}})
+write("anims/Menu/Fon.clip.json", {"length": 2.0, "loop": False, "curves": [
+    {"path": "", "property": prop, "interp": "smooth", "keys": [[0, a], [2.0, b]]}
+    for prop, a, b in (("FonChanger._newColor", "#FFFFFF", "#9C90E8"), ("Camera.backgroundColor", "#8ED6FF", "#5B4B9E"),
+                       ("Camera.fogColor", "#E9F7FF", "#B8A8F0"))]})
 light = O("Sun", [{"type": "Light", "color": hexc("FFE7B0"), "intensity": 0.8, "ambientColor": hexc("6C7FA8")}], rotation=[50, -30, 0])
 
 sparkles = O("Sparkles", [{"type": "ParticleSystem", "looping": True, "startLifetime": [5, 8], "startSpeed": [0.2, 0.6],
@@ -501,7 +510,7 @@ logic = O("MenuLogic", [{"type": "UILogic",
     "_fpsValue": f"{SW}/FpsLimit/Input", "_newModeDecoration": f"{S}/Mode/NewBadge", "_modeBackground": f"{S}/Mode",
     "_inDevelopmentMode": f"{S}/Mode/BetaBadge", "_defMaterial": "#FFFFFF", "_materials_2": ["#FFD54A"], "_materials_3": [],
     "_meshes": [f"Stage/Hero{i}/Model" for i in range(4)],
-    "_packsParticles": ["ModeParticles/PackLeft", "ModeParticles/PackRight"], "_animationTime": 1},
+    "_packsParticles": ["ModeParticles/PackLeft", "ModeParticles/PackRight"], "_animationTime": 1, "_fonChanger": "Main Camera"},
     {"type": "AnalyticsInit"}])
 
 # The confirm window's opener and cancel, and the info window's reset button.

@@ -1,5 +1,7 @@
 #include "game/ui/menu/UILogic.h"
 
+#include "game/track/FonChanger.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,6 +44,7 @@ void UILogic::Reflect(TypeBuilder<UILogic>& t) {
         .Field("_materials_3", &UILogic::_materials_3)
         .Field("_meshes", &UILogic::_meshes)
         .Field("_packsParticles", &UILogic::_packsParticles)
+        .Field("_fonChanger", &UILogic::_fonChanger)
         .Field("_animationTime", &UILogic::_animationTime);
 }
 
@@ -137,6 +140,7 @@ void UILogic::Start() {
             if (auto* d = _newModeDecoration.get()) d->SetActive(true);
         } else if (_gameMode == 1) {
             if (stats) stats->SetActiveScorelWindow(true, false);
+            if (auto* f = _fonChanger.get()) f->PlayNextAnimation(false);
             for (auto& p : _packsParticles)
                 if (auto* x = p.get()) x->Play();
             if (auto* d = _newModeDecoration.get()) d->SetActive(false);
@@ -407,6 +411,7 @@ void UILogic::SvichGameMode() {
     for (auto& p : _packsParticles)
         if (auto* x = p.get()) x->Play();
     if (auto* d = _newModeDecoration.get()) d->SetActive(false);
+    if (auto* f = _fonChanger.get()) f->PlayNextAnimation(false);
     StartRoutine(UnlockMode());
 }
 

@@ -30,6 +30,8 @@
 
 namespace rs {
 
+class FonChanger;
+
 class UILogic : public Component {
     RS_COMPONENT(UILogic)
 public:
@@ -49,6 +51,7 @@ public:
     std::vector<std::string> _materials_3;
     std::vector<Ref<GameObject>> _meshes;
     std::vector<Ref<ParticleSystem>> _packsParticles;
+    Ref<FonChanger> _fonChanger;
     float _animationTime = 1;
 
     static void Reflect(TypeBuilder<UILogic>& t);

@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/track/FonChanger.h"
 
 #include <algorithm>
 #include <tuple>
@@ -364,9 +365,11 @@ TEST_F(MenuFlow, ModeControlBeforeTheTutorialEndsOnlyTellsSo) {
 
 TEST_F(MenuFlow, ModeSwitchGoesToSurvivalOnceAndLocksTheControl) {
     FinishTutorial();
+    glm::vec4 storySky = Get<Camera>("Main Camera")->backgroundColor;
     Click("Canvas/StartUI/Mode");
     EXPECT_EQ(Logic().GameMode(), 1);
     EXPECT_EQ(Serializator::DeSerializeData(DataName::GameMode), 1);
+    EXPECT_TRUE(Get<FonChanger>("Main Camera")->Playing()) << "the background turns to the survival look";
     EXPECT_EQ(TextOf("Canvas/StartUI/Mode/Label"), "Story");
     EXPECT_FALSE(Shown("Canvas/StartUI/Mode/NewBadge"));
     EXPECT_TRUE(Logic().ModeIsAnimate());
@@ -375,6 +378,7 @@ TEST_F(MenuFlow, ModeSwitchGoesToSurvivalOnceAndLocksTheControl) {
     EXPECT_FALSE(Shown("Canvas/StartUI_2/LevelDisplay"));
     Seconds(0.6f);
     EXPECT_FALSE(Logic().ModeIsAnimate());
+    EXPECT_NE(Get<Camera>("Main Camera")->backgroundColor, storySky);
     // No way back: the press only locks the control.
     Click("Canvas/StartUI/Mode");
     EXPECT_EQ(Logic().GameMode(), 1);
