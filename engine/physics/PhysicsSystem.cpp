@@ -73,16 +73,19 @@ void PhysicsSystem::Reset() {
 }
 
 Collider* PhysicsSystem::FindCollider(phys::ColliderId id) const {
-    return id < _colliderById.size() ? _colliderById[id] : nullptr;
+    auto it = _colliderById.find(id);
+    return it == _colliderById.end() ? nullptr : it->second;
 }
 
-Rigidbody* PhysicsSystem::FindBody(phys::BodyId id) const { return id < _bodyById.size() ? _bodyById[id] : nullptr; }
+Rigidbody* PhysicsSystem::FindBody(phys::BodyId id) const {
+    auto it = _bodyById.find(id);
+    return it == _bodyById.end() ? nullptr : it->second;
+}
 
 namespace {
-template <typename T>
-void Put(std::vector<T*>& v, std::uint32_t id, T* p) {
-    if (v.size() <= id) v.resize(id + 1, nullptr);
-    v[id] = p;
+template <typename K, typename T>
+void Put(std::unordered_map<K, T*>& m, std::uint32_t id, T* p) {
+    m[K(id)] = p;
 }
 }  // namespace
 
@@ -124,7 +127,7 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     }
     Deliver(ended, false);
     _bodies.erase(id);
-    Put<Rigidbody>(_bodyById, id, nullptr);
+    _bodyById.erase(id);
 }
 
 void PhysicsSystem::Sync(Rigidbody& rb) {
@@ -188,7 +191,7 @@ void PhysicsSystem::Remove(Collider& c) {
     ++_removals;
     Deliver(ended, false);
     _colliders.erase(c._id);
-    Put<Collider>(_colliderById, c._id, nullptr);
+    _colliderById.erase(c._id);
     c._id = 0;
     c._body = 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -62,8 +63,9 @@ private:
     std::unique_ptr<phys::PhysicsWorld> _world;
     std::map<phys::ColliderId, Collider*> _colliders;
     std::map<phys::BodyId, Rigidbody*> _bodies;
-    std::vector<Collider*> _colliderById;  // constant-time lookups; the maps keep id order
-    std::vector<Rigidbody*> _bodyById;
+    // Constant-time lookups; the maps keep id order. Hashed: ids are never reused.
+    std::unordered_map<phys::ColliderId, Collider*> _colliderById;
+    std::unordered_map<phys::BodyId, Rigidbody*> _bodyById;
     std::vector<Joint*> _joints;
     std::shared_ptr<int> _hookAlive;
     std::uint64_t _removals = 0;

@@ -86,10 +86,14 @@ PhysicsWorld::Impl::~Impl() {
         if (c->object) world.removeCollisionObject(c->object.get());
 }
 
-BodyRec* PhysicsWorld::Impl::body(BodyId id) const { return id < bodyById.size() ? bodyById[id] : nullptr; }
+BodyRec* PhysicsWorld::Impl::body(BodyId id) const {
+    auto it = bodyById.find(id);
+    return it == bodyById.end() ? nullptr : it->second;
+}
 
 ColliderRec* PhysicsWorld::Impl::collider(ColliderId id) const {
-    return id < colliderById.size() ? colliderById[id] : nullptr;
+    auto it = colliderById.find(id);
+    return it == colliderById.end() ? nullptr : it->second;
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
@@ -428,7 +432,6 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
     b->rb->setUserPointer(&b->info);
     b->prevPose = b->rb->getWorldTransform();
     BodyRec& ref = *b;
-    if (_m->bodyById.size() <= b->id) _m->bodyById.resize(b->id + 1, nullptr);
     _m->bodyById[b->id] = b.get();
     _m->bodies.emplace(b->id, std::move(b));
     _m->RebuildBody(ref);
@@ -456,7 +459,7 @@ std::vector<ContactEvent> PhysicsWorld::RemoveBody(BodyId id) {
         c->desc.pose = Gl(pose * Bt(c->desc.pose));
         if (c->enabled) _m->AddOwnObject(*c, nullptr);
     }
-    _m->bodyById[id] = nullptr;
+    _m->bodyById.erase(id);
     _m->bodies.erase(id);
     return ended;
 }

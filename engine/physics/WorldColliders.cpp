@@ -21,7 +21,6 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     if (!b) c->desc.body = 0;
     _m->BuildShape(*c);
     ColliderRec& ref = *c;
-    if (_m->colliderById.size() <= c->id) _m->colliderById.resize(c->id + 1, nullptr);
     _m->colliderById[c->id] = c.get();
     _m->colliders.emplace(c->id, std::move(c));
     if (b) {
@@ -44,7 +43,7 @@ std::vector<ContactEvent> PhysicsWorld::RemoveCollider(ColliderId id) {
     // Keep the record until the body no longer points at its shape.
     auto keep = std::move(_m->colliders[id]);
     _m->colliders.erase(id);
-    _m->colliderById[id] = nullptr;
+    _m->colliderById.erase(id);
     if (b) _m->RebuildBody(*b);
     return ended;
 }

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -102,9 +103,10 @@ struct PhysicsWorld::Impl {
     std::map<BodyId, std::unique_ptr<BodyRec>> bodies;
     std::map<ColliderId, std::unique_ptr<ColliderRec>> colliders;
     std::map<JointId, std::unique_ptr<JointRec>> joints;
-    // Id -> record for constant-time lookups (ids are never reused); the maps keep id order.
-    std::vector<BodyRec*> bodyById;
-    std::vector<ColliderRec*> colliderById;
+    // Id -> record for constant-time lookups; the maps keep id order. Hashed, not indexed: ids
+    // are never reused, so a table indexed by id would grow with every collider ever made.
+    std::unordered_map<BodyId, BodyRec*> bodyById;
+    std::unordered_map<ColliderId, ColliderRec*> colliderById;
     std::uint32_t nextBody = 1, nextCollider = 1, nextJoint = 1;
     float lastDt = 0.02f;
     std::uint32_t layerRevision = 0;

@@ -128,13 +128,20 @@ def hazard(kind, x, z, name, **kw):
              "Walker": "prefabs/enemies/Walker.json", "Shooter": "prefabs/enemies/Shooter.json",
              "Thrower": "prefabs/enemies/Thrower.json", "Heart": "prefabs/level/Heart.json",
              "ShieldPickup": "prefabs/level/ShieldPickup.json", "Rate2X": "prefabs/level/Rate2X.json",
-             "ElectroCrystal": "prefabs/level/ElectroCrystal.json"}
-    y = 1.0 if kind in ("Heart", "ShieldPickup", "Rate2X", "ElectroCrystal") else 0.0
+             "ElectroCrystal": "prefabs/level/ElectroCrystal.json", "Drone": "prefabs/enemies/Drone.json",
+             "SwingBlock": "prefabs/track/SwingBlock.json", "Spinner": "prefabs/track/Spinner.json"}
+    y = 1.0 if kind in ("Heart", "ShieldPickup", "Rate2X", "ElectroCrystal") else 7.0 if kind == "Drone" else 0.0
     return inst(paths[kind], name, (x, y, z), **kw)
+
+# From year 5 each season brings its moving hazard: sliding blocks on the meadow, spinning beams
+# in the desert, drones over the snow and the night.
+LATE = {"Meadow": [("SwingBlock", 0, 28)], "Desert": [("Spinner", 0, 24)], "Snow": [("Drone", 0, 44)],
+        "Night": [("Drone", 0, 40), ("SwingBlock", 0, 20)]}
 
 def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 8), can_periodicity=True):
     root = f"{S['name']}{key}"
     d, removable = deck(S, root)
+    hard = hard + [hazard(k, x, z, f"Late{i}") for i, (k, x, z) in enumerate(LATE[S["name"]])]
     hard_objs = [group(f"Hard{i}", [h], active=False) for i, h in enumerate(hard)]
     alt_objs = [group(f"Alt{i}", a) for i, a in enumerate(alternatives)]
     comps = [{"type": "RoadPart", "_platformObjects": removable,

@@ -1,0 +1,123 @@
+// The real "Survival" scene run headless by the bot with an invulnerable hero, to 10,000 m and
+// to 100,000 m. An endless run must cost the same per frame and hold the same memory however
+// far it goes: compare the two cases' counters (goal: within 10% of each other).
+//   ms_per_frame       mean over the whole run
+//   ms_per_frame_last  mean over the last 5,000 m
+//   rss_mb             highest resident size sampled during the run
+//   objects_max        most live scene objects seen
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/io/SceneManager.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/services/Adverts.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/DataDir.h"
+#include "engine/services/Prefs.h"
+#include "engine/ui/Ui.h"
+#include "game/data/PlayerData.h"
+#include "game/data/Serializator.h"
+#include "game/level/Level.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace rs;
+
+namespace {
+
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void FreshRun() {
+    Analytics::Reset();
+    Adverts::Reset();
+    Input::Reset();
+    ui::Reset();
+    PhysicsSystem::Reset();
+    SceneManager::Reset();
+    Level::ResetStatics();
+    PlayerData::ResetStatics();
+    Serializator::ResetStatics();
+    Prefs::Reset();
+}
+
+}  // namespace
+
+static void Survival_RunTo(benchmark::State& state) {
+    const int target = int(state.range(0));
+    for (auto _ : state) {
+        FreshRun();
+        std::string dir = DataDir::UseTempDir();
+        Random::Seed(1);
+        Audio::Shutdown();
+        double totalMs = 0, lastMs = 0, rss = 0;
+        long frames = 0, lastFrames = 0;
+        std::size_t objectsMax = 0;
+        {
+            auto engine = std::make_unique<Engine>();
+            engine->options().headless = true;
+            engine->options().autoplay = true;
+            engine->options().invulnerable = true;
+            ui::Install(*engine);
+            PhysicsSystem::Get();
+            AnimationSystem::Install(*engine);
+            Audio::Install(*engine);
+            SceneManager::LoadBuildList();
+            SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
+            int distance = 0;
+            while (distance < target) {
+                auto t0 = std::chrono::steady_clock::now();
+                engine->Frame(1 / 60.f);
+                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                totalMs += ms;
+                ++frames;
+                distance = engine->report().value("distance", 0);
+                if (distance >= target - 5000) lastMs += ms, ++lastFrames;
+                if (std::getenv("RS_BENCH_TRACE")) {
+                    static double segMs = 0;
+                    static long segFrames = 0;
+                    static int nextMark = 5000;
+                    segMs += ms, ++segFrames;
+                    if (distance >= nextMark) {
+                        std::fprintf(stderr, "%d m: %.3f ms/frame, %.1f MB, %zu objects, year %d\n", nextMark, segMs / double(segFrames),
+                                     ResidentMb(), engine->scene().objects().size(), engine->report().value("year", 0));
+                        nextMark += 5000, segMs = 0, segFrames = 0;
+                    }
+                }
+                if (frames % 600 == 0) {
+                    rss = std::max(rss, ResidentMb());
+                    objectsMax = std::max(objectsMax, engine->scene().objects().size());
+                }
+                if (frames > 60L * 60 * 60 * 3) {
+                    state.SkipWithError("the run stalled");
+                    break;
+                }
+            }
+        }
+        FreshRun();
+        DataDir::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        state.counters["ms_per_frame"] = totalMs / double(std::max(frames, 1L));
+        state.counters["ms_per_frame_last"] = lastMs / double(std::max(lastFrames, 1L));
+        state.counters["rss_mb"] = rss;
+        state.counters["objects_max"] = double(objectsMax);
+        state.counters["frames"] = double(frames);
+    }
+}
+BENCHMARK(Survival_RunTo)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
