@@ -69,12 +69,14 @@ void SurvivalLogic::AttachHero() {
 
 int SurvivalLogic::ScoreNow() const {
     GameObject* h = _heroObject.get();
-    return h ? int(std::trunc(h->transform().position().z + _deltaRelocattion)) : score;
+    return h && !_heroIsDestroy ? int(std::trunc(h->transform().position().z + _deltaRelocattion)) : score;
 }
 
 void SurvivalLogic::FixedUpdate() {
     GameObject* hero = _heroObject.get();
-    if (!hero) return;
+    // A dead hero's body slides on; the run's distance is where it fell, which is what was stored
+    // and what the top-score scene must show.
+    if (!hero || _heroIsDestroy) return;
     score = ScoreNow();
     if (SurvivalUI* ui = _survivalUI.get()) ui->SetScoreValue(score);
     if (score > _maxScore) BeatBest(false);
@@ -89,8 +91,8 @@ void SurvivalLogic::BeatBest(bool store) {
 }
 
 void SurvivalLogic::OnHeroDie() {
-    _heroIsDestroy = true;
     score = ScoreNow();
+    _heroIsDestroy = true;
     if (score > _maxScore) BeatBest(true);
     // _maxScore stays the best from the scene's start, so later comparisons use it too.
     Level* level = _level.get();

@@ -49,6 +49,7 @@ TEST(App, BadArgumentsExitTwoWithAMessage) {
         {{"--headless", "--size", "720x1280junk"}, 2, "got '720x1280junk'"},
         {{"--headless", "--data-dir", "/dev/null"}, 3, "--data-dir: cannot create data directory '/dev/null'"},
         {{"--headless", "--data-dir", "/dev/null/sub"}, 3, "'/dev/null/sub': Not a directory"},
+        {{"--invulnerable", "--scene", "Survival"}, 2, "--invulnerable needs --headless"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"runstrike"};
@@ -78,6 +79,27 @@ TEST(App, HeadlessRunPrintsOneSummaryLine) {
     for (const char* k : {"scene", "frames", "result", "window", "level", "stars", "crystals", "kills", "lives",
                           "distance", "hero_x", "seed", "sim_ms_per_frame", "peak_rss_mb"})
         EXPECT_TRUE(j.contains(k)) << k;
+}
+
+TEST(App, SurvivalSummaryReportsTheScoreBestSeasonYearAndLiveObjects) {
+    std::string out, err;
+    auto dir = DataDir() + "/survival";
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "Survival", "--autoplay", "--invulnerable", "--seed", "1",
+                      "--seconds", "8", "--data-dir", dir},
+                     &out, &err),
+              0)
+        << err;
+    auto j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["scene"], "Survival");
+    ASSERT_TRUE(j["distance"].is_number_integer()) << out;
+    EXPECT_GT(j["distance"].get<int>(), 100) << "metres, from 0 at the start";
+    EXPECT_LT(j["distance"].get<int>(), 8 * 20);
+    EXPECT_EQ(j["best"], j["distance"]) << "a fresh install's best is this run";
+    EXPECT_EQ(j["season"], 1);
+    EXPECT_EQ(j["year"], 0);
+    EXPECT_GT(j["objects"].get<int>(), 100);
+    EXPECT_EQ(j["result"], "running");
 }
 
 TEST(App, SameSeedGivesTheSameSummary) {

@@ -241,3 +241,30 @@ TEST_F(SurvivalTest, AnEndlessRunKeepsItsLiveObjectsBounded) {
 
 }  // namespace
 }  // namespace rs::test
+
+namespace rs::test {
+namespace {
+
+TEST_F(SurvivalTest, ARestartAfterABeatenBestPassesThroughTheTopScoreSceneBackToSurvival) {
+    Serializator::Serialize(DataName::MaxScore, 50);
+    SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
+    Frames(300);  // past 50 m
+    GameObject* pit = GameObject::Create("Pit");
+    pit->setTag("Dead");
+    Level::CurrentLevel->HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+    int best = Serializator::DeSerializeData(DataName::MaxScore);
+    EXPECT_GT(best, 50) << "stored at the death";
+    Frames(90);  // the death board is up
+    Input::QueueClick("UI/Death/Restart");
+    Frames(2);
+    ASSERT_EQ(SceneManager::ActiveName(), "Top Score Scene");
+    EXPECT_EQ(GameObject::Find("Canvas/Board/Value")->GetComponent<Text>()->text, std::to_string(best) + "m");
+    auto* logic = GameObject::Find("Canvas/Tap")->GetComponent<TopScoreLogic>();
+    ASSERT_TRUE(RunUntil([&] { return logic->CanContinue(); }, 4));
+    Input::QueueClick("Canvas/Tap");
+    Frames(2);
+    EXPECT_EQ(SceneManager::ActiveName(), "Survival") << "replay, not the menu";
+}
+
+}  // namespace
+}  // namespace rs::test
