@@ -324,12 +324,14 @@ def panel_obj(name, anchor, pos, size, color, children, active=None):
                children=children)
 
 TOP = (0.5, 1)
-survival_hud = obj("SurvivalHUD", comps=[{"type": "Canvas", "sortingOrder": 11}], children=[
+# The score sits with the level's HUD (dimmed under its windows); the result above the windows.
+survival_hud = obj("SurvivalHUD", comps=[{"type": "Canvas", "sortingOrder": 9}], children=[
     panel_obj("Score", (0, 1), (250, -250), (420, 110), "#0B1030A0", [
         label_obj("Value", (0.5, 0.5), (-30, 4), (300, 90), "0000000", 64),
-        label_obj("Unit", (0.5, 0.5), (160, 0), (60, 80), "m", 48, "#FFFFFFB8")]),
-    # Shown with the death board: what the run made.
-    panel_obj("Result", TOP, (0, -420), (900, 230), "#1E2748F7", [
+        label_obj("Unit", (0.5, 0.5), (160, 0), (60, 80), "m", 48, "#FFFFFFB8")])])
+# Shown with the death board: what the run made.
+survival_result = obj("SurvivalResult", comps=[{"type": "Canvas", "sortingOrder": 11}], children=[
+    panel_obj("Result", TOP, (0, -300), (900, 210), "#1E2748FF", [
         label_obj("Distance", (0.5, 0.5), (0, 50), (820, 100), "0m", 84, "#FFCE3AFF"),
         label_obj("Crystals", (0.5, 0.5), (-280, -50), (240, 70), "0", 48),
         label_obj("CrystalsCaption", (0.5, 0.5), (-280, -95), (240, 40), "crystals", 28, "#FFFFFFB8", bold=False),
@@ -373,6 +375,7 @@ objects = [
     obj("DragSurface", comps=[{"type": "MoverLogic"}]),
     obj("UI", prefab="prefabs/ui/LevelUI.json"),
     survival_hud,
+    survival_result,
     obj("StartHero", (0, 0.95, HERO_START_Z)),
     # Off until the season is under way, so it never lies at the wrong height near a bridge.
     obj("SafetyNet", (0, 0, 50), tag="Dead", active=False, comps=[{"type": "BoxCollider", "isTrigger": True, "center": [0, -16, 0], "size": [80, 2, 400]}]),
@@ -380,9 +383,9 @@ objects = [
         {"type": "Level", "_ui": "UI", "_moverLogic": "DragSurface", "_heroes": [f"@prefabs/heroes/Hero{i}.json" for i in range(4)],
          "_startHero": "StartHero", "_camera": "CameraRig", "SoundList": "Audio", "AudioSourses": "Audio", "_levelIsSurvival": True},
         {"type": "SurvivalUI", "_ui": "UI", "_scoreValueText": "SurvivalHUD/Score/Value",
-         "_scoreFinishValueText": "SurvivalHUD/Result/Distance", "_catchedCrystals": "SurvivalHUD/Result/Crystals",
-         "_catchedUCrystals": "SurvivalHUD/Result/ECrystals", "_killsCount": "SurvivalHUD/Result/Kills",
-         "_contiuneCount": "SurvivalHUD/Result/Continues", "_resultPanel": "SurvivalHUD/Result"},
+         "_scoreFinishValueText": "SurvivalResult/Result/Distance", "_catchedCrystals": "SurvivalResult/Result/Crystals",
+         "_catchedUCrystals": "SurvivalResult/Result/ECrystals", "_killsCount": "SurvivalResult/Result/Kills",
+         "_contiuneCount": "SurvivalResult/Result/Continues", "_resultPanel": "SurvivalResult/Result"},
         {"type": "SurvivalLogic", "_level": "Level", "_survivalUI": "Level", "_continueImage": "UI/Death/Continue/Face",
          "_continueButton": "UI/Death/Continue", "_levelAudioSource": "Audio/Music",
          "_levelClipsList": [S["music"] for S in SEASONS_LOOK], "_levelSoundsDurations": [35, 36, 37]}]),
