@@ -296,3 +296,116 @@ def cut_scene(N, timeline, cam_from, cam_to, cam_rot, skip_time, actors, fov=55)
         obj("CameraTo", cam_to),
         obj("Actors", children=actors)])
 
+
+
+# ---- the drone boss ------------------------------------------------------------------------------
+# A big low-poly flying machine: a hull with four rotor arms, a gun under its eye and a laser in
+# its chin. It flies low in front of the hero (its hull where the hero's shots fly) and its eye,
+# the muzzle, glows while a shot charges.
+
+DRONE_BOSS_LIVES = 60
+MUZZLE_IDLE, MUZZLE_CHARGE = "#5A1E3A", "Unlit:#FF3B5C"
+
+def boss_bullet():
+    return obj("BossBullet", tag="BossBullet", layer=LAYER_BULLET, comps=[
+        {"type": "Rigidbody", "mass": 0.05, "useGravity": False},
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.3},
+        {"type": "Bullet", "_isEnemy": True, "_finishParticles": "BossBullet/Impact", "_mainParticles": "BossBullet/Glow"}], children=[
+        mesh("Core", "Sphere", "Unlit:#FFE0F0", scale=0.32, shadows=False),
+        mesh("Halo", "Sphere", "Additive:#FF2E7A", scale=0.75, shadows=False),
+        particles("Glow", looping=True, rateOverTime=40, startSpeed=[0, 0.4], startSize=[0.2, 0.4], startLifetime=[0.1, 0.25],
+                  startColor="#FF2E7A", startColor2="#B03DFF", simulationSpace="World", sizeOverLifetime=[1, 0],
+                  material="Additive:#FFFFFF"),
+        burst("Impact", "#FFE0F0", "#FF2E7A", count=16, speed=(2, 6), size=(0.12, 0.3), life=(0.15, 0.35), gravity=0.3)])
+
+
+def drone_boss(N="DroneBoss", lives=DRONE_BOSS_LIVES, rate=1.6):
+    hull, dark, accent, glow = "#3A3F6E", "#1E2248", "#FF3EA5", "Additive:#3EF2FF"
+    rotors = []
+    for i, (x, z) in enumerate(((-2.4, 1.4), (2.4, 1.4), (-2.4, -1.4), (2.4, -1.4))):
+        rotors += [mesh(f"Arm{i}", "Box", dark, (x / 2, 0.3, z / 2), [round(math.hypot(x, z), 3), 0.2, 0.3],
+                        rot=[0, round(-math.degrees(math.atan2(z, x)), 2), 0]),
+                   mesh(f"Pod{i}", "Cylinder", hull, (x, 0.3, z), [0.7, 0.35, 0.7]),
+                   obj(f"Rotor{i}", (x, 0.55, z), comps=[{"type": "Rotator", "_speed": 30 if i % 2 else -30, "_axis": 1}], children=[
+                       mesh("BladeA", "Box", "Additive:#9FE8FF", scale=[1.9, 0.04, 0.22], shadows=False),
+                       mesh("BladeB", "Box", "Additive:#9FE8FF", scale=[0.22, 0.04, 1.9], shadows=False)])]
+    model = obj("Model", children=[
+        mesh("Hull", "Gem", hull, (0, 0, 0), [2.8, 1.5, 3.2]),
+        mesh("Keel", "Cone", dark, (0, -0.9, 0), [1.6, 0.8, 2.0], rot=[180, 0, 0]),
+        mesh("Crest", "Cone", accent, (0, 0.95, -0.4), [0.5, 0.7, 1.4]),
+        mesh("Visor", "Box", dark, (0, 0.15, 1.35), [1.6, 0.55, 0.4]),
+        # The eye is the gun's muzzle: it lights while a shot charges.
+        mesh("Muzzle", "Sphere", MUZZLE_IDLE, (0, 0.15, 1.58), [0.6, 0.42, 0.3], shadows=False),
+        mesh("Barrel", "Cylinder", dark, (0, -0.35, 1.6), [0.28, 0.9, 0.28], rot=[90, 0, 0]),
+        mesh("LaserEmitter", "Sphere", glow, (0, -0.75, 1.45), 0.32, shadows=False),
+        mesh("Thruster", "Cylinder", dark, (0, 0, -1.7), [0.9, 0.5, 0.9], rot=[90, 0, 0]),
+        particles("Exhaust", (0, 0, -2.0), looping=True, rateOverTime=40, startSpeed=[2, 4], startSize=[0.3, 0.6],
+                  startLifetime=[0.2, 0.4], startColor="#3EF2FF", startColor2="#B03DFF", shape="Cone", shapeAngle=12,
+                  simulationSpace="World", sizeOverLifetime=[1, 0], material="Additive:#FFFFFF")] + rotors)
+    gun = obj("Gun", (0, -0.35, 2.3), comps=[
+        {"type": "Gun", "_bullet": "@prefabs/bosses/BossBullet.json", "_muzzleFlash": N + "/Gun/Muzzle/Flash",
+         "_bulletVelocity": 20, "_bulletLifeTime": 3.0, "_muzzlePoint": N + "/Gun/Muzzle", "_backPoint": N + "/Gun",
+         "_audio": N + "/Gun"},
+        {"type": "AudioSource", "clip": "EnemyShoot", "playOnAwake": False, "volume": 0.7}], children=[
+        obj("Muzzle", (0, 0, 1.0), children=[
+            particles("Flash", looping=False, playOnAwake=False, duration=0.1, rateOverTime=0, bursts=[[0, 14, 1, 0.1]],
+                      startSpeed=[1, 5], startSize=[0.3, 0.7], startLifetime=[0.05, 0.15], startColor="#FFD0E0",
+                      startColor2="#FF2E7A", shape="Cone", shapeAngle=20, material="Additive:#FFFFFF")])])
+    # The beam: from the chin towards the back point ahead; where it lands a marker the hero's
+    # eyes (and the bot's) catch, tagged as a laser.
+    laser = obj("Laser", (0, -0.75, 2.0), comps=[
+        {"type": "Laser", "_muzzlePoint": N + "/Laser", "_backPoint": N + "/Laser/Ahead", "_distance": 45,
+         "_hitModel": N + "/LaserHit", "_laserLine": N + "/LaserBeam", "_hitGradient": ["#FFFFFF", "#FF3EA5"],
+         "_isActive": False}], children=[obj("Ahead", (0, 0, 10))])
+    beam = obj("LaserBeam", comps=[{"type": "LineRenderer", "startWidth": 0.35, "endWidth": 0.25, "startColor": "#3EF2FF",
+                                    "endColor": "#B03DFF", "material": "Unlit:#FFFFFF", "positions": [[0, 0, 0], [0, 0, 0]]}])
+    hit = obj("LaserHit", tag="Laser", active=False, comps=[
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 3.2, 1.4]},
+        {"type": "ParticleSystem", "rateOverTime": 60, "startSpeed": [2, 5], "startSize": [0.15, 0.35], "startLifetime": [0.15, 0.35],
+         "startColor": "#FFFFFF", "startColor2": "#3EF2FF", "shape": "Hemisphere", "simulationSpace": "World",
+         "material": "Additive:#FFFFFF"}])
+    parts = ["@prefabs/enemies/" + p + ".json" for p in ("DebrisPlate", "DebrisShard", "DebrisBolt", "DebrisChip") * 2]
+    comps = [
+        {"type": "Rigidbody", "mass": 5, "useGravity": False, "constraints": FREEZE_ROTATION},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0], "size": [4.2, 2.4, 3.6]},
+        {"type": "EnemyDestroyer", "_countLifes": lives, "_animator": N, "_dieThrowPlayerEnter": False},
+        {"type": "EnemyAnimator", "_pushForce": 2.0, "_boomParticles": N + "/Boom", "_destroyObj": N,
+         "_sourseExplouseion": N + "/BoomSound", "_withParts": True, "_parts": parts, "_material": hull},
+        {"type": "DronBossShootLogic", "_gun": N + "/Gun", "_rateFire": rate, "_muzzleFire": N + "/Model/Muzzle",
+         "_animMuzzleMaterial": MUZZLE_CHARGE, "_laser": N + "/Laser"},
+        # The curves and the platform chain are the level's: the scene fills them in.
+        {"type": "DronBossMover"},
+        {"type": "DronBossManager", "_mover": N, "_shootLogic": N, "_destroyer": N,
+         "_droneEnemy": "@prefabs/enemies/Drone.json"},
+    ]
+    return obj(N, tag="Enemy", layer=LAYER_ENEMY, comps=comps, children=[
+        model, gun, laser, beam, hit, explosion("Boom", (0, 0, 0), 2.2, ("#3EF2FF", "#FF3EA5")),
+        obj("BoomSound", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 1.0}])])
+
+
+def drone_boss_scene(z, lives=DRONE_BOSS_LIVES, platforms="Platforms1", title="OVERSEER", N="DroneBoss"):
+    """The boss as the level places it, with its curves (world points for the opening; roots with
+    points laid out relative to the boss for the others) and the zone that gives it the hero's
+    speed. `z` is where the opening ends: 20 ahead of where the hero is 10 s after the start."""
+    def points(root, pts):
+        return [f"{root}/P{k}" for k in range(len(pts))], obj(root, children=[obj(f"P{k}", p) for k, p in enumerate(pts)])
+    intro = [(9, 14, z - 40), (5, 9, z - 25), (-3, 4, z - 10), (0, 1.6, z)]
+    intro_names = [f"{N}Intro/P{k}" for k in range(len(intro))]
+    intro_root = obj(N + "Intro", children=[obj(f"P{k}", p) for k, p in enumerate(intro)])
+    second, second_root = points(N + "Wave", [(3, 3, 25), (-3.5, 5, 60), (2.5, 4, 95), (0, 1.6, 120)])
+    third, third_root = points(N + "Return", [(2, 3, 30), (-2, 2.5, 60), (0, 1.6, 90)])
+    lose, lose_root = points(N + "Exit", [(5, 6, 40), (14, 18, 90), (28, 40, 160)])
+    boss = {"prefab": "prefabs/bosses/DroneBoss.json", "name": N, "position": [9, 16, z - 55], "components": [
+        {"type": "EnemyDestroyer", "_countLifes": lives},
+        {"type": "DronBossMover", "_introTrajectoryList": intro_names, "_secondTrajectory": N + "Wave",
+         "_secondTrajectoryList": second, "_thirdTrajectory": N + "Return", "_thirdTrajectoryList": third,
+         "_thirdTrajectoryEndPoint": third[-1], "_loseTrajectory": N + "Exit", "_loseTrajectoryList": lose,
+         "_aroundPoint": N + "Look"},
+        {"type": "DronBossManager", "_platformGenerator": platforms}]}
+    look = obj(N + "Look", (0, 1, z - 120))
+    zone = obj(N + "Zone", (0, 1, z - 110), layer=LAYER_ENEMY_ZONE, comps=[
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "isTrigger": True, "size": [8, 3, 0.6]},
+        {"type": "Trigger", "triggerables": [N], "index": 0}])
+    return [boss, intro_root, second_root, third_root, lose_root, look, zone], boss_hud("BossHUD", N, lives, title)

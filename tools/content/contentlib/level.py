@@ -330,7 +330,7 @@ class Level:
             c["backgroundColor"], c["fogColor"] = self.P["sky"], self.P["fog"]
         self.first += [root, bosses.skip_canvas("SkipCanvas")]
 
-    def jump_boss(self, z, length, zones, lives=bosses.BOSS_LIVES, title="BRUTE", lead=12, name="JumpBoss"):
+    def jump_boss(self, z, length, zones, lives=bosses.BOSS_LIVES, title="BRUTE", lead=12, name="JumpBoss", hit_points=False):
         """The jumping boss's stretch of road from z: untagged ground it lands on, the boss `lead`
         units past its first zone, and `zones` trigger zones a leap apart: crossing each makes it leap
         ahead. Its bar joins the display."""
@@ -355,7 +355,20 @@ class Level:
                 {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                 {"type": "BoxCollider", "isTrigger": True, "size": [7, 2, 0.6]},
                 {"type": "Trigger", "triggerables": [name], "index": k}]))
-        self.first.append(bosses.boss_hud("BossHUD", name, lives, title))
+        self.first.append(bosses.boss_hud("BossHUD", name, lives, title, hit_points))
+
+    def drone_boss(self, z, lives=bosses.DRONE_BOSS_LIVES, title="OVERSEER"):
+        """The drone boss over a platform chain from z: the chain runs while the boss fights and
+        ends when it gives up; the road, the beats after this one and the finish ride on. The
+        boss's opening ends 20 ahead of where the hero is 10 s after the start."""
+        self.enemies += 1
+        self.items.append({"prefab": "prefabs/track/PlatformSection.json", "name": "Platforms1", "position": [0, 0, z],
+                           "components": [{"type": "PlatformGenerator", "_destroyer": "DroneBoss",
+                                           "_changePositionObj": ["Beyond", "Finish"]}]})
+        self.chain_z = z
+        objects, hud = bosses.drone_boss_scene(170, lives, "Platforms1", title)
+        self.items += objects
+        self.first.append(hud)
 
     # ---- the scene ----
 

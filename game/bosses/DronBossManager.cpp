@@ -1,0 +1,143 @@
+#include "game/bosses/DronBossManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/bosses/DronBossMover.h"
+#include "game/bosses/DronBossShootLogic.h"
+#include "game/enemies/DroneDestroyer.h"
+#include "game/enemies/DroneMover.h"
+#include "game/level/HeroDestroyer.h"
+#include "game/level/Level.h"
+#include "game/track/PlatformGenerator.h"
+
+namespace rs {
+RS_REGISTER(DronBossManager)
+
+void DronBossManager::Reflect(TypeBuilder<DronBossManager>& t) {
+    t.Field("_mover", &DronBossManager::_mover)
+        .Field("_shootLogic", &DronBossManager::_shootLogic)
+        .Field("_destroyer", &DronBossManager::_destroyer)
+        .Field("_droneEnemy", &DronBossManager::_droneEnemy)
+        .Field("_platformGenerator", &DronBossManager::_platformGenerator)
+        .Field("_nextStateValue", &DronBossManager::_nextStateValue)
+        .Field("_nextStateDelta", &DronBossManager::_nextStateDelta);
+}
+
+void DronBossManager::Start() {
+    if (Level* level = Level::CurrentLevel.get())
+        if (HeroDestroyer* d = level->HeroDestroyer()) d->DieAction += [self = Ref<DronBossManager>(this)] {
+                if (DronBossManager* m = self.get()) m->OnHeroDie();
+            };
+    if (DronBossMover* m = _mover.get()) m->FollowHeroAction += [this] { OnAttack(); };
+    if (EnemyDestroyer* d = _destroyer.get()) {
+        _subscribed = d;
+        _damageToken = d->ActionGetDamage += [this](int lives, float fraction) { OnDamage(lives, fraction); };
+    }
+}
+
+void DronBossManager::OnDestroy() {
+    if (EnemyDestroyer* d = _subscribed.get()) d->ActionGetDamage -= _damageToken;
+}
+
+void DronBossManager::OnAttack() {
+    if (_isLose) return;
+    if (_nextStateValue <= 0.5f) {
+        if (DronBossShootLogic* s = _shootLogic.get()) s->LaserActive(true);
+        if (DronBossMover* m = _mover.get()) m->SetSpeedRotation(LASER_TURN_TIME);
+    } else if (DronBossShootLogic* s = _shootLogic.get()) {
+        s->Shooting(true);
+    }
+}
+
+void DronBossManager::OnDamage(int lives, float fraction) {
+    if (_isLose) return;
+    DronBossShootLogic* s = _shootLogic.get();
+    if (lives <= LOSE_LIFES) {
+        if (DronBossMover* m = _mover.get()) m->StartLoseMode();
+        if (s) s->LaserActive(false), s->Shooting(false);
+        if (PlatformGenerator* g = _platformGenerator.get()) g->StopSpawn();
+        _isLose = true;
+        Report();
+        return;
+    }
+    if (fraction <= _nextStateValue && _currentState == State::None) {
+        _currentState = State::First;
+        if (DronBossMover* m = _mover.get()) m->SecondMode();
+        StartRoutine(SpawnDrone());
+        _nextStateValue -= _nextStateDelta;
+        if (s) s->LaserActive(false), s->Shooting(false);
+        ++_waves;
+        Report();
+    }
+}
+
+Routine DronBossManager::SpawnDrone() {
+    co_await WaitSeconds{SPAWN_DELAY};
+    if (_isLose) co_return;
+    _wave.clear();
+    // Each wave starts the drones' shared shift afresh: left to run on, it would reach the limit
+    // in the third wave and those drones would remove themselves before they fly.
+    DroneMover::DeltaDistance = 0;
+    for (int i = 0; i < WAVE_DRONES; ++i) {
+        GameObject* tpl = _droneEnemy.get();
+        if (!tpl) co_return;
+        float z = transform().position().z;
+        GameObject* drone = Instantiate(*tpl, {-0.5f * float(i), 7 + 0.3f * float(i), z}, glm::quat(1, 0, 0, 0));
+        if (!drone->activeSelf()) drone->SetActive(true);
+        ++_dronesCount;
+        ++_released;
+        std::size_t slot = _wave.size();
+        _wave.push_back({drone, false});
+        if (drone->transform().childCount() > 0)
+            if (auto* d = drone->transform().GetChild(0)->gameObject().GetComponent<DroneDestroyer>())
+                d->ActionDie += [this, slot] {
+                    if (slot < _wave.size() && !_wave[slot].counted) {
+                        _wave[slot].counted = true;
+                        OnWaveDroneDied();
+                    }
+                };
+        if (auto* mover = drone->GetComponent<DroneMover>()) {
+            mover->SetDeltaDistance(-3.0f * float(i));
+            mover->_flyDistanceX = float(i);
+        }
+        co_await WaitSeconds{SPAWN_STEP};
+    }
+}
+
+void DronBossManager::Update() {
+    // A drone that is gone without dying (it removed itself, or fell out of the level) leaves
+    // the wave as a death would, so the wave still ends.
+    for (auto& w : _wave)
+        if (!w.counted && !w.drone.get()) {
+            w.counted = true;
+            OnWaveDroneDied();
+        }
+}
+
+void DronBossManager::OnWaveDroneDied() {
+    int before = _dronesCount;
+    _dronesCount -= 1;
+    if (before != 1) return;
+    if (DronBossMover* m = _mover.get()) m->ThirdMode();
+    _currentState = State::None;
+}
+
+void DronBossManager::OnHeroDie() {
+    if (DronBossShootLogic* s = _shootLogic.get()) s->Shooting(false), s->LaserActive(false);
+    if (DronBossMover* m = _mover.get()) {
+        m->SetSpeedRotation(HERO_DEATH_TURN_TIME);
+        m->StartStop();
+    }
+    // The boss is leaving, so the track must end too: a continued hero runs on to the finish
+    // instead of along platforms that never stop.
+    if (PlatformGenerator* g = _platformGenerator.get()) g->StopSpawn();
+}
+
+void DronBossManager::Report() const {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    e->report()["boss_waves"] = _waves;
+    e->report()["boss_gave_up"] = _isLose;
+}
+
+}  // namespace rs
