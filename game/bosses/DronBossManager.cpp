@@ -24,10 +24,13 @@ void DronBossManager::Reflect(TypeBuilder<DronBossManager>& t) {
 }
 
 void DronBossManager::Start() {
-    if (Level* level = Level::CurrentLevel.get())
-        if (HeroDestroyer* d = level->HeroDestroyer()) d->DieAction += [self = Ref<DronBossManager>(this)] {
+    if (Level* level = Level::CurrentLevel.get()) {
+        HeroDestroyer* d = level->HeroDestroyer();
+        if (!d && level->Hero()) d = level->Hero()->GetComponent<HeroDestroyer>();
+        if (d) d->DieAction += [self = Ref<DronBossManager>(this)] {
                 if (DronBossManager* m = self.get()) m->OnHeroDie();
             };
+    }
     if (DronBossMover* m = _mover.get()) m->FollowHeroAction += [this] { OnAttack(); };
     if (EnemyDestroyer* d = _destroyer.get()) {
         _subscribed = d;

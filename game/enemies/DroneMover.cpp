@@ -17,7 +17,6 @@ RS_REGISTER(DroneMover)
 
 namespace {
 constexpr float PROBE_DISTANCE = 15;
-constexpr float HEIGHT_OVER_ROAD = 7;
 constexpr float DISTANCE_STEP = 3;
 constexpr float CLIMB_SPEED = 3;
 constexpr float RAD_TO_DEG = 180.0f / 3.1415927f;
@@ -32,6 +31,7 @@ float InitialDrift() {
 void DroneMover::Reflect(TypeBuilder<DroneMover>& t) {
     t.Field("_trigger", &DroneMover::_trigger)
         .Field("_flyDiapasoneY", &DroneMover::_flyDiapasoneY)
+        .Field("_heightOverRoad", &DroneMover::_heightOverRoad)
         .Field("_flyDistanceX", &DroneMover::_flyDistanceX);
 }
 
@@ -104,7 +104,7 @@ void DroneMover::FixedUpdate() {
     glm::vec3 probe = glm::normalize(glm::vec3(0, -1, 0.5f));
     if (Physics::Raycast(transform().position(), probe, hit, PROBE_DISTANCE) && hit.collider &&
         hit.collider->gameObject().CompareTag(Tag::Road))
-        _flyHeight = hit.point.y + HEIGHT_OVER_ROAD;
+        _flyHeight = hit.point.y + _heightOverRoad;
 }
 
 void DroneMover::OnTrigger(Collider& inputCollider, int) {

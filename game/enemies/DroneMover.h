@@ -19,6 +19,7 @@ class DroneMover : public Triggerable {
     RS_COMPONENT(DroneMover)
 public:
     static constexpr float DISTANCE_RESTRICTION = -15.0f;
+    static constexpr float HEIGHT_OVER_ROAD = 7.0f;
     static inline float DeltaDistance = 0;
     static inline Action<DroneMover*> BornDroneAction;
     // Tests and level starts: the shared shift back to a fresh start.
@@ -27,6 +28,9 @@ public:
     Ref<GameObject> _trigger;
     float _flyDiapasoneY = 1;
     float _flyDistanceX = 2;
+    // How high over the road the band settles: placed drones keep out of the hero's line of fire,
+    // a boss's wave drones come down into it.
+    float _heightOverRoad = HEIGHT_OVER_ROAD;
 
     static void Reflect(TypeBuilder<DroneMover>& t);
 

@@ -393,8 +393,9 @@ def drone_boss_scene(z, lives=DRONE_BOSS_LIVES, platforms="Platforms1", title="O
     intro = [(9, 14, z - 40), (5, 9, z - 25), (-3, 4, z - 10), (0, 1.6, z)]
     intro_names = [f"{N}Intro/P{k}" for k in range(len(intro))]
     intro_root = obj(N + "Intro", children=[obj(f"P{k}", p) for k, p in enumerate(intro)])
-    second, second_root = points(N + "Wave", [(3, 3, 25), (-3.5, 5, 60), (2.5, 4, 95), (0, 1.6, 120)])
-    third, third_root = points(N + "Return", [(2, 3, 30), (-2, 2.5, 60), (0, 1.6, 90)])
+    # The wave curve climbs out of the hero's line of fire: while its drones fly the boss is out of reach.
+    second, second_root = points(N + "Wave", [(4, 6, 25), (-5, 9, 60), (4, 8, 95), (0, 7, 120)])
+    third, third_root = points(N + "Return", [(2, 4, 30), (-2, 2.5, 60), (0, 1.6, 90)])
     lose, lose_root = points(N + "Exit", [(5, 6, 40), (14, 18, 90), (28, 40, 160)])
     boss = {"prefab": "prefabs/bosses/DroneBoss.json", "name": N, "position": [9, 16, z - 55], "components": [
         {"type": "EnemyDestroyer", "_countLifes": lives},
@@ -404,8 +405,13 @@ def drone_boss_scene(z, lives=DRONE_BOSS_LIVES, platforms="Platforms1", title="O
          "_aroundPoint": N + "Look"},
         {"type": "DronBossManager", "_platformGenerator": platforms}]}
     look = obj(N + "Look", (0, 1, z - 120))
+    # The waves' drone: one waiting switched off, copied for each wave. It flies low, in the hero's
+    # line of fire, where a drone placed in a level would not.
+    wave_drone = {"prefab": "prefabs/enemies/Drone.json", "name": N + "WaveDrone", "active": False, "position": [0, 30, z - 150],
+                  "components": [{"type": "DroneMover", "_heightOverRoad": 1.7, "_flyDiapasoneY": 0.35}]}
     zone = obj(N + "Zone", (0, 1, z - 110), layer=LAYER_ENEMY_ZONE, comps=[
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "isTrigger": True, "size": [8, 3, 0.6]},
         {"type": "Trigger", "triggerables": [N], "index": 0}])
-    return [boss, intro_root, second_root, third_root, lose_root, look, zone], boss_hud("BossHUD", N, lives, title)
+    boss["components"][2]["_droneEnemy"] = N + "WaveDrone"
+    return [boss, intro_root, second_root, third_root, lose_root, look, zone, wave_drone], boss_hud("BossHUD", N, lives, title)
