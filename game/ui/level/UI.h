@@ -20,7 +20,8 @@
 // continue or restart, next); arrows, WASD or the stick move between the window's buttons.
 //
 // Stable object paths below the UI object, for scripted input and the autoplay bot:
-//   HUD/PauseButton, HUD/Shield/Control (two clicks raise the shield), HUD/Upgrade/UpgradeButton,
+//   HUD/PauseButton, HUD/Shield/Control (two clicks raise the shield and press the button HUD/Shield,
+//   which the tutorial's shield step waits for), HUD/Upgrade/UpgradeButton,
 //   Pause/Resume, Pause/Restart, Pause/Exit, Death/Continue (inactive once used), Death/Restart,
 //   Result/Next, Result/Restart, Result/Menu, Result/Add100Crystals, Result/AddECrystal, Advert/Close.
 #include "engine/anim/Tween.h"
