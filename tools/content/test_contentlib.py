@@ -70,6 +70,16 @@ class LevelFiles(unittest.TestCase):
         self.assertEqual(len(roads), 2)
         self.assertTrue(any(o["prefab"].endswith("Ramp.json") for o in L.items))
 
+    def test_teleport_breaks_the_road_and_lands_past_the_break(self):
+        L = build(1, "Level 1", level_file(BEATS=[("teleport", 100, 40)]), "x")
+        portal = next(o for o in L.items if o["name"].startswith("Teleport"))
+        exit_ = next(c for c in portal["children"] if c["name"] == "Exit")
+        self.assertEqual(exit_["position"][2], 40)
+        self.assertEqual(next(c for c in portal["components"] if c["type"] == "Teleport")["_endPoint"],
+                         portal["name"] + "/Exit")
+        (a, b), = L.gaps
+        self.assertTrue(100 < a and b < 140, "the road is whole under both portals")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -297,6 +297,26 @@ class Level:
                                            "_changePositionObj": [gname, "Beyond", "Finish"]}]})
         self.chain_z = z
 
+    def teleport(self, z, length=40.0):
+        """A portal across the road at z and the road broken after it: whatever runs in comes out
+        `length` units on, past the gap."""
+        N = self.uid("Teleport")
+        self.gaps.append((z + 3, z + length - 3))
+        self.put("level/KillVolume", 0, z + length / 2, -3, scale=[1, 1, length])
+
+        def portal(name, pos):
+            return obj(name, pos, children=[
+                mesh("Ring", "Ring", "Additive:#B06BFF", (0, 1.6, 0), [3.4, 3.4, 3.4], shadows=False),
+                mesh("Core", "Sphere", "Additive:#3EF2FF", (0, 1.6, 0), [2.6, 2.6, 0.2], shadows=False),
+                particles("Swirl", (0, 1.6, 0), looping=True, rateOverTime=40, startSpeed=[-2, -1], startSize=[0.2, 0.5],
+                          startLifetime=[0.6, 1.0], startColor="#B06BFF", startColor2="#3EF2FF", shape="Sphere",
+                          shapeRadius=1.8, sizeOverLifetime=[0.2, 1, 0], material="Additive:#FFFFFF")])
+        self.items.append(obj(N, (0, 0, z), comps=[
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [7, 3, 1]},
+            {"type": "Teleport", "_endPoint": f"{N}/Exit"},
+            {"type": "AudioSource", "playOnAwake": False, "volume": 0.7}], children=[
+            portal("Entry", (0, 0, 0)), portal("Exit", (0, 0.95, length))]))
+
     def review(self, z):
         """The review question, asked once when the hero passes."""
         self.put("menu/ReviewZone", 0, z, name="ReviewZone")  # the bot finds the question by this name
