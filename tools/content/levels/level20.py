@@ -1,5 +1,5 @@
 """Level 20: the last run through the neon night. Every hazard once more and harder, a flight
-through four drones, a last long jump, the biggest squads behind the last stop
+through three drones, a last long jump, the biggest squads behind the last stop
 spot, and a long crystal line home."""
 SEASON = "night"
 LENGTH = 1200
@@ -21,7 +21,7 @@ BEATS = [
     ("group", 470, "Shooter", [-1.8, -0.6, 0.6, 1.8], 3),
     ("enemy", 490, "VolleyShooter", 0),
     ("pickup", 515, "ShieldPickup"),
-    ("flight", 540, {"drones": [(45, -2, 3.5), (105, 2, 3.5), (165, 0, 4), (225, -1.5, 4)],
+    ("flight", 540, {"drones": [(60, -2, 3.5), (150, 2, 3.5), (230, 0, 4)],
                      "rings": [(25, 0, 6), (70, -3, 4), (115, 3, 8), (160, 0, 5), (205, -2, 7), (250, 2, 5)],
                      "spinners": [(55, 2, 6), (100, -2, 7), (150, 2.5, 5), (195, -2.5, 8)],
                      "arcs": [(30, 45, -2, 6), (120, 135, 2, 7), (230, 245, 0, 5)]}),
