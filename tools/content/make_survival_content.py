@@ -133,10 +133,11 @@ def hazard(kind, x, z, name, **kw):
     y = 1.0 if kind in ("Heart", "ShieldPickup", "Rate2X", "ElectroCrystal") else 7.0 if kind == "Drone" else 0.0
     return inst(paths[kind], name, (x, y, z), **kw)
 
-# From year 5 each season brings its moving hazard: sliding blocks on the meadow, spinning beams
-# in the desert, drones over the snow and the night.
-LATE = {"Meadow": [("SwingBlock", 0, 28)], "Desert": [("Spinner", 0, 24)], "Snow": [("Drone", 0, 44)],
-        "Night": [("Drone", 0, 40), ("SwingBlock", 0, 20)]}
+# From year 5 each season brings its moving hazard: sliding blocks on the meadow and the snow,
+# spinning beams in the desert and the night. No drones: once woken a drone leaves its segment and
+# follows the hero for good, so on an endless road they would pile up behind it.
+LATE = {"Meadow": [("SwingBlock", 0, 28)], "Desert": [("Spinner", 0, 24)], "Snow": [("SwingBlock", 0, 30)],
+        "Night": [("Spinner", 0, 40), ("SwingBlock", 0, 20)]}
 
 def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 8), can_periodicity=True):
     root = f"{S['name']}{key}"
