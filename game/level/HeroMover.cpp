@@ -52,7 +52,10 @@ void HeroMover::Update() {
     float keys = r == 0 ? Input::steer() : 0.f;  // a finger on the screen wins over keys
     float target = p.x;
     if (r != 0) target = _currentPosition + r * PIXELS_TO_UNITS * _sencivityXMultiplier;
-    else if (keys != 0) target = p.x + keys * KEY_SPEED * _sencivityXMultiplier * Time::deltaTime;
+    else if (keys != 0) {
+        target = p.x + keys * KEY_SPEED * _sencivityXMultiplier * Time::deltaTime;
+        if (MoverLogic* m = _moverLogic.get()) m->HideHint();
+    }
     if (target != p.x) {
         bool blocked = (target > p.x && !_canMoveToRight) || (target < p.x && !_canMoveToLeft);
         if (!blocked) p.x = SlideLimit(p, std::clamp(target, -_moveXRestriction, _moveXRestriction));

@@ -4,7 +4,7 @@ namespace rs {
 RS_REGISTER(MoverLogic)
 
 void MoverLogic::OnBeginDrag(PointerEventData& e) {
-    if (GameObject* hint = _handAnimation.get(); hint && hint->activeSelf()) hint->SetActive(false);
+    HideHint();
     _startXPosition = e.position.x;
 }
 

@@ -14,6 +14,10 @@ public:
     static void Reflect(TypeBuilder<MoverLogic>& t) { t.Field("_handAnimation", &MoverLogic::_handAnimation); }
 
     float RelativeXPosition() const { return _relativeXPosition; }
+    // The player found another way to steer (keys, a gamepad): the hint has done its job.
+    void HideHint() {
+        if (GameObject* hint = _handAnimation.get(); hint && hint->activeSelf()) hint->SetActive(false);
+    }
 
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;

@@ -143,9 +143,13 @@ TEST_F(HeroTest, SensitivityScalesDragAndKeySteering) {
 }
 
 TEST_F(HeroTest, AFingerOnTheScreenWinsOverKeysAndADragAfterKeysStartsWhereTheHeroIs) {
+    GameObject* hint = GameObject::Create("Hint");
+    drag()._handAnimation = hint;
     Start();
+    ASSERT_TRUE(hint->activeSelf());
     Input::QueueKey("Right", true);
     Frames(10);
+    EXPECT_FALSE(hint->activeSelf()) << "steering by keys, the drag hint has done its job";
     float afterKeys = heroX();
     EXPECT_NEAR(afterKeys, 1.0f, 0.02f);
     Drag(300, 250);  // the key is still held
