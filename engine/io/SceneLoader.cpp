@@ -150,6 +150,23 @@ public:
         }
     }
 
+    // After every field is read: a required reference left empty stops the load, so the code can
+    // trust the reference. Each one is named (one line each) at the field when the file names it,
+    // else at the component; a component a prefab instance does not list was checked with its prefab.
+    void CheckRequired() {
+        std::string lines;
+        for (auto& p : _pending) {
+            const TypeInfo& info = p.comp->GetType();
+            for (const FieldInfo& f : info.fields) {
+                if (!f.required || !f.empty(*p.comp)) continue;
+                std::string where = p.json->contains(f.name) ? PtrKey(p.ptr, f.name) : p.ptr;
+                if (!lines.empty()) lines += '\n';
+                lines += fmt::format("{}: {}.{} is required", _doc.Where(where), info.name, f.name);
+            }
+        }
+        if (!lines.empty()) throw AssetError(lines);
+    }
+
     GameObject* Resolve(const std::string& ref) override {
         if (ref.empty() || ref == ".") return _self;
         if (ref[0] == '@') {
@@ -219,6 +236,7 @@ void LoadInto(Scene& scene, const JsonDoc& doc) {
             for (size_t i = 0; i < objs.size(); ++i) loader.BuildObject(objs[i], PtrIndex("/objects", i), nullptr, "");
         }
         loader.ReadFields();
+        loader.CheckRequired();
     } catch (...) {
         loader.Abort();
         throw;
@@ -231,6 +249,7 @@ GameObject& BuildPrefab(Scene& scene, const JsonDoc& doc) {
     try {
         GameObject& go = loader.BuildObject(doc.root(), "", nullptr, "");
         loader.ReadFields();
+        loader.CheckRequired();
         return go;
     } catch (...) {
         loader.Abort();

@@ -8,11 +8,16 @@
 //       float _speed = 15;
 //       rs::Ref<rs::GameObject> _camera;
 //       static void Reflect(rs::TypeBuilder<HeroMover>& t) {
-//           t.Field("_speed", &HeroMover::_speed).Field("_camera", &HeroMover::_camera);
+//           t.Field(RS_FIELD(_speed)).Required(RS_FIELD(_camera));
 //       }
 //   };
 //   RS_REGISTER(HeroMover)   // in HeroMover.cpp
 //
+// RS_FIELD(member) gives the member's name and address, so a field's name is written once; a field
+// whose file name differs from the member passes both: t.Field("speed", &HeroMover::_speed).
+// Required marks a reference the component cannot work without: a scene or prefab that leaves it
+// empty fails to load ("file:line:col: HeroMover._camera is required"), so the code may use it
+// without a check. Optional references stay Field and are checked where used.
 // Reflect is optional; a derived type lists its base's fields with t.Base<BaseType>().
 // Field types: bool, int, float, double, std::string, glm::vec2/3/4, glm::quat, enums (Enum(...)),
 // Ref<GameObject>, Ref<AnyComponent>, and std::vector of any of these.
@@ -67,6 +72,8 @@ struct FieldInfo {
     std::function<void(Component&, const Json&, RefResolver&)> read;
     std::function<Json(const Component&, RefResolver&)> write;
     std::function<void(Component& dst, const Component& src, const RemapFn&)> copy;
+    bool required = false;
+    std::function<bool(const Component&)> empty;  // for a required field: true when it is not set
 };
 
 struct TypeInfo {
@@ -195,6 +202,27 @@ struct FieldOps<std::vector<V>> {
 
 int ReadEnum(const Json& j, const std::vector<std::string>& names);
 
+// What a required field may be: a reference, or a list of references that must all be set.
+template <typename V>
+struct RefEmpty {
+    static constexpr bool valid = false;
+};
+template <typename T>
+struct RefEmpty<Ref<T>> {
+    static constexpr bool valid = true;
+    static bool Empty(const Ref<T>& r) { return !r.get(); }
+};
+template <typename T>
+struct RefEmpty<std::vector<Ref<T>>> {
+    static constexpr bool valid = true;
+    static bool Empty(const std::vector<Ref<T>>& list) {
+        if (list.empty()) return true;
+        for (const Ref<T>& r : list)
+            if (!r.get()) return true;
+        return false;
+    }
+};
+
 }  // namespace detail
 
 template <typename C>
@@ -224,6 +252,17 @@ public:
             detail::FieldOps<V>::Copy(static_cast<C&>(d).*member, static_cast<const C&>(s).*member, m);
         };
         _t.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A reference (or list of references) that every file must set; see the top of this header.
+    template <typename V>
+    TypeBuilder& Required(const char* name, V C::*member) {
+        static_assert(detail::RefEmpty<V>::valid, "only references and lists of references can be required");
+        Field(name, member);
+        FieldInfo& f = _t.fields.back();
+        f.required = true;
+        f.empty = [member](const Component& c) { return detail::RefEmpty<V>::Empty(static_cast<const C&>(c).*member); };
         return *this;
     }
 
@@ -282,10 +321,14 @@ const TypeInfo& BuildTypeInfo(const char* name, const char* header) {
 // In the class body. Leaves the access at private.
 #define RS_COMPONENT(Type)                                                                     \
 public:                                                                                        \
+    using Self = Type;                                                                         \
     static const ::rs::TypeInfo& StaticType() { return ::rs::BuildTypeInfo<Type>(#Type, __FILE__); } \
     const ::rs::TypeInfo& GetType() const override { return StaticType(); }                    \
                                                                                                \
 private:
+
+// In Reflect of a type with RS_COMPONENT: a member's name and address, t.Field(RS_FIELD(_speed)).
+#define RS_FIELD(member) #member, &Self::member
 
 // In one .cpp per type: makes the type known by name to scene files.
 #define RS_REGISTER(Type)                                                                      \

@@ -13,11 +13,11 @@ namespace rs {
 RS_REGISTER(EnemyShooter)
 
 void EnemyShooter::Reflect(TypeBuilder<EnemyShooter>& t) {
-    t.Field("_gun", &EnemyShooter::_gun)
-        .Field("_enemyDestroyer", &EnemyShooter::_enemyDestroyer)
-        .Field("_animator", &EnemyShooter::_animator)
-        .Field("_shootEvent", &EnemyShooter::_shootEvent)
-        .Field("_queueLength", &EnemyShooter::_queueLength);
+    t.Required(RS_FIELD(_gun))
+        .Field(RS_FIELD(_enemyDestroyer))
+        .Field(RS_FIELD(_animator))
+        .Field(RS_FIELD(_shootEvent))
+        .Field(RS_FIELD(_queueLength));
 }
 
 void EnemyShooter::Start() {

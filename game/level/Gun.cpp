@@ -10,16 +10,16 @@ namespace rs {
 RS_REGISTER(Gun)
 
 void Gun::Reflect(TypeBuilder<Gun>& t) {
-    t.Field("_bullet", &Gun::_bullet)
-        .Field("_muzzleFlash", &Gun::_muzzleFlash)
-        .Field("_rateFire", &Gun::_rateFire)
-        .Field("_bulletVelocity", &Gun::_bulletVelocity)
-        .Field("_bulletLifeTime", &Gun::_bulletLifeTime)
-        .Field("_muzzlePoint", &Gun::_muzzlePoint)
-        .Field("_backPoint", &Gun::_backPoint)
-        .Field("_audio", &Gun::_audio)
-        .Field("_ignoreZAxis", &Gun::_ignoreZAxis)
-        .Field("isActive", &Gun::isActive);
+    t.Required(RS_FIELD(_bullet))
+        .Field(RS_FIELD(_muzzleFlash))
+        .Field(RS_FIELD(_rateFire))
+        .Field(RS_FIELD(_bulletVelocity))
+        .Field(RS_FIELD(_bulletLifeTime))
+        .Required(RS_FIELD(_muzzlePoint))
+        .Field(RS_FIELD(_backPoint))
+        .Field(RS_FIELD(_audio))
+        .Field(RS_FIELD(_ignoreZAxis))
+        .Field(RS_FIELD(isActive));
 }
 
 void Gun::SetAudioClip(AudioClipPtr clip) {

@@ -70,18 +70,18 @@ bool IsStoryScene(int buildIndex) {
 }  // namespace
 
 void Level::Reflect(TypeBuilder<Level>& t) {
-    t.Field("_ui", &Level::_ui)
-        .Field("_moverLogic", &Level::_moverLogic)
-        .Field("_heroes", &Level::_heroes)
-        .Field("_startHero", &Level::_startHero)
-        .Field("_camera", &Level::_camera)
-        .Field("SoundList", &Level::SoundList)
-        .Field("AudioSourses", &Level::AudioSourses)
-        .Field("_isBonus", &Level::_isBonus)
-        .Field("_levelIsSurvival", &Level::_levelIsSurvival)
-        .Field("_blackHoll", &Level::_blackHoll)
-        .Field("_blick", &Level::_blick)
-        .Field("_addId", &Level::_addId);
+    t.Required(RS_FIELD(_ui))
+        .Required(RS_FIELD(_moverLogic))
+        .Required(RS_FIELD(_heroes))
+        .Required(RS_FIELD(_startHero))
+        .Required(RS_FIELD(_camera))
+        .Required(RS_FIELD(SoundList))
+        .Required(RS_FIELD(AudioSourses))
+        .Field(RS_FIELD(_isBonus))
+        .Field(RS_FIELD(_levelIsSurvival))
+        .Field(RS_FIELD(_blackHoll))
+        .Field(RS_FIELD(_blick))
+        .Field(RS_FIELD(_addId));
 }
 
 rs::HeroDestroyer* Level::HeroDestroyer() const { return _heroDestroyer.get(); }

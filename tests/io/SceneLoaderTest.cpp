@@ -38,6 +38,19 @@ public:
 };
 RS_REGISTER(Loaded)
 
+// Cannot work without a target and a full list of peers; the spare may stay empty.
+struct Needs : Component {
+    RS_COMPONENT(Needs)
+public:
+    Ref<GameObject> target;
+    std::vector<Ref<Loaded>> peers;
+    Ref<GameObject> spare;
+    static void Reflect(TypeBuilder<Needs>& t) {
+        t.Required(RS_FIELD(target)).Required(RS_FIELD(peers)).Field(RS_FIELD(spare));
+    }
+};
+RS_REGISTER(Needs)
+
 struct AssetDir : ::testing::Test {
     fs::path dir;
     std::string oldRoot;
@@ -103,6 +116,34 @@ TEST_F(AssetDir, GeneratedFilesCarryTheirGeneratorAtTheTop) {
     EXPECT_NE(g->transform().Find("Part"), nullptr);
 }
 
+TEST_F(AssetDir, RequiredReferencesSetAnywhereInTheFileLoadAndEveryMissingOneIsNamed) {
+    Write("prefabs/Unit.json", R"({"name": "Unit", "components": [{"type": "Loaded"},
+        {"type": "Needs", "target": ".", "peers": ["."]}]})");
+    Write("scenes/ok.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Needs", "target": "B", "peers": ["B", "U"]}]},
+        {"name": "B", "components": [{"type": "Loaded"}]},
+        {"prefab": "prefabs/Unit.json", "name": "U", "components": [{"type": "Needs", "spare": "A"}]}]})");
+    Engine engine;
+    SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/ok.json"), "scenes/ok.json"));
+    auto* a = GameObject::Find("A")->GetComponent<Needs>();
+    EXPECT_EQ(a->target.get(), GameObject::Find("B"));
+    ASSERT_EQ(a->peers.size(), 2u);
+    auto* u = GameObject::Find("U")->GetComponent<Needs>();
+    EXPECT_EQ(u->target.get(), GameObject::Find("U")) << "the prefab's own reference, remapped to the instance";
+
+    // Two components, three empty references: one line each, in file order.
+    Write("scenes/two.json", "{\"objects\": [\n{\"components\": [{\"type\": \"Needs\"}]},\n"
+                             "{\"components\": [{\"type\": \"Needs\", \"target\": \".\"}]}]}");
+    try {
+        SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/two.json"), "scenes/two.json"));
+        FAIL() << "loaded empty required references";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(std::string(e.what()), "scenes/two.json:2:17: Needs.target is required\n"
+                                         "scenes/two.json:2:17: Needs.peers is required\n"
+                                         "scenes/two.json:3:17: Needs.peers is required");
+    }
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -114,6 +155,7 @@ class BadScene : public AssetDir, public ::testing::WithParamInterface<BadCase> 
 TEST_P(BadScene, ReportsFileLineAndWhat) {
     const BadCase& c = GetParam();
     Write("prefabs/P.json", R"({"name": "P"})");
+    Write("prefabs/N.json", R"({"name": "N", "components": [{"type": "Needs", "peers": []}]})");
     Write("scenes/bad.json", c.text);
     Engine engine;
     try {
@@ -142,6 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "no object at path 'Ghost'"},
         BadCase{"MissingPrefab", "{\"objects\": [{\"prefab\": \"prefabs/None.json\"}]}", "cannot open file"},
         BadCase{"EscapingPrefabPath", "{\"objects\": [{\"prefab\": \"../secret.json\"}]}", "must stay inside"},
+        BadCase{"RequiredNull",
+                "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Loaded\"}]},\n"
+                "{\"components\": [{\"type\": \"Needs\", \"peers\": [\"A\"], \"target\": null}]}]}",
+                "2:51: Needs.target is required"},
+        BadCase{"RequiredLeftOut",
+                "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Loaded\"}]},\n"
+                "{\"components\": [{\"type\": \"Needs\", \"peers\": [\"A\"]}]}]}",
+                "2:17: Needs.target is required"},
+        BadCase{"RequiredListWithAHole",
+                "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Loaded\"}]},\n"
+                "{\"components\": [{\"type\": \"Needs\", \"target\": \"A\", \"peers\": [\"A\", null]}]}]}",
+                "2:50: Needs.peers is required"},
+        BadCase{"RequiredListEmpty",
+                "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Needs\", \"target\": \".\", \"peers\": []}]}]}",
+                "Needs.peers is required"},
+        // A prefab must set its own required references; its error names the prefab's file too.
+        BadCase{"RequiredInAPrefab", "{\"objects\": [{\"prefab\": \"prefabs/N.json\"}]}",
+                "prefabs/N.json:1:30: Needs.target is required"},
         BadCase{"UnknownObjectKey", "{\"objects\": [{\"nmae\": \"A\"}]}", "unknown key 'nmae'"},
         BadCase{"LayerRange", "{\"objects\": [{\"layer\": 40}]}", "expected a layer number 0-31"},
         BadCase{"DuplicateKey", "{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}", "duplicate key 'name'"},
