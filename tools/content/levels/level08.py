@@ -1,4 +1,4 @@
-"""Level 8: gates that drop and rise over half the road, spinners, a longer flight with four drones
+"""Level 8: gates that drop and rise over half the road, spinners, a longer flight with three drones
 and turning bars in the air, then a longer-held platform chain."""
 SEASON = "snow"
 LENGTH = 980
@@ -13,10 +13,11 @@ BEATS = [
     ("line", 190, 212, {"x": -2.5}),
     ("piece", 200, "Spinner"),
     ("gap", 235, 9),
-    ("flight", 270, {"drones": [(70, -2, 3), (120, 2, 3), (170, 0, 3), (220, -1.5, 3)],
+    ("flight", 270, {"drones": [(70, -2, 3), (150, 2, 3), (225, 0, 3)],
                      "rings": [(35, 0, 4), (85, 3, 8), (140, -3, 6), (200, 2, 4), (245, 0, 9)],
                      "spinners": [(100, 0, 6), (185, -2, 7)],
                      "arcs": [(40, 60, -2.5, 5), (150, 170, 2.5, 7), (225, 240, 0, 5)]}),
+    ("pickup", 555, "Heart"),
     ("line", 560, 590, {"zig": (1.8, 30)}),
     ("piece", 610, "SwingBlock"),
     ("piece", 640, "SwingBlock", 0, 0, [{"type": "ObjectMover", "_speedMove": 2.4}]),
