@@ -1,0 +1,90 @@
+// The interface pass: the frame's 2D draw list at full resolution, textures uploaded on first use.
+#include "engine/render/Renderer.h"
+
+#include "engine/render/RenderPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rs {
+
+GLuint Renderer::Texture(const std::shared_ptr<const Image2D>& img) {
+    if (!img) return white_;
+    if (img->width <= 0 || img->height <= 0 ||
+        img->rgba.size() != static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height) * 4u)
+        return white_;  // a malformed image draws as its flat colour rather than reading past the pixels
+    GpuTexture& t = textures_[img.get()];
+    t.lastUsed = frame_;
+    if (t.tex && t.source.lock() == img && t.version == img->version) return t.tex;
+    if (!t.tex) glGenTextures(1, &t.tex);
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    GLint filter = img->linearFilter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.source = img;
+    t.version = img->version;
+    return t.tex;
+}
+
+void Renderer::DrawUI(const DrawList2D& list) {
+    if (list.cmds.empty()) return;
+    struct UiBatch { GLuint tex; glm::ivec4 scissor; int first, count; };
+    std::vector<pass::UiVertex> verts;
+    std::vector<UiBatch> batches;
+    const glm::ivec4 full(0, 0, width_, height_);
+    auto add = [&](GLuint tex, glm::ivec4 sc, std::initializer_list<pass::UiVertex> v) {
+        if (batches.empty() || batches.back().tex != tex || batches.back().scissor != sc)
+            batches.push_back({tex, sc, static_cast<int>(verts.size()), 0});
+        verts.insert(verts.end(), v);
+        batches.back().count += static_cast<int>(v.size());
+    };
+    for (const auto& cmd : list.cmds) {
+        if (cmd.isTri) {
+            const Tri2D& t = cmd.tri;
+            glm::u8vec4 c = pass::ToBytes(t.color);
+            add(Texture(t.texture), full, {{t.pos[0], t.uv[0], c}, {t.pos[1], t.uv[1], c}, {t.pos[2], t.uv[2], c}});
+            continue;
+        }
+        const Quad2D& qd = cmd.quad;
+        if (qd.max.x <= qd.min.x || qd.max.y <= qd.min.y) continue;
+        // Clip in screen pixels (y down) to a GL scissor box (y up), clamped to the screen.
+        int x0 = static_cast<int>(std::floor(std::clamp(qd.clip.x, 0.f, static_cast<float>(width_))));
+        int y0 = static_cast<int>(std::floor(std::clamp(qd.clip.y, 0.f, static_cast<float>(height_))));
+        int x1 = static_cast<int>(std::ceil(std::clamp(qd.clip.z, 0.f, static_cast<float>(width_))));
+        int y1 = static_cast<int>(std::ceil(std::clamp(qd.clip.w, 0.f, static_cast<float>(height_))));
+        if (x1 <= x0 || y1 <= y0) continue;
+        glm::ivec4 sc(x0, height_ - y1, x1 - x0, y1 - y0);
+        glm::u8vec4 c = pass::ToBytes(qd.color);
+        pass::UiVertex a{qd.min, qd.uvMin, c}, b{{qd.max.x, qd.min.y}, {qd.uvMax.x, qd.uvMin.y}, c};
+        pass::UiVertex d{qd.max, qd.uvMax, c}, e{{qd.min.x, qd.max.y}, {qd.uvMin.x, qd.uvMax.y}, c};
+        add(Texture(qd.texture), sc, {a, b, d, a, d, e});
+    }
+    if (batches.empty()) return;
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(pass::UiVertex)), verts.data(), GL_STREAM_DRAW);
+    ui_.Use();
+    glUniform2f(ui_["u_screen"], static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(ui_["u_tex"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    for (const UiBatch& b : batches) {
+        glBindTexture(GL_TEXTURE_2D, b.tex);
+        glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats_.drawCalls;
+        stats_.triangles += b.count / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace rs
