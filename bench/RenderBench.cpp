@@ -1,6 +1,7 @@
 // Frame cost of a busy scene at the phone resolution on the headless renderer: 2,000 instanced
 // meshes and 1,000 particles. Counters report frames per second and draw calls.
 #include "engine/render/GL.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 

@@ -77,29 +77,4 @@ struct FlatGeometry {
 };
 FlatGeometry BuildFlatGeometry(const Mesh& mesh);
 
-// Primitives fit a unit box centred on the origin unless noted: Box 1×1×1, Sphere diameter 1,
-// Cylinder and Cone radius 0.5 height 1 (cone apex at +y), Capsule radius 0.5 height 2, Plane 1×1
-// on XZ facing +y, Quad 1×1 on XY facing +z, Ring a flat-sided torus in XY (outer radius 0.5),
-// Gem a faceted crystal of height 1.
-namespace Primitives {
-Mesh Box();
-Mesh Sphere(int subdivisions = 1);
-Mesh Cylinder(int sides = 12);
-Mesh Cone(int sides = 12);
-Mesh Capsule(int sides = 12, int capRings = 3);
-Mesh Plane();
-Mesh Quad();
-Mesh Ring(int sides = 24, float thickness = 0.12f);
-Mesh Gem(int sides = 6, bool table = true);  // without the table the crown comes to a point
-}  // namespace Primitives
-
-// Meshes by name: a primitive name ("Box", "Sphere", …) or a glTF file under assets/meshes
-// ("hero.gltf"). Loaded once and shared; Clear() drops the cache (tests).
-namespace Meshes {
-MeshPtr Get(const std::string& name);          // null (and an error logged) when it cannot be had
-MeshPtr Load(const std::string& name, std::string& error);
-bool IsPrimitive(const std::string& name);
-void Clear();
-}  // namespace Meshes
-
 }  // namespace rs

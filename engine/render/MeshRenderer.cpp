@@ -1,3 +1,4 @@
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/render/RenderRegistry.h"

@@ -1,5 +1,7 @@
 // Levels of detail and the GPU form of flat-shaded meshes.
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 

@@ -1,5 +1,7 @@
 #include "engine/render/Gltf.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Primitives.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 

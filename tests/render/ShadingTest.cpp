@@ -1,5 +1,6 @@
 // Flat shading worked out per face in the vertex stage: world normals under any model matrix,
 // colours blended across faces whose corners differ, fog by eye distance.
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 

@@ -1,7 +1,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/AssetRoot.h"
 #include "engine/render/Gltf.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Primitives.h"
 
 #include <filesystem>
 #include <functional>
