@@ -322,6 +322,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     } unsubscribe{scenesToken};
 
     const SceneEntry* start = nullptr;
+    double loadMs = 0;  // the first scene's load: file read, objects built, Awake run
     try {
         SceneManager::LoadBuildList();
         start = o.scene.empty() ? SceneManager::Find(0) : SceneManager::FindByText(o.scene);
@@ -329,7 +330,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             Emit(err, stderr, fmt::format("runstrike: --scene: no scene '{}' in the build list\n", o.scene));
             return kBadArgs;
         }
+        auto loadStart = std::chrono::steady_clock::now();
         SceneManager::LoadNow(*start);
+        loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     } catch (const AssetError& e) {
         Emit(err, stderr, fmt::format("runstrike: {}\n", e.what()));
         return kAssetError;
@@ -411,6 +414,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     def("result", "running");
     for (const char* k : {"window", "level", "stars", "crystals", "kills", "lives", "distance", "hero_x"}) def(k, nullptr);
     summary["sim_ms_per_frame"] = frames ? std::round(simMs / double(frames) * 1000.0) / 1000.0 : 0.0;
+    summary["load_ms"] = std::round(loadMs * 100.0) / 100.0;
     summary["peak_rss_mb"] = std::round(PeakRssMb() * 10.0) / 10.0;
     if (o.headless || o.frames || o.seconds) Emit(out, stdout, summary.dump() + "\n");
     return result == "error" ? kAssetError : kOk;

@@ -30,7 +30,8 @@ struct OpenAlBackend::Impl {
         if (auto it = buffers.find(clip.id); it != buffers.end()) return it->second;
         ALuint b = 0;
         alGenBuffers(1, &b);
-        alBufferData(b, AL_FORMAT_MONO16, clip.samples.data(), ALsizei(clip.samples.size() * sizeof(std::int16_t)),
+        const auto& samples = clip.samples();
+        alBufferData(b, AL_FORMAT_MONO16, samples.data(), ALsizei(samples.size() * sizeof(std::int16_t)),
                      clip.sampleRate);
         buffers[clip.id] = b;
         return b;

@@ -244,12 +244,19 @@ AudioClip SynthesizeClip(const JsonLineDoc& d, const std::string& name) {
     if (length <= 0) d.Fail(r, "the recipe makes no sound: add \"notes\" or \"tracks\"");
     if (length > kMaxLength) d.Fail(r, fmt::format("the recipe is {:.1f} s long; at most {} s", length, kMaxLength));
 
-    std::vector<float> mix(std::size_t(length * float(clip.sampleRate)), 0.f);
-    Noise rng{std::uint64_t(d.Int(r, "seed", 1)) * 0x9E3779B97F4A7C15ull + 1};
-    for (const Note& n : notes) Render(n, clip.sampleRate, clip.loop, mix, rng);
-    clip.samples.resize(mix.size());
-    for (std::size_t i = 0; i < mix.size(); ++i)
-        clip.samples[i] = std::int16_t(std::lround(std::clamp(mix[i] * master, -1.f, 1.f) * 32767.f));
+    // The notes are checked now, so a bad recipe fails at load; the samples are rendered when
+    // first needed.
+    const std::size_t frames = std::size_t(length * float(clip.sampleRate));
+    const std::uint64_t seed = std::uint64_t(d.Int(r, "seed", 1));
+    clip.setRenderer(frames, [notes = std::move(notes), frames, seed, master, rate = clip.sampleRate, loop = clip.loop] {
+        std::vector<float> mix(frames, 0.f);
+        Noise rng{seed * 0x9E3779B97F4A7C15ull + 1};
+        for (const Note& n : notes) Render(n, rate, loop, mix, rng);
+        std::vector<std::int16_t> out(mix.size());
+        for (std::size_t i = 0; i < mix.size(); ++i)
+            out[i] = std::int16_t(std::lround(std::clamp(mix[i] * master, -1.f, 1.f) * 32767.f));
+        return out;
+    });
     return clip;
 }
 

@@ -13,7 +13,7 @@ TEST(OpenAlBackend, PlaysStopsAndPausesOnTheNullDevice) {
     if (!al) GTEST_SKIP() << "no OpenAL device, not even the null one";
     auto clip = std::make_shared<AudioClip>();
     clip->name = "tone";
-    clip->samples.assign(22050, 1000);
+    clip->setSamples(std::vector<std::int16_t>(22050, 1000));
     clip->id = NextAudioClipId();
     VoiceId v = al->CreateVoice();
     ASSERT_NE(v, 0u);

@@ -13,7 +13,7 @@ AudioClipPtr Clip(const char* name, float seconds) {
     auto c = std::make_shared<AudioClip>();
     c->name = name;
     c->sampleRate = 1000;
-    c->samples.assign(std::size_t(seconds * 1000), 0);
+    c->setSamples(std::vector<std::int16_t>(std::size_t(seconds * 1000), 0));
     c->id = NextAudioClipId();
     return c;
 }

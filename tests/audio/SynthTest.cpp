@@ -13,8 +13,8 @@ AudioClip Make(const std::string& text) { return SynthesizeClip(JsonLineDoc::Par
 
 int ZeroCrossings(const AudioClip& c, std::size_t from, std::size_t to) {
     int n = 0;
-    for (std::size_t i = from + 1; i < to && i < c.samples.size(); ++i)
-        if ((c.samples[i - 1] < 0) != (c.samples[i] < 0)) ++n;
+    for (std::size_t i = from + 1; i < to && i < c.samples().size(); ++i)
+        if ((c.samples()[i - 1] < 0) != (c.samples()[i] < 0)) ++n;
     return n;
 }
 
@@ -46,14 +46,14 @@ TEST(Synth, SineHasItsPitchAndLength) {
     EXPECT_NEAR(c.length(), 1.0f, 0.001f);
     EXPECT_NEAR(ZeroCrossings(c, 0, 22050), 880, 4);
     int peak = 0;
-    for (auto s : c.samples) peak = std::max(peak, std::abs(int(s)));
+    for (auto s : c.samples()) peak = std::max(peak, std::abs(int(s)));
     EXPECT_NEAR(peak, 0.5 * 32767, 200);
 }
 
 TEST(Synth, PitchSweepFalls) {
     AudioClip c = Make(R"({"notes": [{"wave": "square", "freq": 2000, "to": 200, "dur": 0.5,
         "attack": 0, "decay": 0, "sustain": 1, "release": 0}]})");
-    std::size_t q = c.samples.size() / 4;
+    std::size_t q = c.samples().size() / 4;
     EXPECT_GT(ZeroCrossings(c, 0, q), 3 * ZeroCrossings(c, 3 * q, 4 * q));
 }
 
@@ -63,18 +63,18 @@ TEST(Synth, EnvelopeDecaysToSilence) {
     EXPECT_NEAR(c.length(), 0.3f, 0.01f);
     auto energy = [&](std::size_t a, std::size_t b) {
         double e = 0;
-        for (std::size_t i = a; i < b; ++i) e += double(c.samples[i]) * c.samples[i];
+        for (std::size_t i = a; i < b; ++i) e += double(c.samples()[i]) * c.samples()[i];
         return e;
     };
-    std::size_t n = c.samples.size();
+    std::size_t n = c.samples().size();
     EXPECT_GT(energy(0, n / 10), 4 * energy(n / 2, n / 2 + n / 10));
-    EXPECT_EQ(c.samples.back(), 0);
+    EXPECT_EQ(c.samples().back(), 0);
 }
 
 TEST(Synth, SameRecipeSameSamples) {
     const char* r = R"({"seed": 3, "notes": [{"wave": "noise", "dur": 0.05}]})";
-    EXPECT_EQ(Make(r).samples, Make(r).samples);
-    EXPECT_NE(Make(r).samples, Make(R"({"seed": 4, "notes": [{"wave": "noise", "dur": 0.05}]})").samples);
+    EXPECT_EQ(Make(r).samples(), Make(r).samples());
+    EXPECT_NE(Make(r).samples(), Make(R"({"seed": 4, "notes": [{"wave": "noise", "dur": 0.05}]})").samples());
 }
 
 TEST(Synth, LoopingPatternLengthIsWholeSteps) {
@@ -84,7 +84,7 @@ TEST(Synth, LoopingPatternLengthIsWholeSteps) {
     EXPECT_TRUE(c.loop);
     EXPECT_NEAR(c.length(), 1.0f, 0.001f);
     // The last note's release wraps round to the start, so the loop begins with sound.
-    EXPECT_NE(c.samples[10], 0);
+    EXPECT_NE(c.samples()[10], 0);
 }
 
 TEST(Synth, BadRecipesNameTheLine) {
@@ -121,10 +121,42 @@ TEST(Synth, EveryShippedRecipeBuilds) {
         EXPECT_GT(c->length(), 0.f) << n;
         EXPECT_EQ(AudioClips::Load(n), c) << "cached";
         int peak = 0;
-        for (auto s : c->samples) peak = std::max(peak, std::abs(int(s)));
+        for (auto s : c->samples()) peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 1000) << n << " is nearly silent";
     }
     for (const char* music : {"MusicMeadow", "MusicNight", "HeroRun"}) EXPECT_TRUE(AudioClips::Load(music)->loop);
+}
+
+TEST(Synth, SamplesAreRenderedOnceOnFirstUse) {
+    const char* r = R"({"seed": 3, "notes": [{"wave": "noise", "freq": 300, "dur": 0.2, "cutoff": 2000}]})";
+    AudioClip c = Make(r);
+    EXPECT_FALSE(c.rendered());
+    const float before = c.length();
+    EXPECT_NEAR(before, 0.25f, 0.001f);
+    AudioClip copy = c;  // copies share the one rendering
+    const auto& s = c.samples();
+    EXPECT_TRUE(c.rendered());
+    EXPECT_TRUE(copy.rendered());
+    EXPECT_EQ(&copy.samples(), &s);
+    EXPECT_EQ(s.size(), c.frames());
+    EXPECT_EQ(c.length(), before);
+    EXPECT_EQ(Make(r).samples(), s) << "the same recipe renders the same bytes";
+}
+
+TEST(Synth, BadRecipesFailAtLoadNotAtFirstPlay) {
+    EXPECT_NE(ErrorOf(R"({"notes": [{"wave": "sine", "freq": "Q9"}]})"), "");
+}
+
+TEST(Synth, ExplicitSamplesNeedNoRenderer) {
+    AudioClip c;
+    c.sampleRate = 1000;
+    c.setSamples(std::vector<std::int16_t>(500, 7));
+    EXPECT_TRUE(c.rendered());
+    EXPECT_NEAR(c.length(), 0.5f, 1e-6f);
+    EXPECT_EQ(c.samples().size(), 500u);
+    AudioClip empty;
+    EXPECT_TRUE(empty.samples().empty());
+    EXPECT_EQ(empty.length(), 0.f);
 }
 
 TEST(Synth, ClipNamesStayInsideTheSoundsFolder) {

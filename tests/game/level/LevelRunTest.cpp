@@ -7,6 +7,7 @@
 #include "game/level/ManagerAnimation.h"
 #include "game/level/Shield.h"
 #include "game/level/Target.h"
+#include "engine/audio/AudioClips.h"
 
 #include <fstream>
 
@@ -83,6 +84,21 @@ INSTANTIATE_TEST_SUITE_P(Table, StarRule,
                              return "Kills" + std::to_string(info.param.kill) + "Damage" +
                                     std::to_string(info.param.damage);
                          });
+
+// With no sound device nothing needs samples: the sources know their clips' lengths, and
+// synthesis (most of a level's first load) never runs.
+TEST_F(LevelRunTest, SilentAudioSynthesizesNoClip) {
+    AudioClips::Clear();
+    LoadLevel(6);
+    Frames(120);
+    EXPECT_GT(Audio::Silent()->playCount(), 0u) << "the level plays sounds";
+    for (const auto& n : AudioClips::Names()) {
+        AudioClipPtr c = AudioClips::Load(n);
+        EXPECT_FALSE(c->rendered()) << n;
+        EXPECT_GT(c->length(), 0.f) << n;
+    }
+    AudioClips::Clear();
+}
 
 TEST_F(LevelRunTest, ZeroLivesKillTheHeroOnceAndTheDeathBoardOpens) {
     Mini m = BuildMiniLevel(2, 500);
