@@ -4,6 +4,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Assets.h"
+#include "engine/io/JsonDoc.h"
+#include "engine/io/SceneLoader.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Ui.h"
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 using namespace rs;
 
@@ -59,3 +62,47 @@ static void Scene_LoadLargestStoryLevel(benchmark::State& state) { LoadLargest(s
 static void Scene_LoadLargestStoryLevelCold(benchmark::State& state) { LoadLargest(state, true); }
 BENCHMARK(Scene_LoadLargestStoryLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(Scene_LoadLargestStoryLevelCold)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A scene of N objects laid out as the levels lay out their scenery and props: prefab instances
+// with a position, some scaled or turned, every tenth a plain object with a box collider. The
+// cost per object should stay flat as scenes grow (8,000 objects at most 4.5x 2,000).
+static std::string SyntheticScene(int n) {
+    static const char* prefabs[] = {"prefabs/scenery/NightPine.json", "prefabs/scenery/NightRock.json",
+                                    "prefabs/scenery/NightLamp.json", "prefabs/scenery/MeadowTree.json"};
+    std::string s = R"({"name": "Synthetic", "objects": [)";
+    for (int i = 0; i < n; ++i) {
+        if (i) s += ",\n";
+        float x = float(i % 7) * 3.f - 9.f, z = float(i) * 0.5f;
+        if (i % 10 == 9)
+            s += "{\"name\": \"Block" + std::to_string(i) + "\", \"position\": [" + std::to_string(x) + ", 0, " +
+                 std::to_string(z) + R"(], "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})";
+        else
+            s += "{\"prefab\": \"" + std::string(prefabs[i % 4]) + "\", \"name\": \"Prop" + std::to_string(i) +
+                 "\", \"position\": [" + std::to_string(x) + ", 0, " + std::to_string(z) + "], \"rotation\": [0, " +
+                 std::to_string(i % 90) + ", 0]}";
+    }
+    return s + "]}";
+}
+
+static void Scene_LoadObjects(benchmark::State& state) {
+    auto engine = std::make_unique<Engine>();
+    ui::Install(*engine);
+    PhysicsSystem::Get();
+    AnimationSystem::Install(*engine);
+    const std::string text = SyntheticScene(int(state.range(0)));
+    SceneLoader::LoadInto(engine->scene(), JsonDoc::Parse(text, "synthetic.json"));  // prefabs parsed once
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->scene().Unload();
+        state.ResumeTiming();
+        SceneLoader::LoadInto(engine->scene(), JsonDoc::Parse(text, "synthetic.json"));
+    }
+    state.counters["us_per_object"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    engine->scene().Unload();
+    engine.reset();
+    PhysicsSystem::Reset();
+    SceneManager::Reset();
+    ui::Reset();
+}
+BENCHMARK(Scene_LoadObjects)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);

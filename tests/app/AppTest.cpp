@@ -77,8 +77,9 @@ TEST(App, HeadlessRunPrintsOneSummaryLine) {
     EXPECT_EQ(j["frames"], 120);
     EXPECT_EQ(j["scene"], "Menu");
     for (const char* k : {"scene", "frames", "result", "window", "level", "stars", "crystals", "kills", "lives",
-                          "distance", "hero_x", "seed", "sim_ms_per_frame", "peak_rss_mb"})
+                          "distance", "hero_x", "seed", "sim_ms_per_frame", "peak_rss_mb", "load_ms"})
         EXPECT_TRUE(j.contains(k)) << k;
+    EXPECT_GT(j["load_ms"].get<double>(), 0.0) << "the menu's load is timed";
 }
 
 TEST(App, SurvivalSummaryReportsTheScoreBestSeasonYearAndLiveObjects) {
@@ -111,8 +112,7 @@ TEST(App, SameSeedGivesTheSameSummary) {
                   0)
             << err;
         auto j = nlohmann::json::parse(out);
-        j.erase("sim_ms_per_frame");
-        j.erase("peak_rss_mb");
+        for (const char* timing : {"sim_ms_per_frame", "peak_rss_mb", "load_ms"}) j.erase(timing);
         return j.dump();
     };
     EXPECT_EQ(run("7"), run("7"));
@@ -131,7 +131,7 @@ TEST(App, RunWithoutASeedReportsTheClockSeedAndItRepeatsTheRun) {
     auto j = nlohmann::json::parse(first);
     ASSERT_TRUE(j["seed"].is_number_unsigned()) << first;
     auto again = nlohmann::json::parse(run({"--seed", std::to_string(j["seed"].get<std::uint64_t>())}));
-    for (auto* k : {"sim_ms_per_frame", "peak_rss_mb"}) {
+    for (auto* k : {"sim_ms_per_frame", "peak_rss_mb", "load_ms"}) {
         j.erase(k);
         again.erase(k);
     }
