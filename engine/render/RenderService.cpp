@@ -1,6 +1,8 @@
 #include "engine/render/RenderService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -28,7 +30,7 @@ struct State {
     FrameStats stats;
     glm::ivec2 size{720, 1280};
     int quality = 2;
-    int targetFps = 60;
+    FramePacer pacer;  // paces at Time::targetFrameRate, the engine's one frame-rate target
     bool drawn = false;
     std::chrono::steady_clock::time_point lastPresent{};
 };
@@ -45,7 +47,8 @@ bool Open(const Options& o, std::string* errorOut) {
     State& s = S();
     s.size = {std::max(o.width, 1), std::max(o.height, 1)};
     s.quality = std::clamp(o.quality, 0, 2);
-    s.targetFps = std::max(o.targetFrameRate, 0);
+    Time::targetFrameRate = o.targetFrameRate;
+    s.pacer.Reset();
     if (o.mode == Mode::None) return true;
     std::string error;
     WindowOptions wo;
@@ -86,6 +89,7 @@ void Close() {
     s.stats = {};
     s.drawn = false;
     s.lastPresent = {};
+    s.pacer.Reset();
 }
 
 bool IsOpen() { return S().renderer != nullptr; }
@@ -111,7 +115,7 @@ void SetQuality(int level) {
 
 int Quality() { return S().quality; }
 QualitySettings CurrentQuality() { return QualityLevel(S().quality); }
-void SetTargetFrameRate(int fps) { S().targetFps = std::max(fps, 0); }
+void SetTargetFrameRate(int fps) { Time::targetFrameRate = fps; }
 
 void SetVsync(bool on) {
     if (S().window && !S().window->headless()) S().window->SetVsync(on);
@@ -146,11 +150,8 @@ void Present() {
     if (s.renderer && s.window && !s.window->headless()) {
         s.renderer->BlitToScreen(s.size.x, s.size.y);
         s.window->Swap();
-        if (s.targetFps > 0 && s.lastPresent.time_since_epoch().count() != 0) {
-            auto budget = std::chrono::duration<double>(1.0 / s.targetFps);
-            auto next = s.lastPresent + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
-            if (std::chrono::steady_clock::now() < next) std::this_thread::sleep_until(next);
-        }
+        if (auto deadline = s.pacer.Next(std::chrono::steady_clock::now(), Time::targetFrameRate))
+            std::this_thread::sleep_until(*deadline);
     }
     auto now = std::chrono::steady_clock::now();
     if (s.lastPresent.time_since_epoch().count() != 0)

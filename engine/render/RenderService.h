@@ -28,7 +28,7 @@ struct Options {
     bool resizable = true;
     bool highDpi = true;
     int quality = 2;
-    int targetFrameRate = 60;  // window mode pacing; 0 leaves it to vsync
+    int targetFrameRate = 60;  // sets Time::targetFrameRate, which paces the window; <= 0 leaves it to vsync
     std::string title = "Runstrike";
 };
 
@@ -45,7 +45,7 @@ void Resize(int width, int height);
 void SetQuality(int level);     // 0..2, clamped
 int Quality();
 QualitySettings CurrentQuality();
-void SetTargetFrameRate(int fps);
+void SetTargetFrameRate(int fps);  // the same as setting Time::targetFrameRate
 void SetVsync(bool on);
 void SetShadowPlane(float y);   // ground height the planar shadows fall on
 
