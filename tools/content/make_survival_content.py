@@ -419,7 +419,7 @@ top_objects = [
                                            "material": "Additive:#FFFFFF"}])]),
     # It stands: no run, only the fall when the shot arrives.
     inst("prefabs/heroes/Hero0.json", "Hero", (0, 0.95, 0), rotation=[0, 180, 0],
-         components=[{"type": "HeroMover", "enabled": False}, {"type": "HeroDestroyer", "enabled": True}]),
+         components=[{"type": "HeroMover", "enabled": False}]),
     # The shot that ends the celebration: it flies at the hero along -z.
     obj("Shot", (0, 1.2, 24), tag="EnemyBullet", comps=[
         {"type": "Rigidbody", "mass": 0.05, "useGravity": False},
