@@ -19,6 +19,9 @@ function(rs_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  # Discovery splits a property's list at its semicolons, so each property carries one variable
+  # (a list here set only the first, and every build tree shared one temporary directory).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;RS_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
+    PROPERTIES ENVIRONMENT "RS_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
+               ENVIRONMENT_MODIFICATION "ALSOFT_DRIVERS=set:null")
 endfunction()
