@@ -31,6 +31,7 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cerrno>
@@ -42,6 +43,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace rs::app {
 namespace {
@@ -350,6 +352,13 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     Json finalReport;
     std::string finalScene;
     auto last = std::chrono::steady_clock::now();
+    // A window run with a limit reports its frames: intervals between shown frames, and the
+    // renderer's counts summed for their means.
+    const bool frameStats = window && (o.frames || o.seconds);
+    std::vector<float> frameMs;
+    if (frameStats) frameMs.reserve(std::size_t(std::min(frameLimit, 60L * 600)));
+    std::chrono::steady_clock::time_point firstShown{}, lastShown{};
+    double drawCalls = 0, triangles = 0;
     try {
         bool quit = false;
         while (!quit && (frameLimit < 0 || frames < frameLimit)) {
@@ -370,7 +379,17 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             engine.Frame(dt);
             simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             ++frames;
-            if (window) Render::Present();
+            if (window) {
+                Render::Present();
+                if (frameStats) {
+                    auto shown = std::chrono::steady_clock::now();
+                    if (frames == 1) firstShown = shown;
+                    else frameMs.push_back(std::chrono::duration<float, std::milli>(shown - lastShown).count());
+                    lastShown = shown;
+                    drawCalls += Render::Stats().drawCalls;
+                    triangles += Render::Stats().triangles;
+                }
+            }
             if (untilBotDone && engine.report().value("autoplay_done", false)) break;
         }
         finalReport = engine.report();
@@ -416,6 +435,19 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     summary["sim_ms_per_frame"] = frames ? std::round(simMs / double(frames) * 1000.0) / 1000.0 : 0.0;
     summary["load_ms"] = std::round(loadMs * 100.0) / 100.0;
     summary["peak_rss_mb"] = std::round(PeakRssMb() * 10.0) / 10.0;
+    if (frameStats && frames > 0) {
+        double span = std::chrono::duration<double>(lastShown - firstShown).count();
+        summary["fps"] = span > 0 ? std::round(double(frames - 1) / span * 10.0) / 10.0 : 0.0;
+        double p99 = 0;
+        if (!frameMs.empty()) {
+            auto at = frameMs.begin() + std::ptrdiff_t(std::min(frameMs.size() - 1, frameMs.size() * 99 / 100));
+            std::nth_element(frameMs.begin(), at, frameMs.end());
+            p99 = *at;
+        }
+        summary["frame_ms_p99"] = std::round(p99 * 100.0) / 100.0;
+        summary["draw_calls"] = std::round(drawCalls / double(frames) * 10.0) / 10.0;
+        summary["triangles"] = std::round(triangles / double(frames));
+    }
     if (o.headless || o.frames || o.seconds) Emit(out, stdout, summary.dump() + "\n");
     return result == "error" ? kAssetError : kOk;
 }

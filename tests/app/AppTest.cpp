@@ -209,6 +209,32 @@ TEST(App, PlayOnAFreshInstallStartsTheTutorialAndTheSummaryListsTheScenesEntered
     EXPECT_EQ(j["scenes"], nlohmann::json::array({"Menu", "Tutorial Scene"}));
 }
 
+// A window run with a limit ends with the headless summary plus what its frames cost.
+TEST(App, WindowRunWithALimitReportsItsFrames) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    std::string out, err;
+    ASSERT_EQ(RunApp({"runstrike", "--scene", "1", "--frames", "40", "--seed", "2", "--size", "180x320", "--data-dir",
+                      DataDir() + "/window-stats"},
+                     &out, &err),
+              0)
+        << err;
+    if (out.empty()) GTEST_SKIP() << "no window: " << err;
+    auto j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["frames"], 40);
+    for (const char* k : {"scene", "result", "sim_ms_per_frame", "peak_rss_mb", "load_ms"}) EXPECT_TRUE(j.contains(k)) << k;
+    // Paced to 60: well above 10 and not past the target by more than rounding.
+    EXPECT_GT(j["fps"].get<double>(), 10.0) << out;
+    EXPECT_LT(j["fps"].get<double>(), 61.0) << out;
+    EXPECT_GT(j["frame_ms_p99"].get<double>(), 10.0) << out;
+    EXPECT_GT(j["draw_calls"].get<double>(), 1.0) << out;
+    EXPECT_GT(j["triangles"].get<double>(), 100.0) << out;
+    out.clear();
+    ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "1", "--frames", "5", "--data-dir", DataDir() + "/window-stats"},
+                     &out, &err),
+              0);
+    EXPECT_FALSE(nlohmann::json::parse(out).contains("fps")) << "a headless run draws no frames to count";
+}
+
 // A run on someone's screen, recorded, replays headless to the same summary; the replay's own
 // recording is the same inputs again.
 TEST(App, RecordedWindowRunReplaysHeadlessToTheSameSummary) {
