@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiAtlas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,3 +61,13 @@ void BM_UiLayoutAndDraw300(benchmark::State& state) {
 BENCHMARK(BM_UiLayoutAndDraw300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Drawing the interface atlas, which the first interface frame of a window waits for.
+// Goal: a few milliseconds.
+static void BM_UiAtlasBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        rs::UiAtlas atlas;
+        benchmark::DoNotOptimize(atlas.image()->rgba.data());
+    }
+}
+BENCHMARK(BM_UiAtlasBuild)->Unit(benchmark::kMillisecond);

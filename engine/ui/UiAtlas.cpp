@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 namespace rs {
@@ -62,7 +61,9 @@ struct Painter {
     Image2D& img;
     Sprite sprite;
     // Fills the sprite's texels with colour(p) × coverage(p), p in sprite texels, y down.
-    void Fill(const std::function<glm::vec4(V)>& colour) {
+    // A template, not a std::function: the shape is inlined into the loop over its texels.
+    template <class F>
+    void Fill(const F& colour) {
         for (int y = 0; y < sprite.size.y; ++y)
             for (int x = 0; x < sprite.size.x; ++x) {
                 glm::vec4 c = glm::clamp(colour(V(float(x) + 0.5f, float(y) + 0.5f)), glm::vec4(0), glm::vec4(1));
@@ -104,7 +105,7 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
     glm::ivec2 cursor{2, 2};
     int rowH = 0;
 
-    auto add = [&](std::string name, int w, int h, glm::vec4 border, const std::function<glm::vec4(V)>& fn) {
+    auto add = [&](std::string name, int w, int h, glm::vec4 border, const auto& fn) {
         if (cursor.x + w + 2 > kSize) {
             cursor = {2, cursor.y + rowH + 4};
             rowH = 0;
@@ -153,20 +154,18 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         float shade = 1.0f - 0.25f * glm::length(p - V(48)) / 128;
         return glm::vec4(shade, shade, shade, a);
     });
-    add("Star", 128, 128, glm::vec4(0), [](V p) { return White(Coverage(Polygon(p, Star(V(64, 68), 62, 26)))); });
-    add("Heart", 128, 128, glm::vec4(0), [](V p) { return White(Coverage(Polygon(p, Heart(V(64, 60), 3.7f)))); });
-    add("Shield", 128, 128, glm::vec4(0), [](V p) {
-        std::vector<V> v = {{14, 18}, {64, 4}, {114, 18}, {110, 64}, {92, 98}, {64, 124}, {36, 98}, {18, 64}};
-        return White(Coverage(Polygon(p, v) - 2));
-    });
-    add("Lightning", 128, 128, glm::vec4(0), [](V p) {
-        std::vector<V> v = {{74, 2}, {24, 72}, {58, 72}, {46, 126}, {104, 48}, {68, 48}, {86, 2}};
-        return White(Coverage(Polygon(p, v)));
-    });
-    auto gem = [](glm::vec3 light, glm::vec3 dark) {
-        return [light, dark](V p) {
-            std::vector<V> outline = {{34, 12}, {94, 12}, {124, 44}, {64, 124}, {4, 44}};
-            float a = Coverage(Polygon(p, outline));
+    // Outlines are built once per shape, not once per texel.
+    const std::vector<V> star = Star(V(64, 68), 62, 26), heart = Heart(V(64, 60), 3.7f);
+    add("Star", 128, 128, glm::vec4(0), [&star](V p) { return White(Coverage(Polygon(p, star))); });
+    add("Heart", 128, 128, glm::vec4(0), [&heart](V p) { return White(Coverage(Polygon(p, heart))); });
+    const std::vector<V> shield = {{14, 18}, {64, 4}, {114, 18}, {110, 64}, {92, 98}, {64, 124}, {36, 98}, {18, 64}};
+    add("Shield", 128, 128, glm::vec4(0), [&shield](V p) { return White(Coverage(Polygon(p, shield) - 2)); });
+    const std::vector<V> lightning = {{74, 2}, {24, 72}, {58, 72}, {46, 126}, {104, 48}, {68, 48}, {86, 2}};
+    add("Lightning", 128, 128, glm::vec4(0), [&lightning](V p) { return White(Coverage(Polygon(p, lightning))); });
+    const std::vector<V> gemOutline = {{34, 12}, {94, 12}, {124, 44}, {64, 124}, {4, 44}};
+    auto gem = [&gemOutline](glm::vec3 light, glm::vec3 dark) {
+        return [light, dark, &gemOutline](V p) {
+            float a = Coverage(Polygon(p, gemOutline));
             // Facets: the table on top is brightest, the pavilion darker on the right.
             glm::vec3 c = p.y < 44 ? glm::mix(light, glm::vec3(1), p.x > 44 && p.x < 84 ? 0.45f : 0.15f)
                                    : (p.x < 64 ? light : dark);
@@ -194,9 +193,8 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
     add("Pause", 128, 128, glm::vec4(0), [](V p) {
         return White(Coverage(std::min(RoundRect(p, V(42, 64), V(14, 48), 6), RoundRect(p, V(86, 64), V(14, 48), 6))));
     });
-    add("Play", 128, 128, glm::vec4(0), [](V p) {
-        return White(Coverage(Polygon(p, {{30, 14}, {112, 64}, {30, 114}}) - 4));
-    });
+    const std::vector<V> play = {{30, 14}, {112, 64}, {30, 114}};
+    add("Play", 128, 128, glm::vec4(0), [&play](V p) { return White(Coverage(Polygon(p, play) - 4)); });
     add("Lock", 128, 128, glm::vec4(0), [](V p) {
         float body = RoundRect(p, V(64, 84), V(44, 36), 10);
         float shackle = std::abs(Circle(p, V(64, 46), 28)) - 9;
@@ -214,13 +212,15 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         float thumb = Segment(p, V(42, 100), V(24, 84), 11);
         return std::min(std::min(finger, palm), std::min(knuckles, thumb));
     };
-    add("Hand", 128, 128, glm::vec4(0), [handShape](V p) {
+    V around[16];
+    for (int i = 0; i < 16; ++i) {
+        float a = float(i) * kPi / 8;
+        around[i] = 6.0f * V(std::cos(a), std::sin(a));
+    }
+    add("Hand", 128, 128, glm::vec4(0), [handShape, &around](V p) {
         float d = handShape(p);
         int outside = 0;
-        for (int i = 0; i < 16; ++i) {
-            float a = float(i) * kPi / 8;
-            outside += handShape(p + 6.0f * V(std::cos(a), std::sin(a))) > 0;
-        }
+        for (const V& o : around) outside += handShape(p + o) > 0;
         float crease = std::min(std::min(Segment(p, V(65, 70), V(65, 84), 1.6f), Segment(p, V(82, 68), V(82, 84), 1.6f)),
                                 Segment(p, V(44, 90), V(54, 98), 1.6f));
         float shade = crease < 0 ? 0.18f : 1.0f - 0.82f * std::min(1.0f, float(outside) / 4);
