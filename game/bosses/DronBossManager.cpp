@@ -105,16 +105,30 @@ Routine DronBossManager::SpawnDrone() {
         }
         co_await WaitSeconds{SPAWN_STEP};
     }
+    // A drone that keeps out of the hero's reach would hold the wave (and the fight) forever:
+    // after a while the wave's stragglers leave, and the boss comes back.
+    int wave = _waves;
+    co_await WaitSeconds{WAVE_TIME_LIMIT};
+    if (wave != _waves || _currentState != State::First) co_return;
+    for (auto& w : _wave)
+        if (GameObject* d = w.drone.get(); d && !w.counted) rs::Destroy(d);
 }
 
 void DronBossManager::Update() {
-    // A drone that is gone without dying (it removed itself, or fell out of the level) leaves
-    // the wave as a death would, so the wave still ends.
-    for (auto& w : _wave)
-        if (!w.counted && !w.drone.get()) {
-            w.counted = true;
-            OnWaveDroneDied();
-        }
+    // A drone that is gone without dying (it removed itself, or fell out of the level), or that
+    // the hero has left behind (its zone was shifted behind the hero, so it never woke), leaves
+    // the wave as a death would: the wave still ends and the fight goes on.
+    Level* level = Level::CurrentLevel.get();
+    GameObject* hero = level ? level->Hero() : nullptr;
+    for (auto& w : _wave) {
+        if (w.counted) continue;
+        GameObject* drone = w.drone.get();
+        bool behind = drone && hero && drone->transform().position().z < hero->transform().position().z - LEFT_BEHIND;
+        if (drone && !behind) continue;
+        w.counted = true;
+        if (drone) rs::Destroy(drone);
+        OnWaveDroneDied();
+    }
 }
 
 void DronBossManager::OnWaveDroneDied() {

@@ -29,6 +29,8 @@ public:
     static constexpr float SPAWN_DELAY = 1.0f;
     static constexpr float SPAWN_STEP = 0.7f;
     static constexpr int WAVE_DRONES = 3;
+    static constexpr float LEFT_BEHIND = 10;  // a wave drone this far behind the hero is out of the fight
+    static constexpr float WAVE_TIME_LIMIT = 20;  // seconds after its last drone a wave's stragglers leave
 
     Ref<DronBossMover> _mover;
     Ref<DronBossShootLogic> _shootLogic;

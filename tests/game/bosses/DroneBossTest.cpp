@@ -190,6 +190,45 @@ TEST_F(DroneBoss, ADroneThatVanishesWithoutDyingStillEndsTheWave) {
     EXPECT_EQ(b.manager->_dronesCount, 0);
 }
 
+TEST_F(DroneBoss, ADroneTheHeroLeftBehindEndsTheWaveToo) {
+    Level* level = MakeLevel(0);
+    GameObject* hero = GameObject::Create("Hero");
+    hero->transform().setPosition({0, 1, 0});
+    level->SetHero(hero);
+    Boss b = MakeBoss();
+    Frames(1);
+    Hit(b, 80);
+    Seconds(3.0f);
+    std::vector<DroneDestroyer*> drones = WaveDrones();
+    ASSERT_EQ(drones.size(), 3u);
+    drones[0]->Destroy();
+    drones[1]->Destroy();
+    Ref<GameObject> last = &drones[2]->transform().parent()->gameObject();
+    hero->transform().setPosition({0, 1, last->transform().position().z + 5});
+    Frames(2);
+    EXPECT_EQ(b.manager->_currentState, DronBossManager::State::First) << "just passed: still in the fight";
+    hero->transform().setPosition({0, 1, last->transform().position().z + 11});
+    Frames(2);
+    EXPECT_EQ(b.manager->_currentState, DronBossManager::State::None);
+    EXPECT_FALSE(last.get()) << "removed";
+}
+
+TEST_F(DroneBoss, StragglersOutOfReachLeaveAfterTheTimeLimit) {
+    Boss b = MakeBoss();
+    Frames(1);
+    Hit(b, 80);
+    Seconds(3.0f);
+    std::vector<DroneDestroyer*> drones = WaveDrones();
+    ASSERT_EQ(drones.size(), 3u);
+    drones[0]->Destroy();
+    // The limit runs from the wave's last drone, 3.1 s after the hit.
+    Seconds(DronBossManager::WAVE_TIME_LIMIT - 0.3f);
+    EXPECT_EQ(b.manager->_currentState, DronBossManager::State::First);
+    Seconds(0.6f);
+    EXPECT_EQ(b.manager->_currentState, DronBossManager::State::None);
+    EXPECT_TRUE(WaveDrones().empty());
+}
+
 TEST_F(DroneBoss, FiveLivesOrFewerGivesUpEvenAcrossAThreshold) {
     Boss b = MakeBoss();
     Seconds(13);
