@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include "app/BuildInfo.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebPlatform.h"
+#endif
 #include "engine/core/AssetRoot.h"
 
 #include "engine/core/Engine.h"
@@ -390,6 +393,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
                     triangles += Render::Stats().triangles;
                 }
             }
+#ifdef __EMSCRIPTEN__
+            web::EndFrame(window, frames);
+#endif
             if (untilBotDone && engine.report().value("autoplay_done", false)) break;
         }
         finalReport = engine.report();

@@ -10,13 +10,23 @@
 // (WaitRealSeconds), for the next frame (NextFrame), for the next physics step (NextFixedStep), for
 // a condition (WaitUntil) or for another routine (co_await Other()). It is ended when its owner
 // component is destroyed or disabled.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else  // the web toolchain's C++ library still keeps coroutines under experimental/
+#include <experimental/coroutine>
+#endif
 #include <exception>
 #include <functional>
 #include <type_traits>
 #include <utility>
 
 namespace rs {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 enum class WaitKind { None, Frame, FixedStep, GameTime, RealTime, Until, Child };
 
@@ -26,17 +36,17 @@ public:
         WaitKind wait = WaitKind::None;
         double until = 0;
         std::function<bool()> pred;
-        std::coroutine_handle<promise_type> child;  // owned while waiting on it
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::coroutine_handle<promise_type> child;  // owned while waiting on it
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
         ~promise_type() {
             if (child) child.destroy();
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _h(h) {}

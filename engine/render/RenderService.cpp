@@ -150,8 +150,10 @@ void Present() {
     if (s.renderer && s.window && !s.window->headless()) {
         s.renderer->BlitToScreen(s.size.x, s.size.y);
         s.window->Swap();
+#ifndef __EMSCRIPTEN__  // in a browser the page's animation frames pace the loop
         if (auto deadline = s.pacer.Next(std::chrono::steady_clock::now(), Time::targetFrameRate))
             std::this_thread::sleep_until(*deadline);
+#endif
     }
     auto now = std::chrono::steady_clock::now();
     if (s.lastPresent.time_since_epoch().count() != 0)

@@ -36,10 +36,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__  // a WebGL 2 context is GLES 3.0 by definition
     if (epoxy_gl_version() < 30) {
         error = "OpenGL ES 3.0 or newer is required";
         return nullptr;
     }
+#endif
     if (!o.headless) w->SetVsync(o.vsync);
     return w;
 }

@@ -61,6 +61,12 @@ void LoadSettings() {
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     WaitForCheck();
     AnalyticsSettings cfg = s_settings;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: the check answers at once.
+    bool ok = cfg.dependenciesAvailable && DataDirWritable();
+    if (continuation) continuation(ok ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+    return;
+#endif
     std::lock_guard lock(s_threadMutex);
     s_check = std::thread([cfg, continuation = std::move(continuation)] {
         if (cfg.checkSeconds > 0)

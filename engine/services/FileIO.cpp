@@ -1,5 +1,9 @@
 #include "engine/services/FileIO.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -83,6 +87,13 @@ void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
     }
     // The directory is not synced: after a power cut the rename may be undone, which leaves the
     // previous whole save — a lost last save, never a torn one — and keeps a save within budget.
+    StorageChanged();
+}
+
+void StorageChanged() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.rsStorageChanged) Module.rsStorageChanged(); });
+#endif
 }
 
 std::string MoveAside(const std::string& path) {

@@ -16,6 +16,10 @@ struct FileNotFoundError : std::runtime_error {
 // cannot be read or is larger than maxBytes (a save is never that big; refuse rather than allocate).
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes = 16u << 20);
 
+// Tells the platform that saved data changed. The web build copies its data folder to the browser's
+// storage (coalesced, in the background); on the desktop the file system already holds it.
+void StorageChanged();
+
 // Writes to path + ".tmp" in the same directory, flushes it to disk and renames it over path: a
 // crash at any point leaves either the old file or the new one, never a torn one.
 void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -279,6 +279,7 @@ void Run(Store& st, sqlite3_stmt* s, const std::string& key) {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (rc != SQLITE_DONE) WriteFailed(st, rc, fmt::format("storing '{}': {}", key, err));
+    else if (st.batchDepth == 0) StorageChanged();
 }
 
 void Write(const std::string& key, const Value& v) {
@@ -332,6 +333,7 @@ Batch::~Batch() {
     if (!store) return;  // Reset inside a batch: nothing left to commit
     if (--store->batchDepth == 0 && store->db && !sqlite3_get_autocommit(store->db.get())) {
         if (Exec(*store, "COMMIT") != SQLITE_OK && store->db) sqlite3_exec(store->db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        else StorageChanged();
     }
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "game/data/PlayerData.h"
 
-#include <charconv>
+#include <fmt/format.h>
 
 namespace rs {
 namespace {
@@ -99,9 +99,8 @@ std::string DailyQuestItemData::Descrypt(AchieveType type, int value) {
         case AchieveType::KegBlowUp: return "Blow up keg " + v + " times";
         case AchieveType::MinesBlowUp: return "Blow up mine " + v + " times";
         case AchieveType::DistanceSum: {
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, float(value) / 1000.0f);
-            return "Run throw " + std::string(buf, r.ptr) + "K m";
+            // Shortest form that reads back as the same float ("1.5", "0.25").
+            return "Run throw " + fmt::format("{}", float(value) / 1000.0f) + "K m";
         }
     }
     return "NONE";

@@ -1,5 +1,7 @@
 #include "game/ui/menu/MenuText.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstdlib>
 
@@ -7,11 +9,8 @@ namespace rs::menu {
 
 std::string ValueText(int v) { return std::to_string(v); }
 
-std::string ValueText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+// The shortest text that reads back as the same float.
+std::string ValueText(float v) { return fmt::format("{}", v); }
 
 
 std::optional<int> ParseInt(std::string_view text) {
