@@ -5,7 +5,11 @@
 namespace {
 
 // Resolves on the next requestAnimationFrame, so a frame is drawn exactly when the browser paints.
-EM_ASYNC_JS(void, rs_wait_animation_frame, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });
+// Counts the frames in window.rsFrames for tools that measure the page.
+EM_ASYNC_JS(void, rs_wait_animation_frame, (), {
+    await new Promise(resolve => requestAnimationFrame(resolve));
+    window.rsFrames = (window.rsFrames || 0) + 1;
+});
 
 }  // namespace
 
