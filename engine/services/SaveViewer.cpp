@@ -5,8 +5,11 @@
 #include "engine/services/Nrbf.h"
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <set>
 
@@ -76,9 +79,45 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The preference database: every key with its value, read-only so a running game is not disturbed.
+ordered_json DumpPrefs(const std::string& file) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+    sqlite3_stmt* st = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db.get(), "SELECT key, value FROM prefs ORDER BY key", -1, &st, nullptr);
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> sel(st, &sqlite3_finalize);
+    if (rc != SQLITE_OK) throw std::runtime_error(std::string("not a preference database: ") + sqlite3_errmsg(db.get()));
+    ordered_json out = ordered_json::object();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        switch (sqlite3_column_type(st, 1)) {
+            case SQLITE_INTEGER: out[key] = sqlite3_column_int64(st, 1); break;
+            case SQLITE_FLOAT: out[key] = sqlite3_column_double(st, 1); break;
+            case SQLITE_NULL: out[key] = nullptr; break;
+            default: out[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))); break;
+        }
+    }
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("cannot read the preferences: ") + sqlite3_errmsg(db.get()));
+    return out;
+}
+
+bool IsSqlite(const std::vector<std::uint8_t>& bytes) {
+    static const char kMagic[] = "SQLite format 3";
+    return bytes.size() >= sizeof kMagic && std::equal(kMagic, kMagic + sizeof kMagic, bytes.begin());
+}
+
+}  // namespace
+
 int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
     try {
         auto bytes = ReadWholeFile(file);
+        if (IsSqlite(bytes)) {
+            out << DumpPrefs(file).dump(2) << "\n";
+            return 0;
+        }
         Document d = Read(bytes);
         ordered_json root = ToJson(d).Object(d.rootId, 0);
         out << root.dump(2) << "\n";

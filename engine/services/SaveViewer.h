@@ -1,5 +1,6 @@
 #pragma once
-// Support tools: `runstrike save dump FILE` prints a save file's object graph as JSON and
+// Support tools: `runstrike save dump FILE` prints a save file's object graph (or the preference
+// database's keys and values) as JSON and
 // `runstrike save log FILE` prints the error log's records as text. Both return 0 on success and
 // 1 with a message on err for a missing or malformed file.
 #include <iosfwd>

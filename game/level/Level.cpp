@@ -463,7 +463,6 @@ void Level::Report() {
     r["electro_crystals"] = _catchedUsualCrystals;
     r["kills"] = _countKilledEnemies;
     r["enemies"] = _countAllEnemies;
-    r["purse"] = PlayerData::GetPlayerData().CountUsualCrystals();  // the saved wallet, so a tool can see it kept
     // Damage after death keeps counting down; a report reads lives, so it stops at zero.
     r["lives"] = d ? std::max(d->GetCountLifes(), 0) : 0;
     // Rounded in double: a float's nearest value prints as 641.2999877929688. In survival the

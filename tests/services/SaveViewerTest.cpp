@@ -6,6 +6,9 @@
 #include "TempDataDir.h"
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 #include <sstream>
 
@@ -40,6 +43,34 @@ TEST_F(SaveViewerTest, MalformedFilesGiveAMessageAndFailure) {
     err.str("");
     EXPECT_EQ(SaveViewer::Dump(dir + "/none.dat", out, err), 1);
     EXPECT_NE(err.str().find("Could not find"), std::string::npos) << err.str();
+}
+
+TEST_F(SaveViewerTest, DumpsThePreferenceDatabase) {
+    Prefs::SetInt("Count cryst", 1075);
+    Prefs::SetFloat("Sencetivity", 1.5f);
+    Prefs::SetString("name", "hero");
+    std::ostringstream out, err;
+    ASSERT_EQ(SaveViewer::Dump(dir + "/prefs.db", out, err), 0) << err.str();
+    auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["Count cryst"], 1075);
+    EXPECT_EQ(j["Sencetivity"], 1.5);
+    EXPECT_EQ(j["name"], "hero");
+}
+
+TEST_F(SaveViewerTest, AnotherSqliteDatabaseIsRefused) {
+    // Same header, no prefs table: a message, not an empty dump.
+    Prefs::SetInt("x", 1);
+    Prefs::Reset();
+    std::filesystem::copy_file(dir + "/prefs.db", dir + "/other.db");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(std::string(dir + "/other.db").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "DROP TABLE prefs", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(SaveViewer::Dump(dir + "/other.db", out, err), 1);
+    EXPECT_NE(err.str().find("not a preference database"), std::string::npos) << err.str();
 }
 
 TEST_F(SaveViewerTest, PrintsLogRecords) {

@@ -1,16 +1,18 @@
 // Plays the web build in Debian's chromium, headless, and checks it against the desktop build:
-//   node run.mjs WEB_DIR NATIVE_SUMMARY_JSON OUT_DIR
+//   node run.mjs WEB_DIR NATIVE_SUMMARY_JSON NATIVE_PREFS_JSON OUT_DIR
 // 1. a level 1 bot run in the page ends with the native run's result, stars and kills;
-// 2. the menu opens in a window-sized canvas: time to the first frame, frame rate, a screenshot;
-// 3. a reload keeps the purse (the saves live in the browser's IndexedDB).
+// 2. after a reload the saved purse and progress are the native run's (IndexedDB keeps them);
+// 3. the menu opens in a window-sized canvas: time to the first frame, frame rate, a screenshot,
+//    Play with the mouse, two fingers at once.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [webDir, nativeJson, outDir] = process.argv.slice(2);
+const [webDir, nativeJson, nativePrefsJson, outDir] = process.argv.slice(2);
 const native = JSON.parse(nativeJson);
+const nativePrefs = JSON.parse(nativePrefsJson);
 const port = 8600 + Math.floor(Math.random() * 300);
 const base = `http://127.0.0.1:${port}/index.html`;
 const failures = [];
@@ -45,7 +47,13 @@ try {
     check(web[k] === native[k], `level 1 bot run: ${k} ${web[k]} (desktop ${native[k]})`);
   await waitForSync(page);
 
-  // 2. The menu, as a player opens it on a phone-shaped screen.
+  // 2. Reload: the purse and the progress the bot run saved must still be there.
+  await page.goto(`${base}?args=${encodeURIComponent('save dump /data/prefs.db')}`);
+  const prefs = await printedJson(page, 60000);
+  for (const k of ['Count cryst', 'Count El Cyst', 'CurrentLevel'])
+    check(prefs[k] === nativePrefs[k], `after a reload: ${k} ${prefs[k]} (desktop ${nativePrefs[k]})`);
+
+  // 3. The menu, as a player opens it on a phone-shaped screen.
   await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2 });
   const t0 = Date.now();
   await page.goto(base);
@@ -100,10 +108,6 @@ try {
   }
   console.log(`menu fps by size: ${JSON.stringify(rates)}`);
 
-  // 3. Reload: the purse the bot run left must still be there.
-  await page.goto(`${base}?args=${encodeURIComponent('--headless --scene 1 --frames 2 --seed 1')}`);
-  const again = await summary(page, 60000);
-  check(typeof web.purse === 'number' && again.purse === web.purse, `purse kept over a reload (${web.purse} -> ${again.purse})`);
   writeFileSync(path.join(outDir, 'web-figures.json'), JSON.stringify({ firstFrameMs, fps, rates, web: pick(web) }, null, 2));
 } catch (e) {
   check(false, `driver: ${e.message}`);
@@ -114,9 +118,17 @@ try {
 }
 process.exit(failures.length ? 1 : 0);
 
+// Everything the program printed, as one JSON document (save dump prints several lines).
+async function printedJson(page, timeout) {
+  const handle = await page.waitForFunction(() => {
+    try { return JSON.parse((window.rsOutput || []).join('\n')); } catch { return null; }
+  }, { timeout, polling: 250 });
+  return handle.jsonValue();
+}
+
 function pick(s) {
   const out = {};
-  for (const k of ['result', 'stars', 'kills', 'crystals', 'lives', 'frames', 'purse']) out[k] = s[k];
+  for (const k of ['result', 'stars', 'kills', 'crystals', 'lives', 'frames']) out[k] = s[k];
   return out;
 }
 
