@@ -47,6 +47,10 @@ void Init(bool quiet) {
     EnsureLogger();
     spdlog::default_logger()->sinks()[0]->set_level(quiet ? spdlog::level::warn : spdlog::level::info);
 }
+void Mute() {
+    EnsureLogger();
+    spdlog::default_logger()->sinks()[0]->set_level(spdlog::level::off);
+}
 void StartCapture() {
     EnsureLogger();
     Capture()->lines.clear();

@@ -9,6 +9,7 @@
 namespace rs::Log {
 
 void Init(bool quiet);                 // quiet: warnings and errors only (headless runs)
+void Mute();                           // nothing to the console at all (benchmarks); capture still works
 void StartCapture();                   // begin recording every line, for tests
 std::vector<std::string> Captured();   // lines recorded since StartCapture
 void StopCapture();
