@@ -428,6 +428,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
 
     Json summary = finalReport.is_null() ? engine.report() : finalReport;
     summary.erase("autoplay_done");
+    const double botMs = summary.value("bot_ms", 0.0);
+    summary.erase("bot_ms");
+    summary["bot_ms_per_frame"] = frames ? std::round(botMs / double(frames) * 1000.0) / 1000.0 : 0.0;
     auto def = [&](const char* k, Json v) {
         if (!summary.contains(k)) summary[k] = std::move(v);
     };

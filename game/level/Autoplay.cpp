@@ -8,6 +8,8 @@
 #include "engine/services/Adverts.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectLayout.h"
+
+#include <chrono>
 #include "game/level/HeroDestroyer.h"
 #include "game/level/HeroMover.h"
 #include "game/level/Level.h"
@@ -234,7 +236,18 @@ void Autoplay::Finish() {
     if (Engine* e = Engine::Current()) e->report()["autoplay_done"] = true;
 }
 
+// The bot's own cost is timed, so a run can tell the game's frame time from the bot's.
 void Autoplay::Update() {
+    auto start = std::chrono::steady_clock::now();
+    Think();
+    if (Engine* e = Engine::Current()) {
+        auto& spent = e->report()["bot_ms"];
+        spent = spent.is_number() ? spent.get<double>() : 0.0;
+        spent = spent.get<double>() + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+void Autoplay::Think() {
     if (_done) return;
     Level* level = Level::CurrentLevel.get();
     if (!level) return;

@@ -36,6 +36,7 @@ public:
     bool AnswerReview();
 
 private:
+    void Think();  // one frame of the bot's play, timed by Update
     void Steer(GameObject& hero);
     // Flight sections: the on-screen joystick is up; steer it with a second finger.
     Joystick* ShownJoystick();

@@ -112,7 +112,7 @@ TEST(App, SameSeedGivesTheSameSummary) {
                   0)
             << err;
         auto j = nlohmann::json::parse(out);
-        for (const char* timing : {"sim_ms_per_frame", "peak_rss_mb", "load_ms"}) j.erase(timing);
+        for (const char* timing : {"sim_ms_per_frame", "peak_rss_mb", "load_ms", "bot_ms_per_frame"}) j.erase(timing);
         return j.dump();
     };
     EXPECT_EQ(run("7"), run("7"));
@@ -130,8 +130,11 @@ TEST(App, RunWithoutASeedReportsTheClockSeedAndItRepeatsTheRun) {
     std::string first = run({});
     auto j = nlohmann::json::parse(first);
     ASSERT_TRUE(j["seed"].is_number_unsigned()) << first;
+    // The bot's share of the frame is reported apart, and is part of the simulated frame.
+    EXPECT_GT(j["bot_ms_per_frame"].get<double>(), 0.0) << first;
+    EXPECT_LE(j["bot_ms_per_frame"].get<double>(), j["sim_ms_per_frame"].get<double>()) << first;
     auto again = nlohmann::json::parse(run({"--seed", std::to_string(j["seed"].get<std::uint64_t>())}));
-    for (auto* k : {"sim_ms_per_frame", "peak_rss_mb", "load_ms"}) {
+    for (auto* k : {"sim_ms_per_frame", "peak_rss_mb", "load_ms", "bot_ms_per_frame"}) {
         j.erase(k);
         again.erase(k);
     }

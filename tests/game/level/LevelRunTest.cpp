@@ -383,6 +383,7 @@ TEST_F(LevelRunTest, NextAfterTheLastStoryLevelGoesToTheMenu) {
 
 Json Summary(Json r) {
     r.erase("sim_ms_per_frame");
+    r.erase("bot_ms");
     r.erase("peak_rss_mb");
     return r;
 }
