@@ -12,9 +12,9 @@ public:
     float twistLimit = 20;
     static void Reflect(TypeBuilder<CharacterJoint>& t) {
         t.Base<Joint>()
-            .Field("swing1Limit", &CharacterJoint::swing1Limit)
-            .Field("swing2Limit", &CharacterJoint::swing2Limit)
-            .Field("twistLimit", &CharacterJoint::twistLimit);
+            .Field(RS_FIELD(swing1Limit))
+            .Field(RS_FIELD(swing2Limit))
+            .Field(RS_FIELD(twistLimit));
     }
 
 protected:

@@ -11,9 +11,9 @@ public:
     float maxAngle = 0;
     static void Reflect(TypeBuilder<HingeJoint>& t) {
         t.Base<Joint>()
-            .Field("useLimits", &HingeJoint::useLimits)
-            .Field("minAngle", &HingeJoint::minAngle)
-            .Field("maxAngle", &HingeJoint::maxAngle);
+            .Field(RS_FIELD(useLimits))
+            .Field(RS_FIELD(minAngle))
+            .Field(RS_FIELD(maxAngle));
     }
 
 protected:

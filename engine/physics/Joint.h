@@ -26,10 +26,10 @@ public:
     bool broken() const { return _broken; }
 
     static void Reflect(TypeBuilder<Joint>& t) {
-        t.Field("connectedBody", &Joint::connectedBody)
-            .Field("anchor", &Joint::anchor)
-            .Field("axis", &Joint::axis)
-            .Field("breakForce", &Joint::breakForce);
+        t.Field(RS_FIELD(connectedBody))
+            .Field(RS_FIELD(anchor))
+            .Field(RS_FIELD(axis))
+            .Field(RS_FIELD(breakForce));
     }
 
     void OnEnable() override;

@@ -7,14 +7,14 @@
 namespace rs {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("fog", &Camera::fog)
-        .Field("fogColor", &Camera::fogColor)
-        .Field("fogStart", &Camera::fogStart)
-        .Field("fogEnd", &Camera::fogEnd);
+    t.Field(RS_FIELD(fieldOfView))
+        .Field(RS_FIELD(nearClipPlane))
+        .Field(RS_FIELD(farClipPlane))
+        .Field(RS_FIELD(backgroundColor))
+        .Field(RS_FIELD(fog))
+        .Field(RS_FIELD(fogColor))
+        .Field(RS_FIELD(fogStart))
+        .Field(RS_FIELD(fogEnd));
 }
 
 Camera* Camera::main() {

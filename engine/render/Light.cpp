@@ -6,7 +6,7 @@
 namespace rs {
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-    t.Field("color", &Light::color).Field("intensity", &Light::intensity).Field("ambientColor", &Light::ambientColor);
+    t.Field(RS_FIELD(color)).Field(RS_FIELD(intensity)).Field(RS_FIELD(ambientColor));
 }
 
 LightParams Light::Params() const {

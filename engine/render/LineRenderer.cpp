@@ -5,13 +5,13 @@
 namespace rs {
 
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
-    t.Field("positions", &LineRenderer::positions)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Field("startWidth", &LineRenderer::startWidth)
-        .Field("endWidth", &LineRenderer::endWidth)
-        .Field("startColor", &LineRenderer::startColor)
-        .Field("endColor", &LineRenderer::endColor)
-        .Field("material", &LineRenderer::material);
+    t.Field(RS_FIELD(positions))
+        .Field(RS_FIELD(useWorldSpace))
+        .Field(RS_FIELD(startWidth))
+        .Field(RS_FIELD(endWidth))
+        .Field(RS_FIELD(startColor))
+        .Field(RS_FIELD(endColor))
+        .Field(RS_FIELD(material));
 }
 
 void LineRenderer::SetPosition(int index, glm::vec3 p) {

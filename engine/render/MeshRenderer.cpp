@@ -6,10 +6,10 @@
 namespace rs {
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
-    t.Field("mesh", &MeshRenderer::mesh)
-        .Field("material", &MeshRenderer::material)
-        .Field("color", &MeshRenderer::color)
-        .Field("castShadows", &MeshRenderer::castShadows);
+    t.Field(RS_FIELD(mesh))
+        .Field(RS_FIELD(material))
+        .Field(RS_FIELD(color))
+        .Field(RS_FIELD(castShadows));
 }
 
 Material& MeshRenderer::sharedMaterial() {

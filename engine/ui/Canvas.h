@@ -12,7 +12,7 @@ class Canvas : public Component {
     RS_COMPONENT(Canvas)
 public:
     int sortingOrder = 0;  // higher draws later (on top)
-    static void Reflect(TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
+    static void Reflect(TypeBuilder<Canvas>& t) { t.Field(RS_FIELD(sortingOrder)); }
 
     void Awake() override;
     void OnEnable() override;

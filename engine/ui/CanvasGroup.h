@@ -12,7 +12,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     static void Reflect(TypeBuilder<CanvasGroup>& t) {
-        t.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable).Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+        t.Field(RS_FIELD(alpha)).Field(RS_FIELD(interactable)).Field(RS_FIELD(blocksRaycasts));
     }
 };
 

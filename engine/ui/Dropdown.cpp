@@ -10,10 +10,10 @@ namespace rs {
 
 void Dropdown::Reflect(TypeBuilder<Dropdown>& t) {
     t.Base<Selectable>()
-        .Field("options", &Dropdown::options)
-        .Field("value", &Dropdown::value)
-        .Field("captionText", &Dropdown::captionText)
-        .Field("itemHeight", &Dropdown::itemHeight);
+        .Field(RS_FIELD(options))
+        .Field(RS_FIELD(value))
+        .Field(RS_FIELD(captionText))
+        .Field(RS_FIELD(itemHeight));
 }
 
 void Dropdown::SetValueWithoutNotify(int v) {

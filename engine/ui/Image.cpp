@@ -11,14 +11,14 @@ namespace rs {
 
 void Image::Reflect(TypeBuilder<Image>& t) {
     t.Base<Graphic>()
-        .Field("sprite", &Image::sprite)
+        .Field(RS_FIELD(sprite))
         .Enum("imageType", &Image::type, {"Simple", "Sliced", "Filled"})
-        .Enum("fillMethod", &Image::fillMethod, {"Horizontal", "Vertical", "Radial360"})
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Field("pixelsPerUnit", &Image::pixelsPerUnit)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Enum(RS_FIELD(fillMethod), {"Horizontal", "Vertical", "Radial360"})
+        .Field(RS_FIELD(fillAmount))
+        .Field(RS_FIELD(fillOrigin))
+        .Field(RS_FIELD(fillClockwise))
+        .Field(RS_FIELD(pixelsPerUnit))
+        .Field(RS_FIELD(preserveAspect));
 }
 
 namespace {

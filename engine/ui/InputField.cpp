@@ -12,11 +12,11 @@ namespace rs {
 
 void InputField::Reflect(TypeBuilder<InputField>& t) {
     t.Base<Selectable>()
-        .Field("text", &InputField::text)
-        .Field("textComponent", &InputField::textComponent)
-        .Field("placeholder", &InputField::placeholder)
-        .Field("characterLimit", &InputField::characterLimit)
-        .Enum("contentType", &InputField::contentType, {"Standard", "IntegerNumber", "DecimalNumber"});
+        .Field(RS_FIELD(text))
+        .Field(RS_FIELD(textComponent))
+        .Field(RS_FIELD(placeholder))
+        .Field(RS_FIELD(characterLimit))
+        .Enum(RS_FIELD(contentType), {"Standard", "IntegerNumber", "DecimalNumber"});
 }
 
 bool InputField::Type(std::string_view utf8) {

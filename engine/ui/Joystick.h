@@ -16,7 +16,7 @@ public:
     Ref<RectLayout> handle;  // moved with the finger
 
     static void Reflect(TypeBuilder<Joystick>& t) {
-        t.Field("handleRange", &Joystick::handleRange).Field("deadZone", &Joystick::deadZone).Field("handle", &Joystick::handle);
+        t.Field(RS_FIELD(handleRange)).Field(RS_FIELD(deadZone)).Field(RS_FIELD(handle));
     }
 
     glm::vec2 Direction() const;

@@ -17,11 +17,11 @@ RectPlacement PlaceRect(const RectAnchors& s, const Rect& parent) {
 }
 
 void RectLayout::Reflect(TypeBuilder<RectLayout>& t) {
-    t.Field("anchorMin", &RectLayout::anchorMin)
-        .Field("anchorMax", &RectLayout::anchorMax)
-        .Field("pivot", &RectLayout::pivot)
-        .Field("anchoredPosition", &RectLayout::anchoredPosition)
-        .Field("sizeDelta", &RectLayout::sizeDelta);
+    t.Field(RS_FIELD(anchorMin))
+        .Field(RS_FIELD(anchorMax))
+        .Field(RS_FIELD(pivot))
+        .Field(RS_FIELD(anchoredPosition))
+        .Field(RS_FIELD(sizeDelta));
 }
 
 void RectLayout::SetAnchors(const RectAnchors& s) {

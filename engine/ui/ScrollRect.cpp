@@ -9,13 +9,13 @@
 namespace rs {
 
 void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
-    t.Field("content", &ScrollRect::content)
-        .Field("viewport", &ScrollRect::viewport)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("verticalScrollbar", &ScrollRect::verticalScrollbar);
+    t.Field(RS_FIELD(content))
+        .Field(RS_FIELD(viewport))
+        .Field(RS_FIELD(vertical))
+        .Field(RS_FIELD(horizontal))
+        .Field(RS_FIELD(inertia))
+        .Field(RS_FIELD(decelerationRate))
+        .Field(RS_FIELD(verticalScrollbar));
 }
 
 float ScrollRect::CanvasScale() const {

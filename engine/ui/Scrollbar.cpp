@@ -6,10 +6,10 @@ namespace rs {
 
 void Scrollbar::Reflect(TypeBuilder<Scrollbar>& t) {
     t.Base<Selectable>()
-        .Field("value", &Scrollbar::value)
-        .Field("size", &Scrollbar::size)
-        .Enum("direction", &Scrollbar::direction, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
-        .Field("handleRect", &Scrollbar::handleRect);
+        .Field(RS_FIELD(value))
+        .Field(RS_FIELD(size))
+        .Enum(RS_FIELD(direction), {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
+        .Field(RS_FIELD(handleRect));
 }
 
 void Scrollbar::SetValue(float v) {

@@ -7,13 +7,13 @@ namespace rs {
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {
     t.Base<Selectable>()
-        .Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("value", &Slider::value)
-        .Field("wholeNumbers", &Slider::wholeNumbers)
-        .Enum("direction", &Slider::direction, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
-        .Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect);
+        .Field(RS_FIELD(minValue))
+        .Field(RS_FIELD(maxValue))
+        .Field(RS_FIELD(value))
+        .Field(RS_FIELD(wholeNumbers))
+        .Enum(RS_FIELD(direction), {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
+        .Field(RS_FIELD(fillRect))
+        .Field(RS_FIELD(handleRect));
 }
 
 float FractionAlong(const Rect& r, SlideDirection dir, glm::vec2 p) {

@@ -6,22 +6,22 @@ namespace rs {
 
 void Text::Reflect(TypeBuilder<Text>& t) {
     t.Base<Graphic>()
-        .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
-        .Enum("alignment", &Text::alignment,
+        .Field(RS_FIELD(text))
+        .Field(RS_FIELD(fontSize))
+        .Enum(RS_FIELD(alignment),
               {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
                "LowerCenter", "LowerRight"})
-        .Field("wrap", &Text::wrap)
-        .Field("lineSpacing", &Text::lineSpacing)
-        .Field("bold", &Text::bold)
-        .Field("bestFit", &Text::bestFit)
-        .Field("minSize", &Text::minSize)
-        .Field("outline", &Text::outline)
-        .Field("outlineColor", &Text::outlineColor)
-        .Field("outlineWidth", &Text::outlineWidth)
-        .Field("shadow", &Text::shadow)
-        .Field("shadowColor", &Text::shadowColor)
-        .Field("shadowOffset", &Text::shadowOffset);
+        .Field(RS_FIELD(wrap))
+        .Field(RS_FIELD(lineSpacing))
+        .Field(RS_FIELD(bold))
+        .Field(RS_FIELD(bestFit))
+        .Field(RS_FIELD(minSize))
+        .Field(RS_FIELD(outline))
+        .Field(RS_FIELD(outlineColor))
+        .Field(RS_FIELD(outlineWidth))
+        .Field(RS_FIELD(shadow))
+        .Field(RS_FIELD(shadowColor))
+        .Field(RS_FIELD(shadowOffset));
 }
 
 void Text::Populate(DrawContext& ctx) {

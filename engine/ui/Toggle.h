@@ -13,7 +13,7 @@ public:
     Action<bool> onValueChanged;
 
     static void Reflect(TypeBuilder<Toggle>& t) {
-        t.Base<Selectable>().Field("isOn", &Toggle::isOn).Field("checkmark", &Toggle::checkmark);
+        t.Base<Selectable>().Field(RS_FIELD(isOn)).Field(RS_FIELD(checkmark));
     }
     void Start() override { Refresh(); }
     void Update() override;

@@ -15,10 +15,10 @@ public:
     bool fitHeight = false;
 
     static void Reflect(TypeBuilder<VerticalLayout>& t) {
-        t.Field("padding", &VerticalLayout::padding)
-            .Field("spacing", &VerticalLayout::spacing)
-            .Field("controlChildWidth", &VerticalLayout::controlChildWidth)
-            .Field("fitHeight", &VerticalLayout::fitHeight);
+        t.Field(RS_FIELD(padding))
+            .Field(RS_FIELD(spacing))
+            .Field(RS_FIELD(controlChildWidth))
+            .Field(RS_FIELD(fitHeight));
     }
 
     float PreferredHeight() const;
