@@ -2,6 +2,7 @@
 // and on a full data dir. Goals: save under 5 ms, start-up under 10 ms.
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 
@@ -13,8 +14,7 @@
 namespace {
 
 void ResetAll() {
-    rs::PlayerData::ResetStatics();
-    rs::Serializator::ResetStatics();
+    rs::ResetStatics();
     rs::Prefs::Reset();
 }
 

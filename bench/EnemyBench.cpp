@@ -14,6 +14,7 @@
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/enemies/EnemyDestroyer.h"
@@ -41,10 +42,7 @@ void FreshStatics() {
     PhysicsSystem::Reset();
     SceneManager::Reset();
     Tween::Reset();
-    Level::ResetStatics();
-    Droper::NotDrop = false;
-    PlayerData::ResetStatics();
-    Serializator::ResetStatics();
+    rs::ResetStatics();
     Prefs::Reset();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/io/SceneManager.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
 #include "game/level/Level.h"
 
 #include <benchmark/benchmark.h>
@@ -43,14 +44,14 @@ void LoadLargest(benchmark::State& state, bool cold) {
     for (auto _ : state) {
         state.PauseTiming();
         engine->scene().Unload();
-        Level::ResetStatics();
+        rs::ResetStatics();
         if (cold) Assets::ClearPrefabs();
         state.ResumeTiming();
         SceneManager::LoadNow(e);
     }
     engine->scene().Unload();
     engine.reset();
-    Level::ResetStatics();
+    rs::ResetStatics();
     PhysicsSystem::Reset();
     SceneManager::Reset();
     ui::Reset();

@@ -18,6 +18,7 @@
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/level/Level.h"
@@ -50,9 +51,7 @@ void FreshRun() {
     ui::Reset();
     PhysicsSystem::Reset();
     SceneManager::Reset();
-    Level::ResetStatics();
-    PlayerData::ResetStatics();
-    Serializator::ResetStatics();
+    rs::ResetStatics();
     Prefs::Reset();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/enemies/DroneMover.h"
@@ -43,11 +44,7 @@ void FreshStatics() {
     PhysicsSystem::Reset();
     SceneManager::Reset();
     Tween::Reset();
-    Level::ResetStatics();
-    Droper::NotDrop = false;
-    DroneMover::ResetStatics();
-    PlayerData::ResetStatics();
-    Serializator::ResetStatics();
+    rs::ResetStatics();
     Prefs::Reset();
 }
 

@@ -5,12 +5,13 @@
 // to the player record. Drones and bosses derive from it.
 #include "engine/core/Action.h"
 #include "engine/reflect/Reflect.h"
+#include "game/level/LevelEnemy.h"
 
 namespace rs {
 
 class EnemyAnimator;
 
-class EnemyDestroyer : public Component {
+class EnemyDestroyer : public Component, public CountedEnemy {
     RS_COMPONENT(EnemyDestroyer)
 public:
     Action<int, float> ActionGetDamage;  // remaining lives, remaining / starting lives
@@ -29,6 +30,7 @@ public:
     // Kills the enemy at once (explosions, collapsing structures).
     void Destroy();
 
+    bool CountsTowardsLevel() const override { return enabled(); }
     void Start() override;
     void OnTriggerEnter(Collider& other) override { OnTriggerContact(other); }
 

@@ -3,10 +3,11 @@
 // an offset. It tracks the hero from start-up; after a continue the level points it at the new
 // hero.
 #include "engine/reflect/Reflect.h"
+#include "game/level/LevelEnemy.h"
 
 namespace rs {
 
-class EnemyMoverLogic : public Component {
+class EnemyMoverLogic : public Component, public AimedEnemy {
     RS_COMPONENT(EnemyMoverLogic)
 public:
     float PositionX = 0;
@@ -14,7 +15,7 @@ public:
 
     static void Reflect(TypeBuilder<EnemyMoverLogic>& t) { t.Field("_shiftX", &EnemyMoverLogic::_shiftX); }
 
-    void SetAim(GameObject* aim) { _aim = aim; }
+    void SetAim(GameObject* aim) override { _aim = aim; }
     GameObject* Aim() const { return _aim.get(); }
 
     void Start() override;

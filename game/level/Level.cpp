@@ -12,12 +12,13 @@
 #include "engine/services/Analytics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
-#include "game/enemies/DroneMover.h"
+#include "game/GameStatics.h"
 #include "game/level/AudioSourses.h"
 #include "game/level/Autoplay.h"
 #include "game/level/CameraController.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/HeroMover.h"
+#include "game/level/LevelEnemy.h"
 #include "game/level/LevelUI.h"
 #include "game/level/ManagerAnimation.h"
 #include "game/level/MoverLogic.h"
@@ -26,10 +27,6 @@
 #include "game/level/Tag.h"
 #include "game/level/Target.h"
 #include "game/level/ThingsCounter.h"
-
-#include "game/enemies/EnemyDestroyer.h"
-#include "game/enemies/EnemyMoverLogic.h"
-#include "game/track/Droper.h"
 
 #include "game/survival/TopScoreLogic.h"
 
@@ -89,7 +86,6 @@ rs::Shield* Level::HeroShield() const { return _heroShield.get(); }
 
 void Level::ResetStatics() {
     CurrentLevel.reset();
-    TopScoreLogic::ResetStatics();
     _indexHero = 0;
     _needUpgrade = false;
 }
@@ -97,10 +93,9 @@ void Level::ResetStatics() {
 // ---- creation ---------------------------------------------------------------------------
 
 void Level::Awake() {
-    Droper::NotDrop = false;
-    // The drones' shared zone shift belongs to one level: left over from the levels played before,
-    // it would make every drone placed here remove itself at its start.
-    DroneMover::DeltaDistance = 0;
+    // Drops and the drones' shared zone shift belong to one level: left over from the levels played
+    // before, a stop would hold every drop and the shift would make each drone remove itself at its start.
+    ResetRunStatics();
     Time::targetFrameRate = 60;
     glm::vec3 start(0);
     if (GameObject* marker = _startHero.get()) {
@@ -204,7 +199,7 @@ void Level::Start() {
     for (auto& go : gameObject().scene().objects()) {
         if (!go->activeInHierarchy() || go->isDestroying()) continue;
         for (Target* t : go->GetComponents<Target>()) _countAllEnemies += t->enabled() && t->_counted;
-        for (EnemyDestroyer* e : go->GetComponents<EnemyDestroyer>()) _countAllEnemies += e->enabled();
+        for (CountedEnemy* e : go->GetComponents<CountedEnemy>()) _countAllEnemies += e->CountsTowardsLevel();
     }
     if (auto* sources = AudioSourses.get()) {
         sources->Collect();
@@ -270,8 +265,8 @@ Routine Level::CheckUpgrade() {
 
 // ---- during the run ---------------------------------------------------------------------
 
-void Level::AddEnemyMoverLogic([[maybe_unused]] EnemyMoverLogic* logic) {
-    _enemyMoverLogics.emplace_back(static_cast<Component*>(logic));
+void Level::AddEnemyMoverLogic(AimedEnemy* logic) {
+    _enemyMoverLogics.emplace_back(dynamic_cast<Component*>(logic));
 }
 
 void Level::Contiune() {
@@ -298,7 +293,7 @@ void Level::Contiune() {
     }
     if (LevelUI* ui = _ui.get()) ui->ShowShieldEffect(float(CONTINUE_SHIELD_SECONDS));
     for (auto& r : _enemyMoverLogics)
-        if (Component* c = r.get()) static_cast<EnemyMoverLogic*>(c)->SetAim(hero);
+        if (auto* aimed = dynamic_cast<AimedEnemy*>(r.get())) aimed->SetAim(hero);
     PlayerData::GetPlayerData().CountContiuneUse();
     Log::Message("Continue Next");
     ContiuneAction.Invoke();

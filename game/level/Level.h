@@ -30,7 +30,7 @@ class ThingsCounter;
 class Shield;
 class PlayerData;
 class ParticleSystem;
-class EnemyMoverLogic;
+class AimedEnemy;
 
 class Level : public Component {
     RS_COMPONENT(Level)
@@ -83,7 +83,7 @@ public:
 
     void SetDieAction(std::function<void(int)> callback);
     void Contiune();
-    void AddEnemyMoverLogic(EnemyMoverLogic* logic);
+    void AddEnemyMoverLogic(AimedEnemy* logic);
     void LoadTopScoreScene() { _loadTopScoreScene = true; }
     void Restart();
     void LoadMainMenu();

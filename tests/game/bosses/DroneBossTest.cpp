@@ -1,5 +1,6 @@
 // The drone boss: wave thresholds, one wave at a time, the return after the last drone, giving
 // up, the hero's death, the charged shot cycle, the curves and the facing angles.
+#include "game/GameStatics.h"
 #include "game/enemies/EnemyFixture.h"
 
 #include "engine/render/MeshRenderer.h"
@@ -33,11 +34,11 @@ protected:
 
     void SetUp() override {
         EnemyWorld::SetUp();
-        DroneMover::ResetStatics();
+        rs::ResetStatics();
         Physics::setGravity({0, 0, 0});
     }
     void TearDown() override {
-        DroneMover::ResetStatics();
+        rs::ResetStatics();
         EnemyWorld::TearDown();
     }
 

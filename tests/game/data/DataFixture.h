@@ -6,6 +6,7 @@
 #include "engine/services/FileIO.h"
 #include "engine/services/LengthPrefixed.h"
 #include "engine/services/Prefs.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 
@@ -30,8 +31,7 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     static void ResetStatics() {
-        PlayerData::ResetStatics();
-        Serializator::ResetStatics();
+        rs::ResetStatics();
         Prefs::Reset();
     }
     void Relaunch() { ResetStatics(); }

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/io/Assets.h"
+#include "game/GameStatics.h"
 #include "game/enemies/DroneAnimator.h"
 #include "game/enemies/DroneDestroyer.h"
 #include "game/enemies/DroneMover.h"
@@ -22,11 +23,11 @@ class Drones : public EnemyWorld {
 protected:
     void SetUp() override {
         EnemyWorld::SetUp();
-        DroneMover::ResetStatics();
+        rs::ResetStatics();
         Physics::setGravity({0, 0, 0});
     }
     void TearDown() override {
-        DroneMover::ResetStatics();
+        rs::ResetStatics();
         Assets::ClearPrefabs();
         EnemyWorld::TearDown();
     }
@@ -124,7 +125,7 @@ TEST_F(Drones, SuccessiveDronesShiftTheirZonesUntilTheSeventhRemovesItself) {
     EXPECT_TRUE(Log::ContainsCaptured("Distance: -15"));
     EXPECT_TRUE(Log::ContainsCaptured("DIE"));
     Log::StopCapture();
-    DroneMover::ResetStatics();
+    rs::ResetStatics();
     Drone again = MakeDrone({0, 5, 0});
     Frames(1);
     EXPECT_FLOAT_EQ(again.zone->transform().position().z, -20) << "after a reset the next drone starts at 0";

@@ -16,6 +16,7 @@
 #include "engine/services/Adverts.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/enemies/EnemyAnimator.h"
@@ -58,11 +59,7 @@ protected:
         PhysicsSystem::Reset();
         Physics::Reset();
         Time::Reset();
-        Level::ResetStatics();
-        DroneMover::ResetStatics();
-        Droper::NotDrop = false;
-        PlayerData::ResetStatics();
-        Serializator::ResetStatics();
+        rs::ResetStatics();
         Prefs::Reset();
         Adverts::Reset();
     }

@@ -18,6 +18,7 @@
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "engine/physics/BoxCollider.h"
@@ -69,10 +70,7 @@ protected:
         ui::Reset();
         PhysicsSystem::Reset();
         SceneManager::Reset();
-        Level::ResetStatics();
-        DroneMover::ResetStatics();
-        PlayerData::ResetStatics();
-        Serializator::ResetStatics();
+        rs::ResetStatics();
         Prefs::Reset();
     }
 

@@ -16,6 +16,7 @@
 #include "engine/services/Prefs.h"
 #include "engine/services/Review.h"
 #include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/level/Level.h"
@@ -49,10 +50,8 @@ protected:
     }
 
     static void ResetStatics() {
-        PlayerData::ResetStatics();
-        Serializator::ResetStatics();
+        rs::ResetStatics();
         Prefs::Reset();
-        Level::ResetStatics();
         Adverts::Reset();
         Review::Reset();
         Analytics::Reset();

@@ -10,6 +10,7 @@
 #include "engine/services/Prefs.h"
 #include "engine/services/Review.h"
 #include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/services/AnalyticsInit.h"
@@ -60,8 +61,7 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     static void Reset() {
-        PlayerData::ResetStatics();
-        Serializator::ResetStatics();
+        rs::ResetStatics();
         Prefs::Reset();
         Review::Reset();
         Analytics::Reset();

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/services/InUpReview.h"
@@ -22,8 +23,7 @@ namespace rs::test {
 namespace {
 
 TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
-    PlayerData::ResetStatics();
-    Serializator::ResetStatics();
+    rs::ResetStatics();
     Prefs::Reset();
     Review::Reset();
     ui::Reset();
@@ -68,8 +68,7 @@ TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
     PhysicsSystem::Reset();
     ui::Reset();
     Review::Reset();
-    PlayerData::ResetStatics();
-    Serializator::ResetStatics();
+    rs::ResetStatics();
     Prefs::Reset();
     Time::Reset();
     DataDir::Reset();

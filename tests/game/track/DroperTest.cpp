@@ -1,4 +1,5 @@
 // Drops: the chance walk, validation messages, seeded draws, the 3 s pause and the 10 s lifetime.
+#include "game/GameStatics.h"
 #include "game/enemies/EnemyFixture.h"
 
 #include "engine/core/Log.h"
@@ -66,7 +67,7 @@ TEST_F(Drops, FailedStartUpLogsAndDropsNothingOutOfRange) {
     Log::StopCapture();
     EXPECT_TRUE(logged);
     for (int i = 0; i < 20; ++i) {
-        Droper::NotDrop = false;
+        rs::ResetStatics();
         d->DropItem();  // never reads past the one item
     }
 }
@@ -83,7 +84,7 @@ TEST_F(Drops, SeededDrawsFollowTheChances) {
     // The same seed gives the same drop.
     auto first = [&](std::uint64_t seed) {
         Random::Seed(seed);
-        Droper::NotDrop = false;
+        rs::ResetStatics();
         d->DropItem();
         return d->Dropped() ? d->Dropped()->name() : std::string();
     };
