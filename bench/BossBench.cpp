@@ -4,18 +4,13 @@
 // untimed up to the first wave; the laser, which the boss keeps for later, is switched on there
 // so every timed frame carries boss, beam and drones at once.
 #include "engine/anim/Animator.h"
-#include "engine/anim/Tween.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/services/Adverts.h"
 #include "engine/services/DataDir.h"
-#include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
-#include "game/GameStatics.h"
 #include "game/bosses/DronBossManager.h"
 #include "game/bosses/DronBossShootLogic.h"
 #include "game/data/PlayerData.h"
@@ -24,9 +19,10 @@
 #include "game/level/Level.h"
 #include "game/track/Droper.h"
 
+#include "BotRun.h"
+
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 using namespace rs;
@@ -36,17 +32,6 @@ namespace {
 constexpr int BOSS_LEVEL = 12;
 constexpr long TIMED_FRAMES_PER_WAVE = 180;  // the three drones are up for longer than this
 
-void FreshStatics() {
-    Adverts::Reset();
-    Input::Reset();
-    ui::Reset();
-    PhysicsSystem::Reset();
-    SceneManager::Reset();
-    Tween::Reset();
-    rs::ResetStatics();
-    Prefs::Reset();
-}
-
 DronBossManager* Boss(Engine& engine) {
     for (auto& go : engine.scene().objects())
         if (auto* m = go->GetComponent<DronBossManager>()) return m;
@@ -55,18 +40,7 @@ DronBossManager* Boss(Engine& engine) {
 
 // A run of the level, played on to the moment the first wave's three drones are out.
 std::unique_ptr<Engine> StartAtWave() {
-    FreshStatics();
-    Random::Seed(1);
-    Input::SetScreenSize({720, 1280});
-    auto engine = std::make_unique<Engine>();
-    engine->options().headless = true;
-    engine->options().autoplay = true;
-    ui::Install(*engine);
-    PhysicsSystem::Get();
-    AnimationSystem::Install(*engine);
-    Audio::Install(*engine);
-    SceneManager::LoadBuildList();
-    SceneManager::LoadNow(*SceneManager::Find(BOSS_LEVEL));
+    auto engine = bench::StartBotRun(BOSS_LEVEL);
     for (int i = 0; i < 6000; ++i) {
         engine->Frame(1 / 60.f);
         DronBossManager* m = Boss(*engine);
@@ -82,8 +56,7 @@ std::unique_ptr<Engine> StartAtWave() {
 
 // Goal: 0.5 ms or less a frame.
 static void Boss_HeadlessFrameOfTheDroneBossAtItsBusiest(benchmark::State& state) {
-    std::string dir = DataDir::UseTempDir();
-    Audio::Shutdown();
+    bench::ScopedDataDir data;
     {
         auto engine = StartAtWave();
         long frames = 0;
@@ -98,9 +71,5 @@ static void Boss_HeadlessFrameOfTheDroneBossAtItsBusiest(benchmark::State& state
         }
         if (DronBossManager* m = Boss(*engine)) state.counters["drones"] = m->DronesReleased();
     }
-    FreshStatics();
-    DataDir::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(Boss_HeadlessFrameOfTheDroneBossAtItsBusiest)->Unit(benchmark::kMillisecond)->Iterations(3 * TIMED_FRAMES_PER_WAVE - 1);

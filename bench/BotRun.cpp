@@ -1,0 +1,78 @@
+#include "BotRun.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/io/SceneManager.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/services/Adverts.h"
+#include "engine/services/DataDir.h"
+#include "engine/services/Prefs.h"
+#include "engine/ui/Ui.h"
+#include "game/GameStatics.h"
+#include "game/level/Level.h"
+
+#include <filesystem>
+
+namespace rs::bench {
+
+void FreshStatics() {
+    Adverts::Reset();
+    Input::Reset();
+    ui::Reset();
+    PhysicsSystem::Reset();
+    SceneManager::Reset();
+    Tween::Reset();
+    rs::ResetStatics();
+    Prefs::Reset();
+}
+
+std::unique_ptr<Engine> StartBotRun(int buildIndex) {
+    FreshStatics();
+    Random::Seed(1);
+    Input::SetScreenSize({720, 1280});
+    auto engine = std::make_unique<Engine>();
+    engine->options().headless = true;
+    engine->options().autoplay = true;
+    ui::Install(*engine);
+    PhysicsSystem::Get();
+    AnimationSystem::Install(*engine);
+    Audio::Install(*engine);
+    SceneManager::LoadBuildList();
+    SceneManager::LoadNow(*SceneManager::Find(buildIndex));
+    engine->Frame(1 / 60.f);
+    return engine;
+}
+
+void TimeBotFrames(benchmark::State& state, int buildIndex, long framesPerRun,
+                   const std::function<int(Engine&)>& countEnemies) {
+    ScopedDataDir data;
+    auto engine = StartBotRun(buildIndex);
+    const int enemies = countEnemies(*engine);
+    long frames = 0;
+    for (auto _ : state) {
+        engine->Frame(1 / 60.f);
+        if (++frames % framesPerRun == 0) {
+            state.PauseTiming();
+            engine.reset();
+            engine = StartBotRun(buildIndex);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["enemies"] = enemies;
+    if (Level* level = Level::CurrentLevel.get()) state.counters["kills"] = level->CountKilledEnemies();
+    engine.reset();
+}
+
+ScopedDataDir::ScopedDataDir() : dir_(DataDir::UseTempDir()) { Audio::Shutdown(); }
+
+ScopedDataDir::~ScopedDataDir() {
+    FreshStatics();
+    DataDir::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace rs::bench

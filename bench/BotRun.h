@@ -1,0 +1,38 @@
+#pragma once
+// Headless bot runs of a story level for the frame benchmarks: the same start as a
+// `--headless --autoplay --seed 1` run, without rendering.
+#include "engine/core/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rs::bench {
+
+// Every process-wide state a run leaves behind, so each run starts as a fresh program would.
+void FreshStatics();
+
+// An engine with the level loaded and its first frame played.
+std::unique_ptr<Engine> StartBotRun(int buildIndex);
+
+// Times one frame per iteration of the level, starting a new run every framesPerRun frames so
+// every timed frame is a frame of play; reports `enemies` (as countEnemies counts them at the
+// start) and the bot's `kills`.
+void TimeBotFrames(benchmark::State& state, int buildIndex, long framesPerRun,
+                   const std::function<int(Engine&)>& countEnemies);
+
+// A temporary data folder for the length of a benchmark, removed with the statics it set.
+class ScopedDataDir {
+public:
+    ScopedDataDir();
+    ~ScopedDataDir();
+    ScopedDataDir(const ScopedDataDir&) = delete;
+    ScopedDataDir& operator=(const ScopedDataDir&) = delete;
+
+private:
+    std::string dir_;
+};
+
+}  // namespace rs::bench
