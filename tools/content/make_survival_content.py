@@ -10,25 +10,10 @@ carries the hero through."""
 import json, os, sys
 
 from contentlib import output
+from contentlib.objects import obj, mesh
 
 A = output.assets_dir()
 
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None, prefab=None):
-    o = {}
-    if prefab: o["prefab"] = prefab
-    o["name"] = name
-    if tag: o["tag"] = tag
-    if layer is not None: o["layer"] = layer
-    if active is not None: o["active"] = active
-    if pos is not None: o["position"] = [round(v, 3) for v in pos]
-    if rot is not None: o["rotation"] = rot
-    if scale is not None: o["scale"] = scale
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
-
-def mesh(name, m, col, pos=(0, 0, 0), scale=1, rot=None, shadows=True):
-    return obj(name, pos, rot, scale, [{"type": "MeshRenderer", "mesh": m, "material": col, "castShadows": shadows}])
 
 def inst(prefab, name, pos, **kw):
     o = {"prefab": prefab, "name": name, "position": [round(v, 3) for v in pos]}
