@@ -11,6 +11,7 @@ import json, os, sys
 
 from contentlib import output
 from contentlib.objects import obj, mesh
+from contentlib.level import level_audio
 
 A = output.assets_dir()
 
@@ -349,15 +350,7 @@ objects = [
         {"type": "ClipPlayer", "loop": False, "playOnAwake": False},
         {"type": "FonChanger", "_newColor": M["hills"], "_material": "SurvivalHills", "_animation": "CameraRig",
          "_clips": FON_CLIPS, "_timeChange": 2}], children=[hills()]),
-    obj("Audio", comps=[
-        {"type": "SoundList"},
-        {"type": "AudioSourses", "SourceCrystal": "Audio/Crystal", "SourseMine": "Audio/Mine",
-         "SourseBullet": "Audio/Bullet", "SourceShield": "Audio/Shield", "SourceLevel": "Audio/Music"}], children=[
-        obj("Crystal", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.7}]),
-        obj("Mine", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]),
-        obj("Bullet", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.5}]),
-        obj("Shield", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.7}]),
-        obj("Music", comps=[{"type": "AudioSource", "clip": M["music"], "loop": True, "playOnAwake": True, "volume": 0.35}])]),
+    level_audio(M["music"]),
     obj("DragSurface", comps=[{"type": "MoverLogic"}]),
     obj("UI", prefab="prefabs/ui/LevelUI.json"),
     survival_hud,

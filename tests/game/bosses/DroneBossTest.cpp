@@ -94,6 +94,14 @@ protected:
         return b;
     }
 
+    // The first wave's drones out: the boss hit down to 80 % and 3 s for them to take off.
+    std::vector<DroneDestroyer*> FirstWaveOut(Boss& b) {
+        Frames(1);
+        Hit(b, 80);
+        Seconds(3.0f);
+        return WaveDrones();
+    }
+
     std::vector<DroneDestroyer*> WaveDrones() {
         std::vector<DroneDestroyer*> out;
         for (GameObject* o : GameObject::FindGameObjectsWithTag(Tag::Untagged))
@@ -178,10 +186,7 @@ TEST_F(DroneBoss, TheLastDroneOfAWaveStartsTheReturnAndTheAttackAfterIt) {
 
 TEST_F(DroneBoss, ADroneThatVanishesWithoutDyingStillEndsTheWave) {
     Boss b = MakeBoss();
-    Frames(1);
-    Hit(b, 80);
-    Seconds(3.0f);
-    std::vector<DroneDestroyer*> drones = WaveDrones();
+    std::vector<DroneDestroyer*> drones = FirstWaveOut(b);
     ASSERT_EQ(drones.size(), 3u);
     drones[0]->Destroy();
     drones[1]->Destroy();
@@ -197,10 +202,7 @@ TEST_F(DroneBoss, ADroneTheHeroLeftBehindEndsTheWaveToo) {
     hero->transform().setPosition({0, 1, 0});
     level->SetHero(hero);
     Boss b = MakeBoss();
-    Frames(1);
-    Hit(b, 80);
-    Seconds(3.0f);
-    std::vector<DroneDestroyer*> drones = WaveDrones();
+    std::vector<DroneDestroyer*> drones = FirstWaveOut(b);
     ASSERT_EQ(drones.size(), 3u);
     drones[0]->Destroy();
     drones[1]->Destroy();
@@ -216,10 +218,7 @@ TEST_F(DroneBoss, ADroneTheHeroLeftBehindEndsTheWaveToo) {
 
 TEST_F(DroneBoss, StragglersOutOfReachLeaveAfterTheTimeLimit) {
     Boss b = MakeBoss();
-    Frames(1);
-    Hit(b, 80);
-    Seconds(3.0f);
-    std::vector<DroneDestroyer*> drones = WaveDrones();
+    std::vector<DroneDestroyer*> drones = FirstWaveOut(b);
     ASSERT_EQ(drones.size(), 3u);
     drones[0]->Destroy();
     // The limit runs from the wave's last drone, 3.1 s after the hit.

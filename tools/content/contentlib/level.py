@@ -129,6 +129,19 @@ def tower(N, side):
 
 # ---- crystal line shapes ------------------------------------------------------------------------
 
+
+def level_audio(music):
+    """The level's sound sources: effects the level's scripts play by name, and the looping music."""
+    return obj("Audio", comps=[
+        {"type": "SoundList"},
+        {"type": "AudioSourses", "SourceCrystal": "Audio/Crystal", "SourseMine": "Audio/Mine",
+         "SourseBullet": "Audio/Bullet", "SourceShield": "Audio/Shield", "SourceLevel": "Audio/Music"}], children=[
+        obj("Crystal", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.7}]),
+        obj("Mine", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]),
+        obj("Bullet", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.5}]),
+        obj("Shield", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.7}]),
+        obj("Music", comps=[{"type": "AudioSource", "clip": music, "loop": True, "playOnAwake": True, "volume": 0.35}])])
+
 def line_x(z0, x=0.0, zig=None, side=None, xs=None, seg=None):
     """x of the crystal at distance z (and index i) for one of the line shapes:
     x: straight; zig: (amplitude, period[, phase]) a sine; side: alternate +-side each crystal;
@@ -455,15 +468,7 @@ class Level:
                  "fogStart": 35, "fogEnd": 120, "farClipPlane": 160},
                 {"type": "CameraController", "_deltaPosition": [0, 5.9, -8.5], "_camera": "CameraRig"},
                 {"type": "AudioListener"}]),
-            obj("Audio", comps=[
-                {"type": "SoundList"},
-                {"type": "AudioSourses", "SourceCrystal": "Audio/Crystal", "SourseMine": "Audio/Mine",
-                 "SourseBullet": "Audio/Bullet", "SourceShield": "Audio/Shield", "SourceLevel": "Audio/Music"}], children=[
-                obj("Crystal", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.7}]),
-                obj("Mine", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]),
-                obj("Bullet", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.5}]),
-                obj("Shield", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.7}]),
-                obj("Music", comps=[{"type": "AudioSource", "clip": P["music"], "loop": True, "playOnAwake": True, "volume": 0.35}])]),
+            level_audio(P["music"]),
             obj("DragSurface", comps=[{"type": "MoverLogic", "_handAnimation": "Hint"}]),
             obj("Hint", comps=[{"type": "Canvas", "sortingOrder": 5}], children=[
                 obj("Panel", comps=[{"type": "RectLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [760, 150],
