@@ -1,3 +1,3 @@
 // The recorded window run meets the same process-lifetime allocations of Mesa and libdbus as the
 // render tests; one list of suppressions serves both.
-#include "render/LeakSuppressions.cpp"
+#include "engine/render/LeakSuppressions.cpp"

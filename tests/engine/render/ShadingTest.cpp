@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/RenderFixture.h"
+#include "RenderFixture.h"
 
 namespace rs {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/RenderFixture.h"
+#include "RenderFixture.h"
 
 namespace rs {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "render/RenderFixture.h"
+#include "RenderFixture.h"
 
 namespace rs {
 namespace {

@@ -12,7 +12,7 @@
 #include <array>
 #include <string>
 
-#include "render/RenderFixture.h"
+#include "RenderFixture.h"
 
 namespace rs {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "render/RenderFixture.h"
+#include "RenderFixture.h"
 
 namespace rs {
 namespace {
