@@ -118,7 +118,6 @@ void RegisterAssetChecks() {
 
 void ResetServices() {
     Input::Reset();
-    ui::Reset();
     PhysicsSystem::Reset();
 }
 

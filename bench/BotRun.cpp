@@ -21,10 +21,8 @@ namespace rs::bench {
 void FreshStatics() {
     Adverts::Reset();
     Input::Reset();
-    ui::Reset();
     PhysicsSystem::Reset();
     SceneManager::Reset();
-    Tween::Reset();
     rs::ResetStatics();
     Prefs::Reset();
 }

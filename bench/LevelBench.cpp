@@ -30,7 +30,6 @@ namespace {
 void FreshRun() {
     Adverts::Reset();
     Input::Reset();
-    ui::Reset();
     PhysicsSystem::Reset();
     SceneManager::Reset();
     rs::ResetStatics();

@@ -38,7 +38,6 @@ void LevelUiFrames(benchmark::State& state, bool resultOpen) {
             benchmark::DoNotOptimize(list.cmds.data());
         }
         state.counters["cmds"] = double(list.cmds.size());
-        rs::ui::Reset();
     }
     rs::DataDir::Reset();
     std::error_code ec;

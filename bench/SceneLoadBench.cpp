@@ -54,7 +54,6 @@ void LoadLargest(benchmark::State& state, bool cold) {
     rs::ResetStatics();
     PhysicsSystem::Reset();
     SceneManager::Reset();
-    ui::Reset();
 }
 
 }  // namespace
@@ -104,6 +103,5 @@ static void Scene_LoadObjects(benchmark::State& state) {
     engine.reset();
     PhysicsSystem::Reset();
     SceneManager::Reset();
-    ui::Reset();
 }
 BENCHMARK(Scene_LoadObjects)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -48,7 +48,6 @@ void FreshRun() {
     Analytics::Reset();
     Adverts::Reset();
     Input::Reset();
-    ui::Reset();
     PhysicsSystem::Reset();
     SceneManager::Reset();
     rs::ResetStatics();

@@ -89,10 +89,11 @@ void Animator::Step(float dt) {
 }
 
 namespace {
-std::vector<Ref<Component>>& Registry() {
-    static std::vector<Ref<Component>> r;
-    return r;
-}
+// The running engine's enabled animators.
+struct AnimatorRegistry {
+    std::vector<Ref<Component>> list;
+};
+std::vector<Ref<Component>>& Registry() { return Engine::Get().service<AnimatorRegistry>().list; }
 }  // namespace
 
 void AnimationSystem::Register(Component* c) {

@@ -1,6 +1,7 @@
 #include "engine/anim/Tween.h"
 
 #include "engine/anim/TweenPath.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,10 +36,7 @@ struct Service {
     int depth = 0;  // Update nesting; dead tweens are compacted only at the outermost level
 };
 
-Service& S() {
-    static Service s;
-    return s;
-}
+Service& S() { return Engine::Get().service<Service>(); }
 
 template <typename T>
 T Lerp(const T& a, const T& b, float t) {
@@ -189,11 +187,6 @@ void Tween::KillAll() {
 
 int Tween::ActiveCount() {
     return static_cast<int>(std::count_if(S().tweens.begin(), S().tweens.end(), [](const auto& t) { return !t->dead; }));
-}
-
-void Tween::Reset() {
-    KillAll();
-    S().nextId = 0;
 }
 
 namespace {

@@ -98,7 +98,6 @@ public:
     static int Kill(const void* target, bool complete = false);  // returns how many were killed
     static void KillAll();
     static int ActiveCount();
-    static void Reset();  // drop every tween without callbacks (tests, scene teardown)
 
     struct Data;  // internal
 

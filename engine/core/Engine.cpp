@@ -3,10 +3,18 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace rs {
+
+std::size_t detail::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 Engine::Engine() {
     assert(!s_current && "one Engine at a time");
@@ -20,12 +28,22 @@ Engine::~Engine() {
     _scene.reset();
     _prefabs.reset();
     for (auto& list : _hooks) list.clear();
+    _endOfFrame.clear();
+    // Newest first, so a service outlives those made after it (which may use it as they go); one
+    // that asks for another while going is served, and that one goes too.
+    while (!_serviceOrder.empty()) {
+        const std::size_t slot = _serviceOrder.back();
+        _serviceOrder.pop_back();
+        auto box = std::move(_services[slot]);
+        box.reset();
+    }
+    _services.clear();
     s_current = nullptr;
 }
 
-Engine& Engine::Get() {
-    assert(s_current && "no Engine running");
-    return *s_current;
+void Engine::NoEngine() {
+    std::fputs("runstrike: an engine service was used with no Engine running\n", stderr);
+    std::abort();
 }
 
 Engine::HookId Engine::AddHook(Hook h, std::function<void()> fn) {

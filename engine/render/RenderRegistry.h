@@ -1,6 +1,7 @@
 #pragma once
 // The enabled render components of each type, in the order they were enabled. The render hook
-// reads these lists every frame, so drawing never walks the scene.
+// reads these lists every frame, so drawing never walks the scene. Each engine keeps its own.
+#include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 
 #include <algorithm>
@@ -11,9 +12,13 @@
 namespace rs {
 
 template <typename T>
+struct RenderList {
+    std::vector<T*> list;
+};
+
+template <typename T>
 std::vector<T*>& RenderRegistry() {
-    static std::vector<T*> list;
-    return list;
+    return Engine::Get().service<RenderList<T>>().list;
 }
 
 template <typename T>

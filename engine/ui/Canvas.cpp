@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,10 +12,11 @@
 namespace rs {
 namespace {
 
-std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> r;
-    return r;
-}
+// The enabled canvases of the running engine.
+struct CanvasRegistry {
+    std::vector<Ref<Canvas>> list;
+};
+std::vector<Ref<Canvas>>& Registry() { return Engine::Get().service<CanvasRegistry>().list; }
 
 glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};

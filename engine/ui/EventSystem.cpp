@@ -25,10 +25,7 @@ struct State {
     Ref<GameObject> selected;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Get().service<State>(); }
 
 // The object itself or its nearest ancestor with an active component implementing I.
 template <typename I>
@@ -222,6 +219,5 @@ void EventSystem::Process() {
     }
 }
 
-void EventSystem::Reset() { S() = State{}; }
 
 }  // namespace rs

@@ -61,7 +61,7 @@ public:
 
 class EventSystem {
 public:
-    static inline float dragThreshold = 10;  // reference pixels
+    static constexpr float dragThreshold = 10;  // reference pixels
 
     // Lays out every canvas for the current screen, then dispatches the frame's input.
     static void Process();
@@ -73,8 +73,6 @@ public:
     // Presses a button by object path, as a scripted click does; false (with a warning) if there
     // is no active, interactable clickable object there.
     static bool ClickPath(const std::string& path);
-
-    static void Reset();
 };
 
 }  // namespace rs

@@ -47,11 +47,6 @@ TweenHandle Fade(CanvasGroup& g, float alpha, float duration) {
     return FadeImpl(g, alpha, duration, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float a) { x.alpha = a; });
 }
 
-void Reset() {
-    EventSystem::Reset();
-    Tween::Reset();
-}
-
 }  // namespace rs::ui
 
 // Every widget is registered here, in the file linked whenever the interface is, so a scene file

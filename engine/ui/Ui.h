@@ -39,7 +39,4 @@ void BuildDrawList(DrawList2D& out, glm::vec2 screenSize);
 TweenHandle Fade(Graphic& g, float alpha, float duration);
 TweenHandle Fade(CanvasGroup& g, float alpha, float duration);
 
-// Clears the module's statics (selection, presses, tweens) between tests.
-void Reset();
-
 }  // namespace rs::ui

@@ -12,7 +12,7 @@ namespace rs {
 RS_REGISTER(HeroDestroyer)
 
 void HeroDestroyer::Reflect(TypeBuilder<HeroDestroyer>& t) {
-    t.Field(RS_FIELD(_managerAnimation));
+    t.Field("_managerAnimation", &HeroDestroyer::_managerAnimation);
 }
 
 

@@ -10,7 +10,7 @@ namespace rs {
 RS_REGISTER(Teleport)
 
 void Teleport::Reflect(TypeBuilder<Teleport>& t) {
-    t.Field(RS_FIELD(_endPoint));
+    t.Field("_endPoint", &Teleport::_endPoint);
 }
 
 void Teleport::OnTriggerEnter(Collider& other) {

@@ -1,5 +1,6 @@
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenPath.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ namespace {
 
 class TweenTest : public ::testing::Test {
 protected:
-    void SetUp() override { Tween::Reset(); }
-    void TearDown() override { Tween::Reset(); }
+    Engine engine;  // the tweens' owner: each test starts with none
     // Runs n frames of dt game time (unscaled time always advances by dt).
     static void Run(int n, float dt, float timeScale = 1) {
         for (int i = 0; i < n; ++i) Tween::Update(dt * timeScale, dt);

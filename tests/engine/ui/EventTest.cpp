@@ -179,14 +179,15 @@ TEST_F(UiFixture, SubmitPressesSelectedOrFrontmostButton) {
     EXPECT_EQ(a, 1);
 }
 
-TEST_F(UiFixture, ScriptedInputReplaysIdentically) {
-    auto run = [&](Engine& eng, Canvas* cv) {
+TEST(UiReplay, ScriptedInputReplaysIdentically) {
+    // Each run in a fresh engine: script frames count from its start.
+    auto run = [] {
         std::vector<std::string> events;
-        Time::Reset();  // script frames count from the start of the run
-        Input::Reset();
-        ui::Reset();
+        Engine eng;
+        ui::Install(eng);
         Input::SetScreenSize({1080, 2400});
-        RectLayout* r = Box("Play", cv->transform(), {0.5f, 0}, {0, 300}, {600, 160});
+        Canvas* cv = GameObject::Create("Canvas")->AddComponent<Canvas>();
+        RectLayout* r = UiFixture::Box("Play", cv->transform(), {0.5f, 0}, {0, 300}, {600, 160});
         r->gameObject().AddComponent<Image>();
         auto* btn = r->gameObject().AddComponent<Button>();
         btn->onClick += [&] { events.push_back("click@" + std::to_string(Time::frameCount)); };
@@ -210,10 +211,10 @@ TEST_F(UiFixture, ScriptedInputReplaysIdentically) {
         return events;
     };
     Log::StartCapture();
-    auto first = run(engine, canvas);
+    auto first = run();
     EXPECT_TRUE(Log::ContainsCaptured("Nope/Missing"));
     Log::StopCapture();
-    auto second = run(engine, canvas);
+    auto second = run();
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, (std::vector<std::string>{"click@3", "click@7", "begin", "drag", "end"}));
 }

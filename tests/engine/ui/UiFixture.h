@@ -16,13 +16,11 @@ struct UiFixture : ::testing::Test {
     void SetUp() override {
         Time::Reset();
         Input::Reset();
-        ui::Reset();
         ui::Install(engine);
         Input::SetScreenSize({720, 1280});
         canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     }
     void TearDown() override {
-        ui::Reset();
         Input::Reset();
         Time::Reset();
     }

@@ -55,7 +55,6 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     static void ResetStatics() {
-        Tween::Reset();
         PhysicsSystem::Reset();
         Physics::Reset();
         Time::Reset();

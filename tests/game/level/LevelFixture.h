@@ -67,7 +67,6 @@ protected:
         Analytics::Reset();
         Adverts::Reset();
         Input::Reset();
-        ui::Reset();
         PhysicsSystem::Reset();
         SceneManager::Reset();
         rs::ResetStatics();

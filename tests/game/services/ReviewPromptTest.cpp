@@ -65,7 +65,6 @@ protected:
         Prefs::Reset();
         Review::Reset();
         Analytics::Reset();
-        ui::Reset();
         Input::Reset();
         Time::Reset();
     }

@@ -26,7 +26,6 @@ TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
     rs::ResetStatics();
     Prefs::Reset();
     Review::Reset();
-    ui::Reset();
     Input::Reset();
     Time::Reset();
     std::string dir = DataDir::UseTempDir();
@@ -66,7 +65,6 @@ TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
         EXPECT_FALSE(review->_questionObj->activeInHierarchy());
     }
     PhysicsSystem::Reset();
-    ui::Reset();
     Review::Reset();
     rs::ResetStatics();
     Prefs::Reset();

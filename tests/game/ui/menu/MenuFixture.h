@@ -56,8 +56,6 @@ protected:
         Review::Reset();
         Analytics::Reset();
         SceneManager::Reset();
-        Tween::Reset();
-        ui::Reset();
         Input::Reset();
         PhysicsSystem::Reset();
         Time::Reset();
