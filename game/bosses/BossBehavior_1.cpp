@@ -10,7 +10,7 @@ namespace rs {
 RS_REGISTER(BossBehavior_1)
 
 void BossBehavior_1::Reflect(TypeBuilder<BossBehavior_1>& t) {
-    t.Field("_enamyAnimator", &BossBehavior_1::_enamyAnimator).Field("_jumpForce", &BossBehavior_1::_jumpForce);
+    t.Field(RS_FIELD(_enamyAnimator)).Field(RS_FIELD(_jumpForce));
 }
 
 void BossBehavior_1::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }

@@ -9,9 +9,9 @@ namespace rs {
 RS_REGISTER(BossCatController)
 
 void BossCatController::Reflect(TypeBuilder<BossCatController>& t) {
-    t.Field("_speed", &BossCatController::_speed)
-        .Field("_managerAnimation", &BossCatController::_managerAnimation)
-        .Field("_run", &BossCatController::_run);
+    t.Field(RS_FIELD(_speed))
+        .Field(RS_FIELD(_managerAnimation))
+        .Field(RS_FIELD(_run));
 }
 
 void BossCatController::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }

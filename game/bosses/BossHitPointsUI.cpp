@@ -10,9 +10,9 @@ namespace rs {
 RS_REGISTER(BossHitPointsUI)
 
 void BossHitPointsUI::Reflect(TypeBuilder<BossHitPointsUI>& t) {
-    t.Field("_destroyer", &BossHitPointsUI::_destroyer)
-        .Field("_textHP", &BossHitPointsUI::_textHP)
-        .Field("_barHP", &BossHitPointsUI::_barHP);
+    t.Field(RS_FIELD(_destroyer))
+        .Field(RS_FIELD(_textHP))
+        .Field(RS_FIELD(_barHP));
 }
 
 void BossHitPointsUI::Start() {

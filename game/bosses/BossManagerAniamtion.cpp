@@ -15,9 +15,9 @@ RS_REGISTER(BossManagerAniamtion)
 
 void BossManagerAniamtion::Reflect(TypeBuilder<BossManagerAniamtion>& t) {
     t.Base<EnemyAnimator>()
-        .Field("_flyAnimation", &BossManagerAniamtion::_flyAnimation)
-        .Field("_landDust", &BossManagerAniamtion::_landDust)
-        .Field("_landWeapons", &BossManagerAniamtion::_landWeapons);
+        .Field(RS_FIELD(_flyAnimation))
+        .Field(RS_FIELD(_landDust))
+        .Field(RS_FIELD(_landWeapons));
 }
 
 void BossManagerAniamtion::Start() {

@@ -12,10 +12,10 @@ namespace rs {
 RS_REGISTER(BossUI)
 
 void BossUI::Reflect(TypeBuilder<BossUI>& t) {
-    t.Field("_lifesSlider", &BossUI::_lifesSlider)
-        .Field("_bossDestroyer", &BossUI::_bossDestroyer)
-        .Field("_textHP", &BossUI::_textHP)
-        .Field("_damageEffect", &BossUI::_damageEffect);
+    t.Field(RS_FIELD(_lifesSlider))
+        .Field(RS_FIELD(_bossDestroyer))
+        .Field(RS_FIELD(_textHP))
+        .Field(RS_FIELD(_damageEffect));
 }
 
 void BossUI::Start() {

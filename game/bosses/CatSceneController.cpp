@@ -11,11 +11,11 @@ namespace rs {
 RS_REGISTER(CatSceneController)
 
 void CatSceneController::Reflect(TypeBuilder<CatSceneController>& t) {
-    t.Field("_timeLine", &CatSceneController::_timeLine)
-        .Field("_firstCamera", &CatSceneController::_firstCamera)
-        .Field("_moveTo_1", &CatSceneController::_moveTo_1)
-        .Field("_skipButton", &CatSceneController::_skipButton)
-        .Field("_skipTime", &CatSceneController::_skipTime);
+    t.Field(RS_FIELD(_timeLine))
+        .Field(RS_FIELD(_firstCamera))
+        .Field(RS_FIELD(_moveTo_1))
+        .Field(RS_FIELD(_skipButton))
+        .Field(RS_FIELD(_skipTime));
 }
 
 void CatSceneController::Start() {

@@ -14,13 +14,13 @@ namespace rs {
 RS_REGISTER(DronBossManager)
 
 void DronBossManager::Reflect(TypeBuilder<DronBossManager>& t) {
-    t.Field("_mover", &DronBossManager::_mover)
-        .Field("_shootLogic", &DronBossManager::_shootLogic)
-        .Field("_destroyer", &DronBossManager::_destroyer)
-        .Field("_droneEnemy", &DronBossManager::_droneEnemy)
-        .Field("_platformGenerator", &DronBossManager::_platformGenerator)
-        .Field("_nextStateValue", &DronBossManager::_nextStateValue)
-        .Field("_nextStateDelta", &DronBossManager::_nextStateDelta);
+    t.Field(RS_FIELD(_mover))
+        .Field(RS_FIELD(_shootLogic))
+        .Field(RS_FIELD(_destroyer))
+        .Field(RS_FIELD(_droneEnemy))
+        .Field(RS_FIELD(_platformGenerator))
+        .Field(RS_FIELD(_nextStateValue))
+        .Field(RS_FIELD(_nextStateDelta));
 }
 
 void DronBossManager::Start() {

@@ -14,16 +14,16 @@ namespace rs {
 RS_REGISTER(DronBossMover)
 
 void DronBossMover::Reflect(TypeBuilder<DronBossMover>& t) {
-    t.Field("_introTrajectoryList", &DronBossMover::_introTrajectoryList)
-        .Field("_secondTrajectory", &DronBossMover::_secondTrajectory)
-        .Field("_secondTrajectoryList", &DronBossMover::_secondTrajectoryList)
-        .Field("_thirdTrajectory", &DronBossMover::_thirdTrajectory)
-        .Field("_thirdTrajectoryList", &DronBossMover::_thirdTrajectoryList)
-        .Field("_thirdTrajectoryEndPoint", &DronBossMover::_thirdTrajectoryEndPoint)
-        .Field("_loseTrajectory", &DronBossMover::_loseTrajectory)
-        .Field("_loseTrajectoryList", &DronBossMover::_loseTrajectoryList)
-        .Field("_aroundPoint", &DronBossMover::_aroundPoint)
-        .Field("_speedRotation", &DronBossMover::_speedRotation);
+    t.Field(RS_FIELD(_introTrajectoryList))
+        .Field(RS_FIELD(_secondTrajectory))
+        .Field(RS_FIELD(_secondTrajectoryList))
+        .Field(RS_FIELD(_thirdTrajectory))
+        .Field(RS_FIELD(_thirdTrajectoryList))
+        .Field(RS_FIELD(_thirdTrajectoryEndPoint))
+        .Field(RS_FIELD(_loseTrajectory))
+        .Field(RS_FIELD(_loseTrajectoryList))
+        .Field(RS_FIELD(_aroundPoint))
+        .Field(RS_FIELD(_speedRotation));
 }
 
 namespace {

@@ -11,11 +11,11 @@ namespace rs {
 RS_REGISTER(DronBossShootLogic)
 
 void DronBossShootLogic::Reflect(TypeBuilder<DronBossShootLogic>& t) {
-    t.Field("_gun", &DronBossShootLogic::_gun)
-        .Field("_rateFire", &DronBossShootLogic::_rateFire)
-        .Field("_muzzleFire", &DronBossShootLogic::_muzzleFire)
-        .Field("_animMuzzleMaterial", &DronBossShootLogic::_animMuzzleMaterial)
-        .Field("_laser", &DronBossShootLogic::_laser);
+    t.Field(RS_FIELD(_gun))
+        .Field(RS_FIELD(_rateFire))
+        .Field(RS_FIELD(_muzzleFire))
+        .Field(RS_FIELD(_animMuzzleMaterial))
+        .Field(RS_FIELD(_laser));
 }
 
 void DronBossShootLogic::Start() {

@@ -10,10 +10,10 @@ namespace rs {
 RS_REGISTER(HeroCatController)
 
 void HeroCatController::Reflect(TypeBuilder<HeroCatController>& t) {
-    t.Field("_speed", &HeroCatController::_speed)
-        .Field("_managerAnimation", &HeroCatController::_managerAnimation)
-        .Field("_run", &HeroCatController::_run)
-        .Field("_runEffect", &HeroCatController::_runEffect);
+    t.Field(RS_FIELD(_speed))
+        .Field(RS_FIELD(_managerAnimation))
+        .Field(RS_FIELD(_run))
+        .Field(RS_FIELD(_runEffect));
 }
 
 void HeroCatController::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }

@@ -8,10 +8,10 @@ namespace rs {
 RS_REGISTER(AnimatorCulling)
 
 void AnimatorCulling::Reflect(TypeBuilder<AnimatorCulling>& t) {
-    t.Field("_animator", &AnimatorCulling::_animator)
-        .Field("_enemy", &AnimatorCulling::_enemy)
-        .Field("_aheadDistance", &AnimatorCulling::_aheadDistance)
-        .Field("_behindDistance", &AnimatorCulling::_behindDistance);
+    t.Field(RS_FIELD(_animator))
+        .Field(RS_FIELD(_enemy))
+        .Field(RS_FIELD(_aheadDistance))
+        .Field(RS_FIELD(_behindDistance));
 }
 
 void AnimatorCulling::LateUpdate() {

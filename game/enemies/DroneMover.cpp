@@ -29,10 +29,10 @@ float InitialDrift() {
 }  // namespace
 
 void DroneMover::Reflect(TypeBuilder<DroneMover>& t) {
-    t.Field("_trigger", &DroneMover::_trigger)
-        .Field("_flyDiapasoneY", &DroneMover::_flyDiapasoneY)
-        .Field("_heightOverRoad", &DroneMover::_heightOverRoad)
-        .Field("_flyDistanceX", &DroneMover::_flyDistanceX);
+    t.Field(RS_FIELD(_trigger))
+        .Field(RS_FIELD(_flyDiapasoneY))
+        .Field(RS_FIELD(_heightOverRoad))
+        .Field(RS_FIELD(_flyDistanceX));
 }
 
 void DroneMover::ResetStatics() {

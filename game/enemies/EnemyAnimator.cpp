@@ -23,16 +23,16 @@ constexpr float PARTS_LIFETIME = 7.0f;
 }  // namespace
 
 void EnemyAnimator::Reflect(TypeBuilder<EnemyAnimator>& t) {
-    t.Field("_animator", &EnemyAnimator::_animator)
-        .Field("_pushForce", &EnemyAnimator::_pushForce)
-        .Field("_boomParticles", &EnemyAnimator::_boomParticles)
-        .Field("_destroyObj", &EnemyAnimator::_destroyObj)
-        .Field("_sourseExplouseion", &EnemyAnimator::_sourseExplouseion)
-        .Field("_isRagdoll", &EnemyAnimator::_isRagdoll)
-        .Field("_bones", &EnemyAnimator::_bones)
-        .Field("_withParts", &EnemyAnimator::_withParts)
-        .Field("_parts", &EnemyAnimator::_parts)
-        .Field("_material", &EnemyAnimator::_material);
+    t.Field(RS_FIELD(_animator))
+        .Field(RS_FIELD(_pushForce))
+        .Field(RS_FIELD(_boomParticles))
+        .Field(RS_FIELD(_destroyObj))
+        .Field(RS_FIELD(_sourseExplouseion))
+        .Field(RS_FIELD(_isRagdoll))
+        .Field(RS_FIELD(_bones))
+        .Field(RS_FIELD(_withParts))
+        .Field(RS_FIELD(_parts))
+        .Field(RS_FIELD(_material));
 }
 
 Rigidbody* EnemyAnimator::Body() const { return _rigidbody.get(); }

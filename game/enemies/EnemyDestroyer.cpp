@@ -14,9 +14,9 @@ namespace rs {
 RS_REGISTER(EnemyDestroyer)
 
 void EnemyDestroyer::Reflect(TypeBuilder<EnemyDestroyer>& t) {
-    t.Field("_countLifes", &EnemyDestroyer::_countLifes)
-        .Field("_animator", &EnemyDestroyer::_animator)
-        .Field("_dieThrowPlayerEnter", &EnemyDestroyer::_dieThrowPlayerEnter);
+    t.Field(RS_FIELD(_countLifes))
+        .Field(RS_FIELD(_animator))
+        .Field(RS_FIELD(_dieThrowPlayerEnter));
 }
 
 void EnemyDestroyer::Start() {

@@ -9,10 +9,10 @@ namespace rs {
 RS_REGISTER(EnemyMover)
 
 void EnemyMover::Reflect(TypeBuilder<EnemyMover>& t) {
-    t.Field("_moverLogic", &EnemyMover::_moverLogic)
-        .Field("_animator", &EnemyMover::_animator)
-        .Field("_destroyer", &EnemyMover::_destroyer)
-        .Field("_speed", &EnemyMover::_speed);
+    t.Field(RS_FIELD(_moverLogic))
+        .Field(RS_FIELD(_animator))
+        .Field(RS_FIELD(_destroyer))
+        .Field(RS_FIELD(_speed));
 }
 
 void EnemyMover::Start() {

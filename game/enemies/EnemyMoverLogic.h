@@ -13,7 +13,7 @@ public:
     float PositionX = 0;
     float _shiftX = 0;
 
-    static void Reflect(TypeBuilder<EnemyMoverLogic>& t) { t.Field("_shiftX", &EnemyMoverLogic::_shiftX); }
+    static void Reflect(TypeBuilder<EnemyMoverLogic>& t) { t.Field(RS_FIELD(_shiftX)); }
 
     void SetAim(GameObject* aim) override { _aim = aim; }
     GameObject* Aim() const { return _aim.get(); }

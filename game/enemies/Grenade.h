@@ -18,7 +18,7 @@ public:
     float _fuse = 3.0f;
 
     static void Reflect(TypeBuilder<Grenade>& t) {
-        t.Field("_blast", &Grenade::_blast).Field("_hurtRadius", &Grenade::_hurtRadius).Field("_fuse", &Grenade::_fuse);
+        t.Field(RS_FIELD(_blast)).Field(RS_FIELD(_hurtRadius)).Field(RS_FIELD(_fuse));
     }
 
     bool Exploded() const { return _exploded; }

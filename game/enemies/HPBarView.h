@@ -15,7 +15,7 @@ public:
     Ref<GameObject> _fill;
 
     static void Reflect(TypeBuilder<HPBarView>& t) {
-        t.Field("_slider", &HPBarView::_slider).Field("_fill", &HPBarView::_fill);
+        t.Field(RS_FIELD(_slider)).Field(RS_FIELD(_fill));
     }
 
     void LateUpdate() override;

@@ -13,11 +13,11 @@ namespace rs {
 RS_REGISTER(StayEnemyController)
 
 void StayEnemyController::Reflect(TypeBuilder<StayEnemyController>& t) {
-    t.Field("_enemy", &StayEnemyController::_enemy)
-        .Field("_animation", &StayEnemyController::_animation)
-        .Field("_throwTemplate", &StayEnemyController::_throwTemplate)
-        .Field("_erisePosition", &StayEnemyController::_erisePosition)
-        .Field("_destroyer", &StayEnemyController::_destroyer);
+    t.Field(RS_FIELD(_enemy))
+        .Field(RS_FIELD(_animation))
+        .Field(RS_FIELD(_throwTemplate))
+        .Field(RS_FIELD(_erisePosition))
+        .Field(RS_FIELD(_destroyer));
 }
 
 float StayEnemyController::TurnAngle(const glm::vec3& d) {

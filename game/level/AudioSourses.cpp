@@ -9,11 +9,11 @@ namespace rs {
 RS_REGISTER(AudioSourses)
 
 void AudioSourses::Reflect(TypeBuilder<AudioSourses>& t) {
-    t.Field("SourceCrystal", &AudioSourses::SourceCrystal)
-        .Field("SourseMine", &AudioSourses::SourseMine)
-        .Field("SourseBullet", &AudioSourses::SourseBullet)
-        .Field("SourceShield", &AudioSourses::SourceShield)
-        .Field("SourceLevel", &AudioSourses::SourceLevel);
+    t.Field(RS_FIELD(SourceCrystal))
+        .Field(RS_FIELD(SourseMine))
+        .Field(RS_FIELD(SourseBullet))
+        .Field(RS_FIELD(SourceShield))
+        .Field(RS_FIELD(SourceLevel));
 }
 
 void AudioSourses::RegisterSource(AudioSource* source) { _allSources.emplace_back(source); }

@@ -13,10 +13,10 @@ namespace rs {
 RS_REGISTER(Bullet)
 
 void Bullet::Reflect(TypeBuilder<Bullet>& t) {
-    t.Field("_finishParticles", &Bullet::_finishParticles)
-            .Field("_mainParticles", &Bullet::_mainParticles)
-            .Field("_isEnemy", &Bullet::_isEnemy)
-            .Field("_throwEnemy", &Bullet::_throwEnemy);
+    t.Field(RS_FIELD(_finishParticles))
+            .Field(RS_FIELD(_mainParticles))
+            .Field(RS_FIELD(_isEnemy))
+            .Field(RS_FIELD(_throwEnemy));
 }
 
 

@@ -8,9 +8,9 @@ namespace rs {
 RS_REGISTER(CameraController)
 
 void CameraController::Reflect(TypeBuilder<CameraController>& t) {
-    t.Field("_followObj", &CameraController::_followObj)
-            .Field("_deltaPosition", &CameraController::_deltaPosition)
-            .Field("_camera", &CameraController::_camera);
+    t.Field(RS_FIELD(_followObj))
+            .Field(RS_FIELD(_deltaPosition))
+            .Field(RS_FIELD(_camera));
 }
 
 

@@ -13,8 +13,8 @@ namespace rs {
 RS_REGISTER(GetAnimation)
 
 void GetAnimation::Reflect(TypeBuilder<GetAnimation>& t) {
-    t.Field("_particleSystem", &GetAnimation::_particleSystem)
-            .Enum("_soundType", &GetAnimation::_soundType, {"CrystalCrash", "Up", "Shield"});
+    t.Field(RS_FIELD(_particleSystem))
+            .Enum(RS_FIELD(_soundType), {"CrystalCrash", "Up", "Shield"});
 }
 
 void GetAnimation::OnTriggerEnter(Collider& other) {

@@ -12,7 +12,7 @@ namespace rs {
 RS_REGISTER(HeroDestroyer)
 
 void HeroDestroyer::Reflect(TypeBuilder<HeroDestroyer>& t) {
-    t.Field("_managerAnimation", &HeroDestroyer::_managerAnimation);
+    t.Field(RS_FIELD(_managerAnimation));
 }
 
 

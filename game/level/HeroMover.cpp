@@ -17,9 +17,9 @@ namespace rs {
 RS_REGISTER(HeroMover)
 
 void HeroMover::Reflect(TypeBuilder<HeroMover>& t) {
-    t.Field("_moverLogic", &HeroMover::_moverLogic)
-            .Field("_managerAnimation", &HeroMover::_managerAnimation)
-            .Field("_destroyer", &HeroMover::_destroyer);
+    t.Field(RS_FIELD(_moverLogic))
+            .Field(RS_FIELD(_managerAnimation))
+            .Field(RS_FIELD(_destroyer));
 }
 
 

@@ -10,13 +10,13 @@ namespace rs {
 RS_REGISTER(Laser)
 
 void Laser::Reflect(TypeBuilder<Laser>& t) {
-    t.Field("_muzzlePoint", &Laser::_muzzlePoint)
-            .Field("_backPoint", &Laser::_backPoint)
-            .Field("_distance", &Laser::_distance)
-            .Field("_hitModel", &Laser::_hitModel)
-            .Field("_laserLine", &Laser::_laserLine)
-            .Field("_hitGradient", &Laser::_hitGradient)
-            .Field("_isActive", &Laser::_isActive);
+    t.Field(RS_FIELD(_muzzlePoint))
+            .Field(RS_FIELD(_backPoint))
+            .Field(RS_FIELD(_distance))
+            .Field(RS_FIELD(_hitModel))
+            .Field(RS_FIELD(_laserLine))
+            .Field(RS_FIELD(_hitGradient))
+            .Field(RS_FIELD(_isActive));
 }
 
 

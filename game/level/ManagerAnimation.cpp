@@ -12,14 +12,14 @@ namespace rs {
 RS_REGISTER(ManagerAnimation)
 
 void ManagerAnimation::Reflect(TypeBuilder<ManagerAnimation>& t) {
-    t.Field("_animator", &ManagerAnimation::_animator)
-        .Field("_upForce", &ManagerAnimation::_upForce)
-        .Field("_dieParticles", &ManagerAnimation::_dieParticles)
-        .Field("_flyAnimation", &ManagerAnimation::_flyAnimation)
-        .Field("_speedShoot", &ManagerAnimation::_speedShoot)
-        .Field("_audio", &ManagerAnimation::_audio)
-        .Field("_platformRun", &ManagerAnimation::_platformRun)
-        .Field("_list", &ManagerAnimation::_list);
+    t.Field(RS_FIELD(_animator))
+        .Field(RS_FIELD(_upForce))
+        .Field(RS_FIELD(_dieParticles))
+        .Field(RS_FIELD(_flyAnimation))
+        .Field(RS_FIELD(_speedShoot))
+        .Field(RS_FIELD(_audio))
+        .Field(RS_FIELD(_platformRun))
+        .Field(RS_FIELD(_list));
 }
 
 AudioSource* ManagerAnimation::Audio() const { return _audio.get(); }

@@ -11,7 +11,7 @@ class MoverLogic : public Component, public IBeginDragHandler, public IDragHandl
 public:
     Ref<GameObject> _handAnimation;  // the "drag to steer" hint, shown until the first drag
 
-    static void Reflect(TypeBuilder<MoverLogic>& t) { t.Field("_handAnimation", &MoverLogic::_handAnimation); }
+    static void Reflect(TypeBuilder<MoverLogic>& t) { t.Field(RS_FIELD(_handAnimation)); }
 
     float RelativeXPosition() const { return _relativeXPosition; }
     // The player found another way to steer (keys, a gamepad): the hint has done its job.

@@ -11,7 +11,7 @@ namespace rs {
 RS_REGISTER(Shield)
 
 void Shield::Reflect(TypeBuilder<Shield>& t) {
-    t.Field("_destroyer", &Shield::_destroyer).Field("_shieldObj", &Shield::_shieldObj);
+    t.Field(RS_FIELD(_destroyer)).Field(RS_FIELD(_shieldObj));
 }
 
 namespace {

@@ -4,7 +4,7 @@ namespace rs {
 RS_REGISTER(ShieldFollower)
 
 void ShieldFollower::Reflect(TypeBuilder<ShieldFollower>& t) {
-    t.Field("_followObj", &ShieldFollower::_followObj).Field("_delta", &ShieldFollower::_delta);
+    t.Field(RS_FIELD(_followObj)).Field(RS_FIELD(_delta));
 }
 
 void ShieldFollower::FixedUpdate() {

@@ -13,10 +13,10 @@ namespace rs {
 RS_REGISTER(ShootLogic)
 
 void ShootLogic::Reflect(TypeBuilder<ShootLogic>& t) {
-    t.Field("_gun", &ShootLogic::_gun)
-            .Field("_managerAniamtion", &ShootLogic::_managerAniamtion)
-            .Field("_heroDestroyer", &ShootLogic::_heroDestroyer)
-            .Field("_shootEvent", &ShootLogic::_shootEvent);
+    t.Field(RS_FIELD(_gun))
+            .Field(RS_FIELD(_managerAniamtion))
+            .Field(RS_FIELD(_heroDestroyer))
+            .Field(RS_FIELD(_shootEvent));
 }
 
 

@@ -16,12 +16,12 @@ namespace rs {
 RS_REGISTER(Target)
 
 void Target::Reflect(TypeBuilder<Target>& t) {
-    t.Field("_lifes", &Target::_lifes)
-        .Field("_counted", &Target::_counted)
-        .Field("_healthFill", &Target::_healthFill)
-            .Field("_model", &Target::_model)
-            .Field("_hitParticles", &Target::_hitParticles)
-            .Field("_dieParticles", &Target::_dieParticles);
+    t.Field(RS_FIELD(_lifes))
+        .Field(RS_FIELD(_counted))
+        .Field(RS_FIELD(_healthFill))
+            .Field(RS_FIELD(_model))
+            .Field(RS_FIELD(_hitParticles))
+            .Field(RS_FIELD(_dieParticles));
 }
 
 

@@ -10,7 +10,7 @@ namespace rs {
 RS_REGISTER(Teleport)
 
 void Teleport::Reflect(TypeBuilder<Teleport>& t) {
-    t.Field("_endPoint", &Teleport::_endPoint);
+    t.Field(RS_FIELD(_endPoint));
 }
 
 void Teleport::OnTriggerEnter(Collider& other) {

@@ -15,7 +15,7 @@ public:
     int index = 0;
 
     static void Reflect(TypeBuilder<Trigger>& t) {
-        t.Field("triggerables", &Trigger::triggerables).Field("index", &Trigger::index);
+        t.Field(RS_FIELD(triggerables)).Field(RS_FIELD(index));
     }
 
     // Replaces every receiver set in the scene by this one.

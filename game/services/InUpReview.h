@@ -21,10 +21,10 @@ public:
     Ref<Button> _closeButton;
 
     static void Reflect(TypeBuilder<InUpReview>& t) {
-        t.Field("_questionObj", &InUpReview::_questionObj)
-            .Field("_yesButton", &InUpReview::_yesButton)
-            .Field("_noButton", &InUpReview::_noButton)
-            .Field("_closeButton", &InUpReview::_closeButton);
+        t.Field(RS_FIELD(_questionObj))
+            .Field(RS_FIELD(_yesButton))
+            .Field(RS_FIELD(_noButton))
+            .Field(RS_FIELD(_closeButton));
     }
 
     void Start() override;

@@ -26,14 +26,14 @@ namespace rs {
 RS_REGISTER(SurvivalLogic)
 
 void SurvivalLogic::Reflect(TypeBuilder<SurvivalLogic>& t) {
-    t.Field("_level", &SurvivalLogic::_level)
-        .Field("_survivalUI", &SurvivalLogic::_survivalUI)
-        .Field("_continueImage", &SurvivalLogic::_continueImage)
-        .Field("_continueButton", &SurvivalLogic::_continueButton)
-        .Field("_continueButtonAnimation", &SurvivalLogic::_continueButtonAnimation)
-        .Field("_levelAudioSource", &SurvivalLogic::_levelAudioSource)
-        .Field("_levelClipsList", &SurvivalLogic::_levelClipsList)
-        .Field("_levelSoundsDurations", &SurvivalLogic::_levelSoundsDurations);
+    t.Field(RS_FIELD(_level))
+        .Field(RS_FIELD(_survivalUI))
+        .Field(RS_FIELD(_continueImage))
+        .Field(RS_FIELD(_continueButton))
+        .Field(RS_FIELD(_continueButtonAnimation))
+        .Field(RS_FIELD(_levelAudioSource))
+        .Field(RS_FIELD(_levelClipsList))
+        .Field(RS_FIELD(_levelSoundsDurations));
 }
 
 namespace {

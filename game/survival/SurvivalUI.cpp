@@ -13,14 +13,14 @@ namespace rs {
 RS_REGISTER(SurvivalUI)
 
 void SurvivalUI::Reflect(TypeBuilder<SurvivalUI>& t) {
-    t.Field("_ui", &SurvivalUI::_ui)
-        .Field("_scoreValueText", &SurvivalUI::_scoreValueText)
-        .Field("_scoreFinishValueText", &SurvivalUI::_scoreFinishValueText)
-        .Field("_catchedCrystals", &SurvivalUI::_catchedCrystals)
-        .Field("_catchedUCrystals", &SurvivalUI::_catchedUCrystals)
-        .Field("_killsCount", &SurvivalUI::_killsCount)
-        .Field("_contiuneCount", &SurvivalUI::_contiuneCount)
-        .Field("_resultPanel", &SurvivalUI::_resultPanel);
+    t.Field(RS_FIELD(_ui))
+        .Field(RS_FIELD(_scoreValueText))
+        .Field(RS_FIELD(_scoreFinishValueText))
+        .Field(RS_FIELD(_catchedCrystals))
+        .Field(RS_FIELD(_catchedUCrystals))
+        .Field(RS_FIELD(_killsCount))
+        .Field(RS_FIELD(_contiuneCount))
+        .Field(RS_FIELD(_resultPanel));
 }
 
 namespace {

@@ -27,12 +27,12 @@ std::string PathOf(const GameObject& go) {
 }  // namespace
 
 void TopScoreLogic::Reflect(TypeBuilder<TopScoreLogic>& t) {
-    t.Field("_topScoreValueText", &TopScoreLogic::_topScoreValueText)
-        .Field("_destroyer", &TopScoreLogic::_destroyer)
-        .Field("_button", &TopScoreLogic::_button)
-        .Field("_list", &TopScoreLogic::_list)
-        .Field("_source", &TopScoreLogic::_source)
-        .Field("_bulletBody", &TopScoreLogic::_bulletBody);
+    t.Field(RS_FIELD(_topScoreValueText))
+        .Field(RS_FIELD(_destroyer))
+        .Field(RS_FIELD(_button))
+        .Field(RS_FIELD(_list))
+        .Field(RS_FIELD(_source))
+        .Field(RS_FIELD(_bulletBody));
 }
 
 void TopScoreLogic::Start() {

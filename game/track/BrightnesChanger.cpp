@@ -4,11 +4,11 @@ namespace rs {
 RS_REGISTER(BrightnesChanger)
 
 void BrightnesChanger::Reflect(TypeBuilder<BrightnesChanger>& t) {
-    t.Field("_material", &BrightnesChanger::_material)
-        .Field("_minValue", &BrightnesChanger::_minValue)
-        .Field("_maxValue", &BrightnesChanger::_maxValue)
-        .Field("_step", &BrightnesChanger::_step)
-        .Field("_waitTime", &BrightnesChanger::_waitTime);
+    t.Field(RS_FIELD(_material))
+        .Field(RS_FIELD(_minValue))
+        .Field(RS_FIELD(_maxValue))
+        .Field(RS_FIELD(_step))
+        .Field(RS_FIELD(_waitTime));
 }
 
 void BrightnesChanger::Start() {

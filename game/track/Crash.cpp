@@ -8,10 +8,10 @@ namespace rs {
 RS_REGISTER(Crash)
 
 void Crash::Reflect(TypeBuilder<Crash>& t) {
-    t.Field("_crashParts", &Crash::_crashParts)
-        .Field("_enemyDestroyers", &Crash::_enemyDestroyers)
-        .Field("_mine", &Crash::_mine)
-        .Field("_force", &Crash::_force);
+    t.Field(RS_FIELD(_crashParts))
+        .Field(RS_FIELD(_enemyDestroyers))
+        .Field(RS_FIELD(_mine))
+        .Field(RS_FIELD(_force));
 }
 
 void Crash::Start() {

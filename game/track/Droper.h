@@ -21,9 +21,9 @@ public:
     int _dropItemIndex = -1;
 
     static void Reflect(TypeBuilder<Droper>& t) {
-        t.Field("_dropItems", &Droper::_dropItems)
-            .Field("_dropChanse", &Droper::_dropChanse)
-            .Field("_dropItemIndex", &Droper::_dropItemIndex);
+        t.Field(RS_FIELD(_dropItems))
+            .Field(RS_FIELD(_dropChanse))
+            .Field(RS_FIELD(_dropItemIndex));
     }
 
     // The start-up check: the failure's message, or empty when the lists are sound.

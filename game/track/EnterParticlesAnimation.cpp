@@ -9,9 +9,9 @@ namespace rs {
 RS_REGISTER(EnterParticlesAnimation)
 
 void EnterParticlesAnimation::Reflect(TypeBuilder<EnterParticlesAnimation>& t) {
-    t.Field("_particles", &EnterParticlesAnimation::_particles)
-        .Field("_zDelta", &EnterParticlesAnimation::_zDelta)
-        .Field("_inMode", &EnterParticlesAnimation::_inMode);
+    t.Field(RS_FIELD(_particles))
+        .Field(RS_FIELD(_zDelta))
+        .Field(RS_FIELD(_inMode));
 }
 
 void EnterParticlesAnimation::OnTriggerEnter(Collider& other) {

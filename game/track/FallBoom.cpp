@@ -14,9 +14,9 @@ namespace rs {
 RS_REGISTER(FallBoom)
 
 void FallBoom::Reflect(TypeBuilder<FallBoom>& t) {
-    t.Field("_fallParticlesEffect", &FallBoom::_fallParticlesEffect)
-        .Field("_audio", &FallBoom::_audio)
-        .Field("_delta", &FallBoom::_delta);
+    t.Field(RS_FIELD(_fallParticlesEffect))
+        .Field(RS_FIELD(_audio))
+        .Field(RS_FIELD(_delta));
 }
 
 void FallBoom::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }

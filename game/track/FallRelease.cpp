@@ -8,7 +8,7 @@ namespace rs {
 RS_REGISTER(FallRelease)
 
 void FallRelease::Reflect(TypeBuilder<FallRelease>& t) {
-    t.Field("_bodies", &FallRelease::_bodies).Field("_push", &FallRelease::_push);
+    t.Field(RS_FIELD(_bodies)).Field(RS_FIELD(_push));
 }
 
 void FallRelease::OnTriggerEnter(Collider& other) {

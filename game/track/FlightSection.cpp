@@ -12,10 +12,10 @@ namespace rs {
 RS_REGISTER(FlightSection)
 
 void FlightSection::Reflect(TypeBuilder<FlightSection>& t) {
-    t.Field("_timeLine", &FlightSection::_timeLine)
-        .Field("_planeMover", &FlightSection::_planeMover)
-        .Field("_seat", &FlightSection::_seat)
-        .Field("_landHeight", &FlightSection::_landHeight);
+    t.Field(RS_FIELD(_timeLine))
+        .Field(RS_FIELD(_planeMover))
+        .Field(RS_FIELD(_seat))
+        .Field(RS_FIELD(_landHeight));
 }
 
 void FlightSection::Start() {

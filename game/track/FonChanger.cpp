@@ -9,11 +9,11 @@ namespace rs {
 RS_REGISTER(FonChanger)
 
 void FonChanger::Reflect(TypeBuilder<FonChanger>& t) {
-    t.Field("_newColor", &FonChanger::_newColor)
-        .Field("_material", &FonChanger::_material)
-        .Field("_animation", &FonChanger::_animation)
-        .Field("_clips", &FonChanger::_clips)
-        .Field("_timeChange", &FonChanger::_timeChange);
+    t.Field(RS_FIELD(_newColor))
+        .Field(RS_FIELD(_material))
+        .Field(RS_FIELD(_animation))
+        .Field(RS_FIELD(_clips))
+        .Field(RS_FIELD(_timeChange));
 }
 
 void FonChanger::Start() {

@@ -14,11 +14,11 @@ RS_REGISTER(Keg)
 
 void Keg::Reflect(TypeBuilder<Keg>& t) {
     t.Base<Mine>()
-        .Field("_droper", &Keg::_droper)
-        .Field("_isPhysicInfluence", &Keg::_isPhysicInfluence)
-        .Field("_otherBlowUp", &Keg::_otherBlowUp)
-        .Field("_force", &Keg::_force)
-        .Field("_range", &Keg::_range);
+        .Field(RS_FIELD(_droper))
+        .Field(RS_FIELD(_isPhysicInfluence))
+        .Field(RS_FIELD(_otherBlowUp))
+        .Field(RS_FIELD(_force))
+        .Field(RS_FIELD(_range));
 }
 
 void Keg::OnTriggerEnter(Collider& other) {

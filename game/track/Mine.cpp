@@ -14,7 +14,7 @@ namespace rs {
 RS_REGISTER(Mine)
 
 void Mine::Reflect(TypeBuilder<Mine>& t) {
-    t.Field("_boomParticle", &Mine::_boomParticle).Field("_destroyMineMash", &Mine::_destroyMineMash);
+    t.Field(RS_FIELD(_boomParticle)).Field(RS_FIELD(_destroyMineMash));
 }
 
 void Mine::Start() { _collider = gameObject().GetComponent<BoxCollider>(); }

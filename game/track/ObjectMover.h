@@ -13,9 +13,9 @@ public:
     int _axist = 0;  // 0: along x, 1: along y
 
     static void Reflect(TypeBuilder<ObjectMover>& t) {
-        t.Field("_speedMove", &ObjectMover::_speedMove)
-            .Field("_diapazon", &ObjectMover::_diapazon)
-            .Field("_axist", &ObjectMover::_axist);
+        t.Field(RS_FIELD(_speedMove))
+            .Field(RS_FIELD(_diapazon))
+            .Field(RS_FIELD(_axist));
     }
 
     bool MovingForward() const { return _to; }

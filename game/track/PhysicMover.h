@@ -12,7 +12,7 @@ public:
     float _timeMove = 1;
 
     static void Reflect(TypeBuilder<PhysicMover>& t) {
-        t.Field("_distance", &PhysicMover::_distance).Field("_timeMove", &PhysicMover::_timeMove);
+        t.Field(RS_FIELD(_distance)).Field(RS_FIELD(_timeMove));
     }
 
     bool MoveUp() const { return _moveUp; }

@@ -10,11 +10,11 @@ namespace rs {
 RS_REGISTER(PlaneMode)
 
 void PlaneMode::Reflect(TypeBuilder<PlaneMode>& t) {
-    t.Field("_joystick", &PlaneMode::_joystick)
-        .Field("_startCamera", &PlaneMode::_startCamera)
-        .Field("_planeCamera", &PlaneMode::_planeCamera)
-        .Field("_timeLine", &PlaneMode::_timeLine)
-        .Field("_planeMover", &PlaneMode::_planeMover);
+    t.Field(RS_FIELD(_joystick))
+        .Field(RS_FIELD(_startCamera))
+        .Field(RS_FIELD(_planeCamera))
+        .Field(RS_FIELD(_timeLine))
+        .Field(RS_FIELD(_planeMover));
 }
 
 void PlaneMode::Start() {

@@ -19,7 +19,7 @@ public:
     float _speed = 20;
 
     static void Reflect(TypeBuilder<PlaneMover>& t) {
-        t.Field("_joystick", &PlaneMover::_joystick).Field("_speed", &PlaneMover::_speed);
+        t.Field(RS_FIELD(_joystick)).Field(RS_FIELD(_speed));
     }
 
     void StartFly() { _isOn = true; }

@@ -8,10 +8,10 @@ namespace rs {
 RS_REGISTER(PlatformGenerator)
 
 void PlatformGenerator::Reflect(TypeBuilder<PlatformGenerator>& t) {
-    t.Field("_destroyer", &PlatformGenerator::_destroyer)
-        .Field("_generationObject", &PlatformGenerator::_generationObject)
-        .Field("_deltaZPosition", &PlatformGenerator::_deltaZPosition)
-        .Field("_changePositionObj", &PlatformGenerator::_changePositionObj);
+    t.Field(RS_FIELD(_destroyer))
+        .Field(RS_FIELD(_generationObject))
+        .Field(RS_FIELD(_deltaZPosition))
+        .Field(RS_FIELD(_changePositionObj));
 }
 
 void PlatformGenerator::Start() {

@@ -28,24 +28,24 @@ namespace rs {
 RS_REGISTER(RoadGenerator)
 
 void RoadGenerator::Reflect(TypeBuilder<RoadGenerator>& t) {
-    t.Field("_survivalLogic", &RoadGenerator::_survivalLogic)
-        .Field("_roadParts", &RoadGenerator::_roadParts)
-        .Field("_trees", &RoadGenerator::_trees)
-        .Field("_decorations", &RoadGenerator::_decorations)
-        .Field("_seasonPartsCount", &RoadGenerator::_seasonPartsCount)
-        .Field("_seasonRoadLenght", &RoadGenerator::_seasonRoadLenght)
-        .Field("_seasonsCount", &RoadGenerator::_seasonsCount)
-        .Field("_changerFon", &RoadGenerator::_changerFon)
-        .Field("_bridge", &RoadGenerator::_bridge)
-        .Field("_seasonCangeDistance", &RoadGenerator::_seasonCangeDistance)
-        .Field("_zPosition", &RoadGenerator::_zPosition)
-        .Field("_yPosition", &RoadGenerator::_yPosition)
-        .Field("_changePhysicRoad", &RoadGenerator::_changePhysicRoad)
-        .Field("_seasonIndex", &RoadGenerator::_seasonIndex)
-        .Field("_entersCount", &RoadGenerator::_entersCount)
-        .Field("_yearsCount", &RoadGenerator::_yearsCount)
-        .Field("_trash", &RoadGenerator::_trash)
-        .Field("_trashRoads", &RoadGenerator::_trashRoads);
+    t.Field(RS_FIELD(_survivalLogic))
+        .Field(RS_FIELD(_roadParts))
+        .Field(RS_FIELD(_trees))
+        .Field(RS_FIELD(_decorations))
+        .Field(RS_FIELD(_seasonPartsCount))
+        .Field(RS_FIELD(_seasonRoadLenght))
+        .Field(RS_FIELD(_seasonsCount))
+        .Field(RS_FIELD(_changerFon))
+        .Field(RS_FIELD(_bridge))
+        .Field(RS_FIELD(_seasonCangeDistance))
+        .Field(RS_FIELD(_zPosition))
+        .Field(RS_FIELD(_yPosition))
+        .Field(RS_FIELD(_changePhysicRoad))
+        .Field(RS_FIELD(_seasonIndex))
+        .Field(RS_FIELD(_entersCount))
+        .Field(RS_FIELD(_yearsCount))
+        .Field(RS_FIELD(_trash))
+        .Field(RS_FIELD(_trashRoads));
 }
 
 namespace {

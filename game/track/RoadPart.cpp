@@ -10,14 +10,14 @@ namespace rs {
 RS_REGISTER(RoadPart)
 
 void RoadPart::Reflect(TypeBuilder<RoadPart>& t) {
-    t.Field("IsCopy", &RoadPart::IsCopy)
-        .Field("_platformObjects", &RoadPart::_platformObjects)
-        .Field("_randomObjects", &RoadPart::_randomObjects)
-        .Field("_hardPlatformObjects", &RoadPart::_hardPlatformObjects)
-        .Field("_levelsPeriodicity", &RoadPart::_levelsPeriodicity)
-        .Field("_canPeriodicity", &RoadPart::_canPeriodicity)
-        .Field("_periodicityLevel", &RoadPart::_periodicityLevel)
-        .Field("_levelHard", &RoadPart::_levelHard);
+    t.Field(RS_FIELD(IsCopy))
+        .Field(RS_FIELD(_platformObjects))
+        .Field(RS_FIELD(_randomObjects))
+        .Field(RS_FIELD(_hardPlatformObjects))
+        .Field(RS_FIELD(_levelsPeriodicity))
+        .Field(RS_FIELD(_canPeriodicity))
+        .Field(RS_FIELD(_periodicityLevel))
+        .Field(RS_FIELD(_levelHard));
 }
 
 void RoadPart::SetPeriodicity(int periodicityLevel) {

@@ -11,7 +11,7 @@ public:
     float _speed = 2;
     int _axis = 0;
 
-    static void Reflect(TypeBuilder<Rotator>& t) { t.Field("_speed", &Rotator::_speed).Field("_axis", &Rotator::_axis); }
+    static void Reflect(TypeBuilder<Rotator>& t) { t.Field(RS_FIELD(_speed)).Field(RS_FIELD(_axis)); }
 
     void FixedUpdate() override;
 };

@@ -17,10 +17,10 @@ public:
     float _deltaTime = 0.15f;
 
     static void Reflect(TypeBuilder<TramplinAnimator>& t) {
-        t.Field("_defMaterial", &TramplinAnimator::_defMaterial)
-            .Field("_animMaterial", &TramplinAnimator::_animMaterial)
-            .Field("_arrowObjects", &TramplinAnimator::_arrowObjects)
-            .Field("_deltaTime", &TramplinAnimator::_deltaTime);
+        t.Field(RS_FIELD(_defMaterial))
+            .Field(RS_FIELD(_animMaterial))
+            .Field(RS_FIELD(_arrowObjects))
+            .Field(RS_FIELD(_deltaTime));
     }
 
     int Index() const { return _index; }

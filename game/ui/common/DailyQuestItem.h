@@ -25,16 +25,16 @@ public:
     Ref<Slider> _slider2;
 
     static void Reflect(TypeBuilder<DailyQuestItem>& t) {
-        t.Field("_header", &DailyQuestItem::_header)
-            .Field("_get", &DailyQuestItem::_get)
-            .Field("_giftCrystals", &DailyQuestItem::_giftCrystals)
-            .Field("_doneVisual", &DailyQuestItem::_doneVisual)
-            .Field("_description", &DailyQuestItem::_description)
-            .Field("_target", &DailyQuestItem::_target)
-            .Field("_slider", &DailyQuestItem::_slider)
-            .Field("_description2", &DailyQuestItem::_description2)
-            .Field("_target2", &DailyQuestItem::_target2)
-            .Field("_slider2", &DailyQuestItem::_slider2);
+        t.Field(RS_FIELD(_header))
+            .Field(RS_FIELD(_get))
+            .Field(RS_FIELD(_giftCrystals))
+            .Field(RS_FIELD(_doneVisual))
+            .Field(RS_FIELD(_description))
+            .Field(RS_FIELD(_target))
+            .Field(RS_FIELD(_slider))
+            .Field(RS_FIELD(_description2))
+            .Field(RS_FIELD(_target2))
+            .Field(RS_FIELD(_slider2));
     }
 
     void SetData(std::shared_ptr<DailyQuestItemData> data);

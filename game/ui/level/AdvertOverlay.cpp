@@ -9,9 +9,9 @@ namespace rs {
 RS_REGISTER(AdvertOverlay)
 
 void AdvertOverlay::Reflect(TypeBuilder<AdvertOverlay>& t) {
-    t.Field("_overlay", &AdvertOverlay::_overlay)
-        .Field("_timeText", &AdvertOverlay::_timeText)
-        .Field("_closeButton", &AdvertOverlay::_closeButton);
+    t.Field(RS_FIELD(_overlay))
+        .Field(RS_FIELD(_timeText))
+        .Field(RS_FIELD(_closeButton));
 }
 
 void AdvertOverlay::Start() {

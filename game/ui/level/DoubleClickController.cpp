@@ -7,7 +7,7 @@ namespace rs {
 RS_REGISTER(DoubleClickController)
 
 void DoubleClickController::Reflect(TypeBuilder<DoubleClickController>& t) {
-    t.Field("_guideButton", &DoubleClickController::_guideButton).Field("_avaliable", &DoubleClickController::_avaliable);
+    t.Field(RS_FIELD(_guideButton)).Field(RS_FIELD(_avaliable));
 }
 
 void DoubleClickController::Start() {

@@ -17,16 +17,16 @@ namespace rs {
 RS_REGISTER(GuideUI)
 
 void GuideUI::Reflect(TypeBuilder<GuideUI>& t) {
-    t.Field("_clickAnimation", &GuideUI::_clickAnimation)
-        .Field("_guideButton", &GuideUI::_guideButton)
-        .Field("_lockPanel", &GuideUI::_lockPanel)
-        .Field("_firstParent", &GuideUI::_firstParent)
-        .Field("_timeScale", &GuideUI::_timeScale)
-        .Field("_nextGuide", &GuideUI::_nextGuide)
-        .Field("_guideIndex", &GuideUI::_guideIndex)
-        .Field("_startinAwake", &GuideUI::_startinAwake)
-        .Field("_setInvizible", &GuideUI::_setInvizible)
-        .Field("_fluentOnSound", &GuideUI::_fluentOnSound);
+    t.Field(RS_FIELD(_clickAnimation))
+        .Field(RS_FIELD(_guideButton))
+        .Field(RS_FIELD(_lockPanel))
+        .Field(RS_FIELD(_firstParent))
+        .Field(RS_FIELD(_timeScale))
+        .Field(RS_FIELD(_nextGuide))
+        .Field(RS_FIELD(_guideIndex))
+        .Field(RS_FIELD(_startinAwake))
+        .Field(RS_FIELD(_setInvizible))
+        .Field(RS_FIELD(_fluentOnSound));
 }
 
 namespace {

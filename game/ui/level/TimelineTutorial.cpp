@@ -14,9 +14,9 @@ namespace rs {
 RS_REGISTER(TimelineTutorial)
 
 void TimelineTutorial::Reflect(TypeBuilder<TimelineTutorial>& t) {
-    t.Field("_playble", &TimelineTutorial::_playble)
-        .Field("_sourses", &TimelineTutorial::_sourses)
-        .Field("_animator", &TimelineTutorial::_animator);
+    t.Field(RS_FIELD(_playble))
+        .Field(RS_FIELD(_sourses))
+        .Field(RS_FIELD(_animator));
 }
 
 namespace {

@@ -8,10 +8,10 @@ namespace rs {
 RS_REGISTER(WallTutorial)
 
 void WallTutorial::Reflect(TypeBuilder<WallTutorial>& t) {
-    t.Field("_spawnPoint", &WallTutorial::_spawnPoint)
-        .Field("_ui", &WallTutorial::_ui)
-        .Field("_tutorialText", &WallTutorial::_tutorialText)
-        .Field("_tutorialMissText", &WallTutorial::_tutorialMissText);
+    t.Field(RS_FIELD(_spawnPoint))
+        .Field(RS_FIELD(_ui))
+        .Field(RS_FIELD(_tutorialText))
+        .Field(RS_FIELD(_tutorialMissText));
 }
 
 void WallTutorial::OnTrigger(Collider& inputCollider, int triggerIndex) {

@@ -22,13 +22,13 @@ public:
     Ref<Slider> _slider;
 
     static void Reflect(TypeBuilder<AchieveItem>& t) {
-        t.Field("_header", &AchieveItem::_header)
-            .Field("_description", &AchieveItem::_description)
-            .Field("_target", &AchieveItem::_target)
-            .Field("_get", &AchieveItem::_get)
-            .Field("_giftCrystals", &AchieveItem::_giftCrystals)
-            .Field("_doneVisual", &AchieveItem::_doneVisual)
-            .Field("_slider", &AchieveItem::_slider);
+        t.Field(RS_FIELD(_header))
+            .Field(RS_FIELD(_description))
+            .Field(RS_FIELD(_target))
+            .Field(RS_FIELD(_get))
+            .Field(RS_FIELD(_giftCrystals))
+            .Field(RS_FIELD(_doneVisual))
+            .Field(RS_FIELD(_slider));
     }
 
     void SetData(std::shared_ptr<AchieveItemData> data);

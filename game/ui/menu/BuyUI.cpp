@@ -7,16 +7,16 @@ namespace rs {
 RS_REGISTER(BuyUI)
 
 void BuyUI::Reflect(TypeBuilder<BuyUI>& t) {
-    t.Field("_nextHeroButton", &BuyUI::_nextHeroButton)
-        .Field("_previousHeroButton", &BuyUI::_previousHeroButton)
-        .Field("_selectButton", &BuyUI::_selectButton)
-        .Field("_buyButton", &BuyUI::_buyButton)
-        .Field("_upgradeButton", &BuyUI::_upgradeButton)
-        .Field("_back", &BuyUI::_back)
-        .Field("_pricePlace", &BuyUI::_pricePlace)
-        .Field("_price", &BuyUI::_price)
-        .Field("_skinButtons", &BuyUI::_skinButtons)
-        .Field("_buttonSource", &BuyUI::_buttonSource);
+    t.Field(RS_FIELD(_nextHeroButton))
+        .Field(RS_FIELD(_previousHeroButton))
+        .Field(RS_FIELD(_selectButton))
+        .Field(RS_FIELD(_buyButton))
+        .Field(RS_FIELD(_upgradeButton))
+        .Field(RS_FIELD(_back))
+        .Field(RS_FIELD(_pricePlace))
+        .Field(RS_FIELD(_price))
+        .Field(RS_FIELD(_skinButtons))
+        .Field(RS_FIELD(_buttonSource));
 }
 
 void BuyUI::Start() {

@@ -18,10 +18,10 @@ public:
     glm::vec3 _rotateAnimationAngle{5, 9, 0};
 
     static void Reflect(TypeBuilder<CameraBuy>& t) {
-        t.Field("_delta", &CameraBuy::_delta)
-            .Field("_target", &CameraBuy::_target)
-            .Field("_rotateAnimationPosition", &CameraBuy::_rotateAnimationPosition)
-            .Field("_rotateAnimationAngle", &CameraBuy::_rotateAnimationAngle);
+        t.Field(RS_FIELD(_delta))
+            .Field(RS_FIELD(_target))
+            .Field(RS_FIELD(_rotateAnimationPosition))
+            .Field(RS_FIELD(_rotateAnimationAngle));
     }
 
     void SetTarget(GameObject* target, bool withAnimation);

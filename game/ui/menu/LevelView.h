@@ -25,18 +25,18 @@ public:
     Ref<GameObject> _noData;
 
     static void Reflect(TypeBuilder<LevelView>& t) {
-        t.Field("_levelHeader", &LevelView::_levelHeader)
-            .Field("_replay", &LevelView::_replay)
-            .Field("_kills", &LevelView::_kills)
-            .Field("_lifes", &LevelView::_lifes)
-            .Field("_killsSlider", &LevelView::_killsSlider)
-            .Field("_lifesSlider", &LevelView::_lifesSlider)
-            .Field("_replayBlinkAniamiton", &LevelView::_replayBlinkAniamiton)
-            .Field("_bonusLVText", &LevelView::_bonusLVText)
-            .Field("_secondStar", &LevelView::_secondStar)
-            .Field("_thirdStar", &LevelView::_thirdStar)
-            .Field("_mainInfo", &LevelView::_mainInfo)
-            .Field("_noData", &LevelView::_noData);
+        t.Field(RS_FIELD(_levelHeader))
+            .Field(RS_FIELD(_replay))
+            .Field(RS_FIELD(_kills))
+            .Field(RS_FIELD(_lifes))
+            .Field(RS_FIELD(_killsSlider))
+            .Field(RS_FIELD(_lifesSlider))
+            .Field(RS_FIELD(_replayBlinkAniamiton))
+            .Field(RS_FIELD(_bonusLVText))
+            .Field(RS_FIELD(_secondStar))
+            .Field(RS_FIELD(_thirdStar))
+            .Field(RS_FIELD(_mainInfo))
+            .Field(RS_FIELD(_noData));
     }
 
     void SetData(const LevelData& data);

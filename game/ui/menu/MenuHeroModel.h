@@ -16,7 +16,7 @@ public:
     float _breath = 0.015f;        // idle breathing, share of the height
 
     static void Reflect(TypeBuilder<MenuHeroModel>& t) {
-        t.Field("_prefab", &MenuHeroModel::_prefab).Field("_bodyPath", &MenuHeroModel::_bodyPath).Field("_breath", &MenuHeroModel::_breath);
+        t.Field(RS_FIELD(_prefab)).Field(RS_FIELD(_bodyPath)).Field(RS_FIELD(_breath));
     }
 
     void Awake() override;

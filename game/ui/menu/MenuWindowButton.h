@@ -15,7 +15,7 @@ public:
     std::vector<Ref<GameObject>> _hide;
 
     static void Reflect(TypeBuilder<MenuWindowButton>& t) {
-        t.Field("_button", &MenuWindowButton::_button).Field("_show", &MenuWindowButton::_show).Field("_hide", &MenuWindowButton::_hide);
+        t.Field(RS_FIELD(_button)).Field(RS_FIELD(_show)).Field(RS_FIELD(_hide));
     }
 
     void Start() override {

@@ -28,24 +28,24 @@ namespace rs {
 RS_REGISTER(UILogic)
 
 void UILogic::Reflect(TypeBuilder<UILogic>& t) {
-    t.Field("_visualHeroes", &UILogic::_visualHeroes)
-        .Field("_camera", &UILogic::_camera)
-        .Field("_buyUI", &UILogic::_buyUI)
-        .Field("_startUI", &UILogic::_startUI)
-        .Field("_startUI_2", &UILogic::_startUI_2)
-        .Field("_upgradeUI", &UILogic::_upgradeUI)
-        .Field("_sourses", &UILogic::_sourses)
-        .Field("_fpsValue", &UILogic::_fpsValue)
-        .Field("_newModeDecoration", &UILogic::_newModeDecoration)
-        .Field("_modeBackground", &UILogic::_modeBackground)
-        .Field("_inDevelopmentMode", &UILogic::_inDevelopmentMode)
-        .Field("_defMaterial", &UILogic::_defMaterial)
-        .Field("_materials_2", &UILogic::_materials_2)
-        .Field("_materials_3", &UILogic::_materials_3)
-        .Field("_meshes", &UILogic::_meshes)
-        .Field("_packsParticles", &UILogic::_packsParticles)
-        .Field("_fonChanger", &UILogic::_fonChanger)
-        .Field("_animationTime", &UILogic::_animationTime);
+    t.Field(RS_FIELD(_visualHeroes))
+        .Field(RS_FIELD(_camera))
+        .Field(RS_FIELD(_buyUI))
+        .Field(RS_FIELD(_startUI))
+        .Field(RS_FIELD(_startUI_2))
+        .Field(RS_FIELD(_upgradeUI))
+        .Field(RS_FIELD(_sourses))
+        .Field(RS_FIELD(_fpsValue))
+        .Field(RS_FIELD(_newModeDecoration))
+        .Field(RS_FIELD(_modeBackground))
+        .Field(RS_FIELD(_inDevelopmentMode))
+        .Field(RS_FIELD(_defMaterial))
+        .Field(RS_FIELD(_materials_2))
+        .Field(RS_FIELD(_materials_3))
+        .Field(RS_FIELD(_meshes))
+        .Field(RS_FIELD(_packsParticles))
+        .Field(RS_FIELD(_fonChanger))
+        .Field(RS_FIELD(_animationTime));
 }
 
 namespace {

@@ -7,20 +7,20 @@ namespace rs {
 RS_REGISTER(UpgradeUI)
 
 void UpgradeUI::Reflect(TypeBuilder<UpgradeUI>& t) {
-    t.Field("_rootObj", &UpgradeUI::_rootObj)
-        .Field("_backButton", &UpgradeUI::_backButton)
-        .Field("_upgradeButton", &UpgradeUI::_upgradeButton)
-        .Field("_lifesSelectButton", &UpgradeUI::_lifesSelectButton)
-        .Field("_damageSelectButton", &UpgradeUI::_damageSelectButton)
-        .Field("_rateSelectButton", &UpgradeUI::_rateSelectButton)
-        .Field("_shieldSelectButton", &UpgradeUI::_shieldSelectButton)
-        .Field("_priceUpgrade", &UpgradeUI::_priceUpgrade)
-        .Field("_selectButtonColor", &UpgradeUI::_selectButtonColor)
-        .Field("_defalultButtonColor", &UpgradeUI::_defalultButtonColor)
-        .Field("_viewBoxesUpdate", &UpgradeUI::_viewBoxesUpdate)
-        .Field("_useViewBoxesUpdate", &UpgradeUI::_useViewBoxesUpdate)
-        .Field("_textUpgradeInformation", &UpgradeUI::_textUpgradeInformation)
-        .Field("_buttonSource", &UpgradeUI::_buttonSource);
+    t.Field(RS_FIELD(_rootObj))
+        .Field(RS_FIELD(_backButton))
+        .Field(RS_FIELD(_upgradeButton))
+        .Field(RS_FIELD(_lifesSelectButton))
+        .Field(RS_FIELD(_damageSelectButton))
+        .Field(RS_FIELD(_rateSelectButton))
+        .Field(RS_FIELD(_shieldSelectButton))
+        .Field(RS_FIELD(_priceUpgrade))
+        .Field(RS_FIELD(_selectButtonColor))
+        .Field(RS_FIELD(_defalultButtonColor))
+        .Field(RS_FIELD(_viewBoxesUpdate))
+        .Field(RS_FIELD(_useViewBoxesUpdate))
+        .Field(RS_FIELD(_textUpgradeInformation))
+        .Field(RS_FIELD(_buttonSource));
 }
 
 void UpgradeUI::Start() {
