@@ -23,64 +23,64 @@ namespace rs {
 RS_REGISTER(UI)
 
 void UI::Reflect(TypeBuilder<UI>& t) {
-    t.Field(RS_FIELD(_textLifes))
-        .Field(RS_FIELD(_lifesSlider))
-        .Field(RS_FIELD(_shieldMode))
-        .Field(RS_FIELD(_textCountUsualCrystals))
-        .Field(RS_FIELD(_textCountElectricCrystal))
-        .Field(RS_FIELD(_damageEffect))
-        .Field(RS_FIELD(_lowHealthAnimation))
-        .Field(RS_FIELD(_menuBoard))
-        .Field(RS_FIELD(_menuButton))
-        .Field(RS_FIELD(_startPosition))
-        .Field(RS_FIELD(_finishPosition))
-        .Field(RS_FIELD(_menuContinue))
-        .Field(RS_FIELD(_menuReplay))
-        .Field(RS_FIELD(_exit))
-        .Field(RS_FIELD(_add100Crystals))
-        .Field(RS_FIELD(_addECrystal))
-        .Field(RS_FIELD(_loadWindow))
-        .Field(RS_FIELD(_backgroundLock))
-        .Field(RS_FIELD(_dailyQuestItem))
-        .Field(RS_FIELD(_listMenuQuestsNumbers))
-        .Field(RS_FIELD(_looseBoard))
-        .Field(RS_FIELD(_looseSubtitle))
-        .Field(RS_FIELD(_looseReplay))
-        .Field(RS_FIELD(_panel))
-        .Field(RS_FIELD(_contiuneRevard))
-        .Field(RS_FIELD(_crystalCount))
-        .Field(RS_FIELD(_bachGround))
-        .Field(RS_FIELD(_upgradeAbility))
-        .Field(RS_FIELD(_upgradeButton))
-        .Field(RS_FIELD(_shieldImage))
-        .Field(RS_FIELD(_shieldBackground))
-        .Field(RS_FIELD(_shieldTimeText))
-        .Field(RS_FIELD(_fpsValue))
-        .Field(RS_FIELD(_shieldPart))
-        .Field(RS_FIELD(_shieldPartsAnimation))
-        .Field(RS_FIELD(_2xImage))
-        .Field(RS_FIELD(_2xBackground))
-        .Field(RS_FIELD(_notificationText))
-        .Field(RS_FIELD(_notifiWindow))
-        .Field(RS_FIELD(_finishAniamtionPosition))
-        .Field(RS_FIELD(_notificationSource))
-        .Field(RS_FIELD(_achieveText))
-        .Field(RS_FIELD(_achieveWindow))
-        .Field(RS_FIELD(_finishAchievePosition))
-        .Field(RS_FIELD(_achievePriceText))
-        .Field(RS_FIELD(_finalScreen))
-        .Field(RS_FIELD(_catchedCrystals))
-        .Field(RS_FIELD(_catchedUCrystals))
-        .Field(RS_FIELD(_killedEnemies))
-        .Field(RS_FIELD(_remaningLifes))
-        .Field(RS_FIELD(_firstStar))
-        .Field(RS_FIELD(_secondStar))
-        .Field(RS_FIELD(_thirdStar))
-        .Field(RS_FIELD(_finishReplayButton))
-        .Field(RS_FIELD(_finishMenuButton))
-        .Field(RS_FIELD(_finishContiuneButton))
-        .Field(RS_FIELD(_headerFinishText))
-        .Field(RS_FIELD(_listenersStars))
+    t.Required(RS_FIELD(_textLifes))
+        .Required(RS_FIELD(_lifesSlider))
+        .Required(RS_FIELD(_shieldMode))
+        .Required(RS_FIELD(_textCountUsualCrystals))
+        .Required(RS_FIELD(_textCountElectricCrystal))
+        .Required(RS_FIELD(_damageEffect))
+        .Required(RS_FIELD(_lowHealthAnimation))
+        .Required(RS_FIELD(_menuBoard))
+        .Required(RS_FIELD(_menuButton))
+        .Required(RS_FIELD(_startPosition))
+        .Required(RS_FIELD(_finishPosition))
+        .Required(RS_FIELD(_menuContinue))
+        .Required(RS_FIELD(_menuReplay))
+        .Required(RS_FIELD(_exit))
+        .Required(RS_FIELD(_add100Crystals))
+        .Required(RS_FIELD(_addECrystal))
+        .Required(RS_FIELD(_loadWindow))
+        .Required(RS_FIELD(_backgroundLock))
+        .Required(RS_FIELD(_dailyQuestItem))
+        .Required(RS_FIELD(_listMenuQuestsNumbers))
+        .Required(RS_FIELD(_looseBoard))
+        .Required(RS_FIELD(_looseSubtitle))
+        .Required(RS_FIELD(_looseReplay))
+        .Required(RS_FIELD(_panel))
+        .Required(RS_FIELD(_contiuneRevard))
+        .Required(RS_FIELD(_crystalCount))
+        .Required(RS_FIELD(_bachGround))
+        .Required(RS_FIELD(_upgradeAbility))
+        .Required(RS_FIELD(_upgradeButton))
+        .Required(RS_FIELD(_shieldImage))
+        .Required(RS_FIELD(_shieldBackground))
+        .Required(RS_FIELD(_shieldTimeText))
+        .Required(RS_FIELD(_fpsValue))
+        .Required(RS_FIELD(_shieldPart))
+        .Required(RS_FIELD(_shieldPartsAnimation))
+        .Required(RS_FIELD(_2xImage))
+        .Required(RS_FIELD(_2xBackground))
+        .Required(RS_FIELD(_notificationText))
+        .Required(RS_FIELD(_notifiWindow))
+        .Required(RS_FIELD(_finishAniamtionPosition))
+        .Required(RS_FIELD(_notificationSource))
+        .Required(RS_FIELD(_achieveText))
+        .Required(RS_FIELD(_achieveWindow))
+        .Required(RS_FIELD(_finishAchievePosition))
+        .Required(RS_FIELD(_achievePriceText))
+        .Required(RS_FIELD(_finalScreen))
+        .Required(RS_FIELD(_catchedCrystals))
+        .Required(RS_FIELD(_catchedUCrystals))
+        .Required(RS_FIELD(_killedEnemies))
+        .Required(RS_FIELD(_remaningLifes))
+        .Required(RS_FIELD(_firstStar))
+        .Required(RS_FIELD(_secondStar))
+        .Required(RS_FIELD(_thirdStar))
+        .Required(RS_FIELD(_finishReplayButton))
+        .Required(RS_FIELD(_finishMenuButton))
+        .Required(RS_FIELD(_finishContiuneButton))
+        .Required(RS_FIELD(_headerFinishText))
+        .Required(RS_FIELD(_listenersStars))
         .Field(RS_FIELD(_contiuneExit))
         .Field(RS_FIELD(_addId));
 }
@@ -104,27 +104,14 @@ std::string CountdownText(float seconds) {
 void UI::Awake() {
     CheckScene();
     _playerData = &PlayerData::GetPlayerData();
-    if (GameObject* board = _looseBoard.get()) _startPositionLooseBoard = slide::PlaceOf(*board);
+    _startPositionLooseBoard = slide::PlaceOf(*_looseBoard);
 }
 
 void UI::Start() { StartUp(); }
 
-// A scene that leaves out a window or breaks the slide convention gets told what and where,
-// instead of a board that silently never shows.
+// A scene that breaks the slide convention gets told what and where, instead of a board that
+// silently never shows. (A window left out fails the load: the references are required.)
 void UI::CheckScene() const {
-    const std::pair<const char*, bool> needed[] = {
-        {"_textLifes", bool(_textLifes)}, {"_shieldMode", bool(_shieldMode)}, {"_menuBoard", bool(_menuBoard)},
-        {"_menuButton", bool(_menuButton)}, {"_startPosition", bool(_startPosition)},
-        {"_finishPosition", bool(_finishPosition)}, {"_menuContinue", bool(_menuContinue)},
-        {"_menuReplay", bool(_menuReplay)}, {"_exit", bool(_exit)}, {"_loadWindow", bool(_loadWindow)},
-        {"_looseBoard", bool(_looseBoard)}, {"_looseReplay", bool(_looseReplay)},
-        {"_contiuneRevard", bool(_contiuneRevard)}, {"_notifiWindow", bool(_notifiWindow)},
-        {"_finishAniamtionPosition", bool(_finishAniamtionPosition)}, {"_achieveWindow", bool(_achieveWindow)},
-        {"_finishAchievePosition", bool(_finishAchievePosition)}, {"_finalScreen", bool(_finalScreen)},
-        {"_finishContiuneButton", bool(_finishContiuneButton)},
-    };
-    for (const auto& [name, set] : needed)
-        if (!set) Log::Warn("UI on '{}': {} is not set in the scene", gameObject().name(), name);
     // A slide copies the marker's anchored position, which means the same place only when the
     // window and its marker hang from the same parent by the same anchors.
     auto same = [&](const Ref<GameObject>& window, const Ref<GameObject>& marker, const char* wName, const char* mName) {
@@ -182,8 +169,8 @@ void UI::StartUp() {
     // 2. Resting places of the banners. Only the first start-up reads them: after a continue a
     // banner may be out, and its shown place must not become its resting place.
     if (!_starListenersWired) {
-        if (GameObject* w = _notifiWindow.get()) _notificationStartPosition = slide::PlaceOf(*w);
-        if (GameObject* w = _achieveWindow.get()) _achieveStartPositon = slide::PlaceOf(*w);
+        _notificationStartPosition = slide::PlaceOf(*_notifiWindow);
+        _achieveStartPositon = slide::PlaceOf(*_achieveWindow);
     }
     // 3. Each star's animation event plays the star sound.
     if (!_starListenersWired) {
@@ -192,7 +179,7 @@ void UI::StartUp() {
             if (AnimationEventListener* l = r.get()) l->Action += [this] { PlaySound(&SoundList::Star); };
     }
     // 4.
-    if (Text* t = _textLifes.get()) t->text = "START";
+    _textLifes->text = "START";
     if (!_achieveInProcess) slide::Show(_achieveWindow, false);
     // 5–8. The hero's lives.
     if (HeroDestroyer* hero = _heroDestroyer.get()) {
@@ -200,7 +187,7 @@ void UI::StartUp() {
         hero->SetGetDamageAction([self](int lifes) {
             UI* ui = self.get();
             if (!ui) return;
-            if (Text* t = ui->_textLifes.get()) t->text = lifes <= 0 ? "0" : std::to_string(lifes);
+            ui->_textLifes->text = lifes <= 0 ? "0" : std::to_string(lifes);
         }, true);
         hero->SetGetDamageAction([self](int lifes) {
             UI* ui = self.get();
@@ -213,13 +200,13 @@ void UI::StartUp() {
         };
         hero->SetGetDamageActionProcent([self](float fraction) {
             if (UI* ui = self.get())
-                if (Slider* s = ui->_lifesSlider.get()) s->SetValue(fraction);
+                ui->_lifesSlider->SetValue(fraction);
         }, true);
         hero->AddHealthAction += [self](int lifes, float fraction) {
             UI* ui = self.get();
             if (!ui) return;
-            if (Text* t = ui->_textLifes.get()) t->text = std::to_string(lifes);
-            if (Slider* s = ui->_lifesSlider.get()) s->SetValue(fraction);
+            ui->_textLifes->text = std::to_string(lifes);
+            ui->_lifesSlider->SetValue(fraction);
         };
     }
     // 9.
@@ -237,10 +224,8 @@ void UI::StartUp() {
 
 void UI::PlaySound(std::string rs::SoundList::*slot) {
     Level* level = Level::CurrentLevel.get();
-    AudioSource* source = _notificationSource.get();
-    if (!level || !source) return;
-    if (rs::SoundList* list = level->SoundList.get())
-        if (AudioClipPtr clip = rs::SoundList::Clip(list->*slot)) source->PlayOneShot(clip);
+    if (!level) return;
+    if (AudioClipPtr clip = rs::SoundList::Clip(*level->SoundList.*slot)) _notificationSource->PlayOneShot(clip);
 }
 
 // ---- lives ------------------------------------------------------------------------------
@@ -248,20 +233,20 @@ void UI::PlaySound(std::string rs::SoundList::*slot) {
 void UI::SetHeroDestroyer(HeroDestroyer& heroDestroyer) { _heroDestroyer = &heroDestroyer; }
 
 void UI::PlayLowHealthAnimation() {
-    if (Image* img = _damageEffect.get()) img->gameObject().SetActive(true);
-    if (ClipPlayer* clip = _lowHealthAnimation.get()) clip->Play();
+    _damageEffect->gameObject().SetActive(true);
+    _lowHealthAnimation->Play();
 }
 
 void UI::StopLowHealthAnimation() {
-    if (Image* img = _damageEffect.get()) img->gameObject().SetActive(false);
-    if (ClipPlayer* clip = _lowHealthAnimation.get()) clip->Stop();
+    _damageEffect->gameObject().SetActive(false);
+    _lowHealthAnimation->Stop();
 }
 
 void UI::PlayDamageAnimation() {
     _playDamageAniamtion = true;
     _valueToUp = true;
     _transparentValue = 0;
-    if (Image* img = _damageEffect.get()) img->gameObject().SetActive(true);
+    _damageEffect->gameObject().SetActive(true);
     StartRoutine(DamageStep());
 }
 
@@ -269,12 +254,11 @@ Routine UI::DamageStep() {
     _damageAnimationIsPlayed = true;
     _transparentValue += _valueToUp ? 0.25f : -0.1f;
     if (_transparentValue >= 1) _valueToUp = false;
-    Image* img = _damageEffect.get();
     if (_transparentValue <= 0) {
         _playDamageAniamtion = false;
-        if (img) img->color = Color(1, 1, 1, 0);
+        _damageEffect->color = Color(1, 1, 1, 0);
     }
-    if (img && _transparentValue >= 0 && _transparentValue <= 1) img->color = Color(1, 1, 1, _transparentValue);
+    if (_transparentValue >= 0 && _transparentValue <= 1) _damageEffect->color = Color(1, 1, 1, _transparentValue);
     co_await WaitSeconds{FLASH_STEP_WAIT};
     _damageAnimationIsPlayed = false;
 }
@@ -289,10 +273,10 @@ void UI::SetUpdateDataUsualCrystal(PlayerData& data) {
     }
     _totalsSource = &data;
     _usualTotalToken = data.SetChangeCounUCystal([this](int total) {
-        if (Text* t = _textCountUsualCrystals.get()) t->text = std::to_string(total);
+        _textCountUsualCrystals->text = std::to_string(total);
     });
     _electroTotalToken = data.SetChangeCounECrystal([this](int total) {
-        if (Text* t = _textCountElectricCrystal.get()) t->text = std::to_string(total);
+        _textCountElectricCrystal->text = std::to_string(total);
     });
 }
 
@@ -301,10 +285,8 @@ void UI::SetUpdateDataUsualCrystal(PlayerData& data) {
 void UI::SetShieldModeEvent(std::function<int()> action, float shieldActiveTime) {
     _shieldAction = std::move(action);
     _shieldActiveTime = shieldActiveTime;
-    DoubleClickController* control = _shieldMode.get();
-    if (!control) return;
-    control->DoubleClickAction.Clear();
-    control->DoubleClickAction += [this] { OnShieldDoubleClick(); };
+    _shieldMode->DoubleClickAction.Clear();
+    _shieldMode->DoubleClickAction += [this] { OnShieldDoubleClick(); };
 }
 
 void UI::OnShieldDoubleClick() {
@@ -336,15 +318,13 @@ void UI::ShowShieldTime(float seconds) {
         return;
     }
     slide::Show(_shieldBackground, true);
-    if (Image* img = _shieldImage.get()) img->gameObject().SetActive(true);
-    if (Text* t = _shieldTimeText.get()) {
-        t->gameObject().SetActive(true);
-        t->text = DefaultNumberText(seconds);
-    }
+    _shieldImage->gameObject().SetActive(true);
+    _shieldTimeText->gameObject().SetActive(true);
+    _shieldTimeText->text = DefaultNumberText(seconds);
     _shieldImageFillCoeficient = 1;
     _shieldFillingDelta = step;
     _shieldUIIsShowing = true;
-    if (Image* img = _shieldImage.get()) img->fillAmount = 1;
+    _shieldImage->fillAmount = 1;
     StartRoutine(ShieldTick());
 }
 
@@ -357,19 +337,19 @@ Routine UI::ShieldTick() {
         _shieldUIIsShowing = false;
         _shieldAnimatinIsPlaying = false;
         slide::Show(_shieldBackground, false);
-        if (Image* img = _shieldImage.get()) img->gameObject().SetActive(false);
-        if (Text* t = _shieldTimeText.get()) t->gameObject().SetActive(false);
+        _shieldImage->gameObject().SetActive(false);
+        _shieldTimeText->gameObject().SetActive(false);
         co_return;
     }
-    if (Image* img = _shieldImage.get()) img->fillAmount = _shieldImageFillCoeficient;
+    _shieldImage->fillAmount = _shieldImageFillCoeficient;
     _shieldAnimatinIsPlaying = false;
     _seconds -= SHIELD_WAIT_TIME;
-    if (Text* t = _shieldTimeText.get()) t->text = CountdownText(_seconds);
+    _shieldTimeText->text = CountdownText(_seconds);
 }
 
 void UI::ShowShieldEffect(float seconds) {
     if (_shieldEffectInUse) StopRoutine(_shieldEffectTimer);
-    if (Image* img = _shieldPart.get()) img->gameObject().SetActive(true);
+    _shieldPart->gameObject().SetActive(true);
     _shieldEffectInUse = true;
     _shieldEffectTimer = StartRoutine(ShieldEffectTimer(seconds));
 }
@@ -377,7 +357,7 @@ void UI::ShowShieldEffect(float seconds) {
 Routine UI::ShieldEffectTimer(float seconds) {
     co_await WaitSeconds{seconds};
     _shieldEffectInUse = false;
-    if (Image* img = _shieldPart.get()) img->gameObject().SetActive(false);
+    _shieldPart->gameObject().SetActive(false);
 }
 
 // ---- 2x fire rate -----------------------------------------------------------------------
@@ -386,10 +366,8 @@ void UI::Show2XTime(int seconds) {
     if (seconds <= 0) return;
     _2xSeconds = float(seconds);
     slide::Show(_2xBackground, true);
-    if (Image* img = _2xImage.get()) {
-        img->gameObject().SetActive(true);
-        img->fillAmount = 1;
-    }
+    _2xImage->gameObject().SetActive(true);
+    _2xImage->fillAmount = 1;
     _2xImageFillCoeficient = 1;
     _2xFillingDelta = SHIELD_WAIT_TIME / float(seconds);
     if (_2xUIIsShowing) return;  // the running tick chain carries on with the new fill
@@ -405,10 +383,10 @@ Routine UI::X2Tick() {
         _2xUIIsShowing = false;
         _2xAnimatinIsPlaying = false;
         slide::Show(_2xBackground, false);
-        if (Image* img = _2xImage.get()) img->gameObject().SetActive(false);
+        _2xImage->gameObject().SetActive(false);
         co_return;
     }
-    if (Image* img = _2xImage.get()) img->fillAmount = _2xImageFillCoeficient;
+    _2xImage->fillAmount = _2xImageFillCoeficient;
     _2xAnimatinIsPlaying = false;
     _2xSeconds -= SHIELD_WAIT_TIME;
 }
@@ -416,7 +394,7 @@ Routine UI::X2Tick() {
 // ---- frame rate, upgrade hint -----------------------------------------------------------
 
 void UI::ShowFps(bool value) {
-    if (Text* t = _fpsValue.get()) t->gameObject().SetActive(value);
+    _fpsValue->gameObject().SetActive(value);
 }
 
 void UI::UpdateFps() {
@@ -426,18 +404,16 @@ void UI::UpdateFps() {
     if (dt <= 0) return;
     fps = int(std::lround(1.0 / double(dt)));
     if (fps % 2 == 0 && _showFps)
-        if (Text* t = _fpsValue.get()) t->text = "FPS:" + std::to_string(fps);
+        _fpsValue->text = "FPS:" + std::to_string(fps);
 }
 
 void UI::ShowUpgradeAbility() {
     slide::Show(_upgradeAbility, true);
     if (_upgradeWired) return;
-    if (Button* b = _upgradeButton.get()) {
-        _upgradeWired = true;
-        b->onClick += [] {
-            if (Level* level = Level::CurrentLevel.get()) level->Upgrade();
-        };
-    }
+    _upgradeWired = true;
+    _upgradeButton->onClick += [] {
+        if (Level* level = Level::CurrentLevel.get()) level->Upgrade();
+    };
 }
 
 // ---- frame and physics step -------------------------------------------------------------

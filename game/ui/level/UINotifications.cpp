@@ -13,18 +13,11 @@ namespace rs {
 
 void UI::ShowNotification(const std::string& text, float time) {
     try {
-        Text* label = _notificationText.get();
-        if (_inProcess) {
-            if (label) label->text = text;
-            return;
-        }
-        GameObject* window = _notifiWindow.get();
-        if (!window) throw std::runtime_error("the scene gives the banner no window");
+        _notificationText->text = text;
+        if (_inProcess) return;
         PlaySound(&SoundList::Notification);
-        if (label) label->text = text;
-        window->SetActive(true);
-        if (GameObject* to = _finishAniamtionPosition.get())
-            slide::To(*window, slide::PlaceOf(*to), BANNER_SLIDE_SECONDS, false);
+        _notifiWindow->SetActive(true);
+        slide::To(*_notifiWindow, slide::PlaceOf(*_finishAniamtionPosition), BANNER_SLIDE_SECONDS, false);
         _inProcess = true;
         StartRoutine(NotificationHide(time));
     } catch (const std::exception& e) {
@@ -34,8 +27,7 @@ void UI::ShowNotification(const std::string& text, float time) {
 
 Routine UI::NotificationHide(float time) {
     co_await WaitSeconds{time};
-    if (GameObject* window = _notifiWindow.get())
-        slide::To(*window, _notificationStartPosition, BANNER_SLIDE_SECONDS, false);
+    slide::To(*_notifiWindow, _notificationStartPosition, BANNER_SLIDE_SECONDS, false);
     co_await WaitSeconds{BANNER_SLIDE_SECONDS};
     slide::Show(_notifiWindow, false);
     _inProcess = false;
@@ -44,17 +36,14 @@ Routine UI::NotificationHide(float time) {
 void UI::ShowAchieveNotification(const std::string& text, int countCrystals) {
     try {
         if (_achieveInProcess) {
-            if (Text* t = _achieveText.get()) t->text = text;  // the shown reward stays
+            _achieveText->text = text;  // the shown reward stays
             return;
         }
-        GameObject* window = _achieveWindow.get();
-        if (!window) return;
         PlaySound(&SoundList::Done);
-        if (Text* t = _achieveText.get()) t->text = text;
-        if (Text* t = _achievePriceText.get()) t->text = std::to_string(countCrystals);
-        window->SetActive(true);
-        if (GameObject* to = _finishAchievePosition.get())
-            slide::To(*window, slide::PlaceOf(*to), BANNER_SLIDE_SECONDS, false);
+        _achieveText->text = text;
+        _achievePriceText->text = std::to_string(countCrystals);
+        _achieveWindow->SetActive(true);
+        slide::To(*_achieveWindow, slide::PlaceOf(*_finishAchievePosition), BANNER_SLIDE_SECONDS, false);
         _achieveInProcess = true;
         StartRoutine(AchieveHide());
     } catch (const std::exception&) {
@@ -64,8 +53,7 @@ void UI::ShowAchieveNotification(const std::string& text, int countCrystals) {
 
 Routine UI::AchieveHide() {
     co_await WaitSeconds{ACHIEVE_STAY_SECONDS};
-    if (GameObject* window = _achieveWindow.get())
-        slide::To(*window, _achieveStartPositon, BANNER_SLIDE_SECONDS, false);
+    slide::To(*_achieveWindow, _achieveStartPositon, BANNER_SLIDE_SECONDS, false);
     co_await WaitSeconds{BANNER_SLIDE_SECONDS};
     slide::Show(_achieveWindow, false);
     _achieveInProcess = false;

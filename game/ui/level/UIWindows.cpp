@@ -37,7 +37,7 @@ void Select(const Ref<Button>& b) {
 
 void UI::Show(GameObject& window, bool stop) {
     window.SetActive(true);
-    if (GameObject* to = _finishPosition.get()) slide::To(window, slide::PlaceOf(*to), SLIDE_SECONDS, true);
+    slide::To(window, slide::PlaceOf(*_finishPosition), SLIDE_SECONDS, true);
     if (stop) StopGameLater();
 }
 
@@ -119,10 +119,8 @@ void UI::InitLooseBoard() {
         });
     }
     WireButtonsOnce();
-    if (Button* b = _contiuneRevard.get()) {
-        b->onClick.Clear();
-        b->onClick += [this] { Contiune(); };
-    }
+    _contiuneRevard->onClick.Clear();
+    _contiuneRevard->onClick += [this] { Contiune(); };
     slide::Show(_upgradeAbility, false);
 }
 
@@ -136,7 +134,7 @@ void UI::Pause() {
     PlaySound(&SoundList::Button);
     UpdateDailyQuestValues();
     MuteRunSounds(true);
-    if (GameObject* board = _menuBoard.get()) Show(*board, true);
+    Show(*_menuBoard, true);
     slide::Show(_backgroundLock, true);
     Select(_menuContinue);
 }
@@ -148,14 +146,12 @@ void UI::HideMenu() {
     slide::Show(_panel, false);
     MuteRunSounds(false);
     SetTimeScale(1);
-    if (GameObject* board = _menuBoard.get()) {
-        if (GameObject* to = _startPosition.get()) slide::To(*board, slide::PlaceOf(*to), HIDE_MENU_SECONDS, true);
-        Ref<UI> self(this);
-        // A pause pressed again within the slide keeps its board.
-        _menuHide = slide::After(HIDE_MENU_SECONDS, true, [self] { return bool(self.get()); }, [self] {
-            if (UI* ui = self.get(); ui && !ui->_paused) slide::Show(ui->_menuBoard, false);
-        });
-    }
+    slide::To(*_menuBoard, slide::PlaceOf(*_startPosition), HIDE_MENU_SECONDS, true);
+    Ref<UI> self(this);
+    // A pause pressed again within the slide keeps its board.
+    _menuHide = slide::After(HIDE_MENU_SECONDS, true, [self] { return bool(self.get()); }, [self] {
+        if (UI* ui = self.get(); ui && !ui->_paused) slide::Show(ui->_menuBoard, false);
+    });
     slide::Show(_backgroundLock, false);
     EventSystem::SetSelected(nullptr);
 }
@@ -167,7 +163,7 @@ void UI::UpdateDailyQuestValues() {
         const auto& q = quests[i];
         if (!q) continue;
         if (!q->Done() || !q->Done2() || i == 2) {
-            if (DailyQuestItem* view = _dailyQuestItem.get()) view->SetData(q);
+            _dailyQuestItem->SetData(q);
             break;
         }
     }
@@ -176,23 +172,20 @@ void UI::UpdateDailyQuestValues() {
 // ---- death board ------------------------------------------------------------------------
 
 bool UI::ContinueOffered() const {
-    Button* b = _contiuneRevard.get();
-    return Active(_looseBoard) && b && b->gameObject().activeSelf();
+    return Active(_looseBoard) && _contiuneRevard->gameObject().activeSelf();
 }
 
 void UI::OnDie(int electroCrystals) {
     slide::Show(_panel, true);
-    if (Text* t = _crystalCount.get()) t->text = "-" + std::to_string(electroCrystals);
-    if (GameObject* board = _looseBoard.get()) Show(*board, false);
+    _crystalCount->text = "-" + std::to_string(electroCrystals);
+    Show(*_looseBoard, false);
     if (_canRewardOnce) {
-        if (Button* b = _contiuneRevard.get()) b->gameObject().SetActive(_canReward);
+        _contiuneRevard->gameObject().SetActive(_canReward);
         if (!_canReward) {
             slide::Show(_bachGround, false);
-            if (Button* replay = _looseReplay.get()) {
-                glm::vec3 p = slide::PlaceOf(replay->gameObject());
-                slide::SetPlace(replay->gameObject(), {p.x, -90.0f, p.z});
-                if (auto* clip = replay->gameObject().GetComponent<ClipPlayer>()) clip->Play();
-            }
+            glm::vec3 p = slide::PlaceOf(_looseReplay->gameObject());
+            slide::SetPlace(_looseReplay->gameObject(), {p.x, -90.0f, p.z});
+            if (auto* clip = _looseReplay->gameObject().GetComponent<ClipPlayer>()) clip->Play();
             CompactLooseBoard();
         }
     }
@@ -206,9 +199,9 @@ void UI::OnDie(int electroCrystals) {
 void UI::CompactLooseBoard() {
     if (_looseBoardCompact) return;
     _looseBoardCompact = true;
-    if (Text* t = _looseSubtitle.get()) t->text = NO_CONTINUE_TEXT;
+    _looseSubtitle->text = NO_CONTINUE_TEXT;
     GameObject* board = _looseBoard.get();
-    auto* rect = board ? board->GetComponent<RectLayout>() : nullptr;
+    auto* rect = board->GetComponent<RectLayout>();
     if (!rect) return;
     rect->sizeDelta.y -= LOOSE_BOARD_SHRINK;
     for (Transform* c : board->transform().children()) {
@@ -238,7 +231,7 @@ void UI::ContinueHandOff() {
     _adIsClosed = false;
     if (Level* level = Level::CurrentLevel.get()) level->Contiune();
     StartUp();
-    if (GameObject* board = _looseBoard.get()) Animate(*board, _startPositionLooseBoard, true, false);
+    Animate(*_looseBoard, _startPositionLooseBoard, true, false);
     slide::Show(_panel, false);
     AudioListener::setVolume(1);
     EventSystem::SetSelected(nullptr);
@@ -249,20 +242,19 @@ void UI::ContinueHandOff() {
 void UI::ShowFinalWindow(const LevelData& data) {
     Level* level = Level::CurrentLevel.get();
     slide::Show(_panel, true);
-    if (GameObject* w = _finalScreen.get()) Show(*w, false);
+    Show(*_finalScreen, false);
     int caught = level ? level->CatchedCrystals() : 0;
     int caughtElectro = level ? level->CatchedUsualCrystals() : 0;
-    if (Text* t = _catchedCrystals.get()) t->text = std::to_string(caught);
-    if (Text* t = _catchedUCrystals.get()) t->text = std::to_string(caughtElectro);
-    if (Text* t = _killedEnemies.get()) t->text = data.KillsInfo();
-    if (Text* t = _remaningLifes.get()) t->text = data.LifesInfo();
+    _catchedCrystals->text = std::to_string(caught);
+    _catchedUCrystals->text = std::to_string(caughtElectro);
+    _killedEnemies->text = data.KillsInfo();
+    _remaningLifes->text = data.LifesInfo();
     int stars = data.CountStar();
-    if (Text* t = _headerFinishText.get()) t->text = stars == 1 ? "NOT BAD" : stars == 2 ? "GOOD" : "GREAT";
-    if (stars == 3)
-        if (GameObject* next = _finishContiuneButton.get()) {
-            glm::vec3 p = slide::PlaceOf(*next);
-            slide::SetPlace(*next, {0, p.y, 0});
-        }
+    _headerFinishText->text = stars == 1 ? "NOT BAD" : stars == 2 ? "GOOD" : "GREAT";
+    if (stars == 3) {
+        glm::vec3 p = slide::PlaceOf(*_finishContiuneButton);
+        slide::SetPlace(*_finishContiuneButton, {0, p.y, 0});
+    }
     StartRoutine(ShowStars(stars));
     // The labels show what the reward adverts add; subscribing must not count as a reward.
     if (_playerData && !_resultSource) {
@@ -294,19 +286,19 @@ Routine UI::ShowStars(int count) {
 void UI::UpdateCrystalsCount(int) {
     if (!_resultCountersArmed) return;
     Level* level = Level::CurrentLevel.get();
-    if (Text* t = _catchedCrystals.get()) t->text = std::to_string((level ? level->CatchedCrystals() : 0) + 100);
+    _catchedCrystals->text = std::to_string((level ? level->CatchedCrystals() : 0) + 100);
 }
 
 void UI::UpdateECrystalsCount(int) {
     if (!_resultCountersArmed) return;
     Level* level = Level::CurrentLevel.get();
-    if (Text* t = _catchedUCrystals.get()) t->text = std::to_string((level ? level->CatchedUsualCrystals() : 0) + 1);
+    _catchedUCrystals->text = std::to_string((level ? level->CatchedUsualCrystals() : 0) + 1);
 }
 
 void UI::RewardAdvert(bool electro) {
     try {
-        if (Button* b = _add100Crystals.get()) b->gameObject().SetActive(false);
-        if (Button* b = _addECrystal.get()) b->gameObject().SetActive(false);
+        _add100Crystals->gameObject().SetActive(false);
+        _addECrystal->gameObject().SetActive(false);
         if (!_adRevard) throw std::runtime_error("no reward advert");
         _adRevard->OnAdClosed += [electro] {
             PlayerData& p = PlayerData::GetPlayerData();

@@ -4,8 +4,11 @@
 #include "game/level/LevelFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/SceneLoader.h"
 #include "game/ui/level/UI.h"
 
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace rs::test {
@@ -161,21 +164,27 @@ namespace {
 
 using LevelUiScene = LevelFixture;
 
-TEST_F(LevelUiScene, TheShippedPrefabIsCompleteAndABareOneSaysWhatIsMissing) {
+TEST_F(LevelUiScene, TheShippedPrefabIsCompleteAndOneWithoutAWindowFailsToLoad) {
     Log::StartCapture();
     Instantiate(Assets::Prefab("prefabs/ui/LevelUI.json"))->setName("UI");
-    GameObject* bare = GameObject::Create("BareUI");
-    bare->AddComponent<UI>();
     std::vector<std::string> lines = Log::Captured();
     Log::StopCapture();
-    int fromShipped = 0;
-    bool missingBoard = false;
-    for (const std::string& line : lines) {
-        if (line.find("UI on '") != std::string::npos && line.find("BareUI") == std::string::npos) ++fromShipped;
-        if (line.find("UI on 'BareUI': _looseBoard is not set in the scene") != std::string::npos) missingBoard = true;
+    for (const std::string& line : lines) EXPECT_EQ(line.find("UI on '"), std::string::npos) << line;
+
+    // The same prefab with its death board left out: the load names the field, not a later crash.
+    std::ifstream in(Assets::Path("prefabs/ui/LevelUI.json"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"_looseBoard\": \"UI/Death\"";
+    ASSERT_NE(text.find(key), std::string::npos);
+    text.replace(text.find(key), key.size(), "\"_looseBoard\": null");
+    Scene scratch("Broken", false);
+    try {
+        SceneLoader::BuildPrefab(scratch, JsonDoc::Parse(text, "prefabs/ui/LevelUI.json"));
+        FAIL() << "loaded without its death board";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("prefabs/ui/LevelUI.json:29:"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("UI._looseBoard is required"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(fromShipped, 0);
-    EXPECT_TRUE(missingBoard);
 }
 
 }  // namespace
