@@ -176,6 +176,8 @@ void Emit(std::string* sink, std::FILE* f, const std::string& text) {
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::string* out, std::string* err) {
+    // A window run reports how long it took from here to its first frame on screen.
+    const auto runStart = std::chrono::steady_clock::now();
     Options o;
     CLI::App cli{"Runstrike: a 3D runner-shooter", "runstrike"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, 1/60 s a frame");
@@ -311,7 +313,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     const bool window = !o.headless;
     if (window) {
         std::string why;
-        if (!Render::Open({.mode = Render::Mode::Window, .width = o.width, .height = o.height}, &why)) {
+        // A window that must end in a screenshot keeps its frames readable after they are shown.
+        if (!Render::Open({.mode = Render::Mode::Window, .width = o.width, .height = o.height, .offscreenFrame = !o.screenshot.empty()},
+                          &why)) {
             Emit(err, stderr, fmt::format("runstrike: cannot open a window ({}); try --headless\n", why));
             return kBadArgs;
         }
@@ -360,6 +364,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     std::vector<float> frameMs;
     if (frameStats) frameMs.reserve(std::size_t(std::min(frameLimit, 60L * 600)));
     std::chrono::steady_clock::time_point firstShown{}, lastShown{};
+    double firstFrameMs = 0;
     double drawCalls = 0, triangles = 0;
     try {
         bool quit = false;
@@ -385,8 +390,12 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
                 Render::Present();
                 if (frameStats) {
                     auto shown = std::chrono::steady_clock::now();
-                    if (frames == 1) firstShown = shown;
-                    else frameMs.push_back(std::chrono::duration<float, std::milli>(shown - lastShown).count());
+                    if (frames == 1) {
+                        firstShown = shown;
+                        firstFrameMs = std::chrono::duration<double, std::milli>(shown - runStart).count();
+                    } else {
+                        frameMs.push_back(std::chrono::duration<float, std::milli>(shown - lastShown).count());
+                    }
                     lastShown = shown;
                     drawCalls += Render::Stats().drawCalls;
                     triangles += Render::Stats().triangles;
@@ -445,6 +454,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     summary["peak_rss_mb"] = std::round(PeakRssMb() * 10.0) / 10.0;
     if (frameStats && frames > 0) {
         double span = std::chrono::duration<double>(lastShown - firstShown).count();
+        summary["first_frame_ms"] = std::round(firstFrameMs * 10.0) / 10.0;
         summary["fps"] = span > 0 ? std::round(double(frames - 1) / span * 10.0) / 10.0 : 0.0;
         double p99 = 0;
         if (!frameMs.empty()) {

@@ -32,6 +32,7 @@ struct State {
     int quality = 2;
     FramePacer pacer;  // paces at Time::targetFrameRate, the engine's one frame-rate target
     bool drawn = false;
+    bool shown = false;  // the last frame went to a window's screen and cannot be read back
     std::chrono::steady_clock::time_point lastPresent{};
 };
 
@@ -59,12 +60,14 @@ bool Open(const Options& o, std::string* errorOut) {
     wo.resizable = o.resizable;
     wo.highDpi = o.highDpi;
     wo.vsync = o.vsync;
+    const bool direct = !wo.headless && !o.offscreenFrame;
+    wo.depthStencil = direct;
     auto window = Window::Open(wo, error);
     std::unique_ptr<Renderer> renderer;
     if (window) {
         if (!wo.headless) s.size = window->drawableSize();
         renderer = std::make_unique<Renderer>();
-        if (!renderer->Init(s.size.x, s.size.y, error)) renderer.reset();
+        if (!renderer->Init(s.size.x, s.size.y, error, direct)) renderer.reset();
     }
     if (!renderer) {
         Log::Error("render: {}", error);
@@ -88,6 +91,7 @@ void Close() {
     s.queue.light = {};
     s.stats = {};
     s.drawn = false;
+    s.shown = false;
     s.lastPresent = {};
     s.pacer.Reset();
 }
@@ -143,6 +147,7 @@ void DrawFrame() {
     s.renderer->Draw(s.queue);
     s.stats = s.renderer->stats();
     s.drawn = true;
+    s.shown = false;
 }
 
 void Present() {
@@ -150,6 +155,7 @@ void Present() {
     if (s.renderer && s.window && !s.window->headless()) {
         s.renderer->BlitToScreen(s.size.x, s.size.y);
         s.window->Swap();
+        s.shown = s.renderer->direct();
 #ifndef __EMSCRIPTEN__  // in a browser the page's animation frames pace the loop
         if (auto deadline = s.pacer.Next(std::chrono::steady_clock::now(), Time::targetFrameRate))
             std::this_thread::sleep_until(*deadline);
@@ -170,6 +176,7 @@ bool Screenshot(const std::string& path, std::string* errorOut) {
         return false;
     };
     if (!s.renderer) return fail("no render context (open the renderer headless or in a window)");
+    if (s.shown) return fail("the window's last frame is gone once shown (open it with offscreenFrame to read it back)");
     if (!s.drawn) DrawFrame();
     std::vector<std::uint8_t> rgba;
     s.renderer->ReadPixels(rgba);

@@ -4,7 +4,8 @@
 //   Render::Open({.mode = Render::Mode::Headless});   // or Window; Mode::None opens nothing
 //   … each frame: fill Render::Queue() (the engine's render hook does), Render::SubmitUI(list),
 //   Render::DrawFrame(); Render::Present();
-//   Render::Screenshot("out.png");                    // the last drawn frame
+//   Render::Screenshot("out.png");                    // the last drawn frame (a window: before
+//                                                     // Present, unless opened with offscreenFrame)
 //
 // With Mode::None (a plain headless run) no SDL video and no GL context exist; every call is a
 // cheap no-op, so game code never needs to ask.
@@ -30,6 +31,10 @@ struct Options {
     int quality = 2;
     int targetFrameRate = 60;  // sets Time::targetFrameRate, which paces the window; <= 0 leaves it to vsync
     std::string title = "Runstrike";
+    // A window draws straight into its back buffer, so once a frame is shown it cannot be read
+    // back; true keeps a framebuffer of our own (one more full-screen buffer and a copy a frame)
+    // for Screenshot after Present. Headless always has its own.
+    bool offscreenFrame = false;
 };
 
 // False (with the reason in `error` and the log) when a window or context cannot be created;

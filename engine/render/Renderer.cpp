@@ -31,7 +31,8 @@ Renderer::~Renderer() {
     FreeTarget(scene_);
 }
 
-bool Renderer::Init(int width, int height, std::string& error) {
+bool Renderer::Init(int width, int height, std::string& error, bool direct) {
+    direct_ = direct;
     for (int m = 0; m < 8; ++m) {
         const bool gradient = m >= 4;
         std::string name = std::string("mesh ") + ShadingName(static_cast<Shading>(m % 4)) + (gradient ? " gradient" : "");
@@ -124,7 +125,13 @@ void Renderer::FreeTarget(Target& t) {
 void Renderer::Resize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    MakeTarget(target_, width_, height_);
+    if (direct_) {
+        target_.w = width_;
+        target_.h = height_;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        MakeTarget(target_, width_, height_);
+    }
 }
 
 void Renderer::SetQuality(int level) { quality_ = std::clamp(level, 0, 2); }
@@ -220,6 +227,7 @@ void Renderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
 }
 
 void Renderer::BlitToScreen(int w, int h) const {
+    if (direct_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);

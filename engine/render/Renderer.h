@@ -1,6 +1,7 @@
 #pragma once
 // The GLES 3 renderer. Needs a current GL context for its whole life. Each frame draws a
-// RenderQueue into its own target framebuffer (so a screenshot can be read at any time), in this
+// RenderQueue into its own target framebuffer (so a screenshot can be read at any time), or, for
+// a window, straight into the window's back buffer (no second full-screen buffer, no copy), in this
 // order: opaque meshes (frustum-culled, each at the level of detail its size on screen calls for,
 // instanced by mesh+material, nearest groups first), planar shadows, transparent meshes back to
 // front, lines, particles, then the interface's DrawList2D at full resolution.
@@ -23,7 +24,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    bool Init(int width, int height, std::string& error);
+    // `direct`: draw into the default framebuffer, which must have depth and stencil; the frame
+    // can then be read only until it is shown.
+    bool Init(int width, int height, std::string& error, bool direct = false);
     void Resize(int width, int height);
     void SetQuality(int level);
     int quality() const { return quality_; }
@@ -32,8 +35,10 @@ public:
     void Draw(const RenderQueue& queue);
     // Copies the last frame into `rgba` (top row first). Alpha is forced opaque.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
-    // Window mode: copies the last frame to the default framebuffer of size w×h.
+    // Window mode: copies the last frame to the default framebuffer of size w×h (nothing to do
+    // when drawing there directly).
     void BlitToScreen(int w, int h) const;
+    bool direct() const { return direct_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -101,6 +106,7 @@ private:
     void Evict();
 
     int width_ = 0, height_ = 0, quality_ = 2, frame_ = 0;
+    bool direct_ = false;
     Target target_, scene_;
     std::array<Shader, 8> meshPrograms_;  // by Shading, then again for colour gradients
     std::array<int, 8> meshProgramFrame_{};

@@ -17,6 +17,7 @@ struct WindowOptions {
     bool resizable = true;
     bool highDpi = true;
     bool vsync = true;
+    bool depthStencil = false;  // the back buffer gets depth and stencil, for a renderer drawing straight into it
 };
 
 class Window {

@@ -230,6 +230,9 @@ TEST(App, WindowRunWithALimitReportsItsFrames) {
     EXPECT_LT(j["fps"].get<double>(), 61.0) << out;
     EXPECT_GT(j["frame_ms_p99"].get<double>(), 10.0) << out;
     EXPECT_GT(j["draw_calls"].get<double>(), 1.0) << out;
+    // Start-up to the first frame on screen: spent before the 39 paced frames that follow it.
+    EXPECT_GT(j["first_frame_ms"].get<double>(), 0.0) << out;
+    EXPECT_LT(j["first_frame_ms"].get<double>(), 60000.0) << out;
     EXPECT_GT(j["triangles"].get<double>(), 100.0) << out;
     out.clear();
     ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "1", "--frames", "5", "--data-dir", DataDir() + "/window-stats"},
@@ -274,7 +277,7 @@ TEST(App, RecordedWindowRunReplaysHeadlessToTheSameSummary) {
     auto replay = nlohmann::json::parse(out);
     for (auto* j : {&window, &replay})
         for (const char* timing : {"sim_ms_per_frame", "peak_rss_mb", "load_ms", "bot_ms_per_frame", "fps", "frame_ms_p99",
-                                   "draw_calls", "triangles"})
+                                   "draw_calls", "triangles", "first_frame_ms"})
             j->erase(timing);
     EXPECT_EQ(window, replay);
     auto lines = [](const std::string& path) {

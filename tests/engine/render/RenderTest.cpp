@@ -288,12 +288,42 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
     EXPECT_EQ(Render::ScreenSize(), glm::ivec2(180, 320));
     Render::Resize(240, 400);
     Render::DrawFrame();
-    Render::Present();
     EXPECT_EQ(Render::GetRenderer()->width(), Render::ScreenSize().x);
+    // The window is drawn straight into: its frame can be read until it is shown, not after.
+    EXPECT_TRUE(Render::GetRenderer()->direct());
     std::vector<std::uint8_t> px;
     Render::GetRenderer()->ReadPixels(px);
+    ASSERT_EQ(px.size(), std::size_t(240 * 400 * 4));
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 0);
+    Render::Present();
+    std::string why;
+    EXPECT_FALSE(Render::Screenshot(test::TempPath("shown.png"), &why));
+    EXPECT_NE(why.find("offscreenFrame"), std::string::npos) << why;
+    Render::Close();
+}
+
+// A window opened to be read back keeps its own frame, so a screenshot after Present still has it.
+TEST(RenderWindow, OffscreenFrameReadsBackAfterPresent) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Render::Options o;
+    o.mode = Render::Mode::Window;
+    o.width = 180;
+    o.height = 320;
+    o.targetFrameRate = 0;
+    o.offscreenFrame = true;
+    std::string error;
+    if (!Render::Open(o, &error)) GTEST_SKIP() << error;
+    EXPECT_FALSE(Render::GetRenderer()->direct());
+    Render::Queue().camera.backgroundColor = {0, 0, 1, 1};
+    Render::DrawFrame();
+    Render::Present();
+    std::vector<std::uint8_t> px;
+    Render::GetRenderer()->ReadPixels(px);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[2], 255);
+    EXPECT_TRUE(Render::Screenshot(test::TempPath("kept.png"), &error)) << error;
     Render::Close();
 }
 
