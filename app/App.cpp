@@ -117,7 +117,6 @@ void RegisterAssetChecks() {
 }
 
 void ResetServices() {
-    Input::Reset();
     PhysicsSystem::Reset();
 }
 
@@ -269,6 +268,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return kAssetError;
     }
     ResetServices();
+    Engine engine;  // before anything of input, audio or scenes: it holds their state
     Input::SetScreenSize({float(o.width), float(o.height)});
     if (!o.input.empty()) {
         try {
@@ -284,7 +284,6 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     const std::uint64_t seed = o.seed ? *o.seed
                                       : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 4294967296u;
     Random::Seed(seed);
-    Engine engine;
     engine.options().headless = o.headless;
     engine.options().autoplay = o.autoplay;
     engine.options().invulnerable = o.invulnerable;

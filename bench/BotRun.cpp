@@ -20,7 +20,6 @@ namespace rs::bench {
 
 void FreshStatics() {
     Adverts::Reset();
-    Input::Reset();
     PhysicsSystem::Reset();
     SceneManager::Reset();
     rs::ResetStatics();
@@ -30,8 +29,8 @@ void FreshStatics() {
 std::unique_ptr<Engine> StartBotRun(int buildIndex) {
     FreshStatics();
     Random::Seed(1);
-    Input::SetScreenSize({720, 1280});
     auto engine = std::make_unique<Engine>();
+    Input::SetScreenSize({720, 1280});
     engine->options().headless = true;
     engine->options().autoplay = true;
     ui::Install(*engine);

@@ -29,7 +29,6 @@ namespace {
 
 void FreshRun() {
     Adverts::Reset();
-    Input::Reset();
     PhysicsSystem::Reset();
     SceneManager::Reset();
     rs::ResetStatics();

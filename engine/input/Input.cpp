@@ -3,6 +3,7 @@
 #include <SDL_scancode.h>
 #include <SDL_keyboard.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -47,10 +48,7 @@ struct State {
     long lastFrame = 0;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Get().service<State>(); }
 
 SDL_Scancode Code(std::string_view name) {
     std::string n(name);
@@ -327,6 +325,5 @@ bool Input::backDown() {
     return s.down[SDL_SCANCODE_ESCAPE] || s.down[SDL_SCANCODE_AC_BACK];
 }
 
-void Input::Reset() { S() = State{}; }
 
 }  // namespace rs

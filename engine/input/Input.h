@@ -9,6 +9,9 @@
 // Per frame: the app queues what happened since the last frame, then BeginFrame(frame) makes it
 // the current frame: pointerEvents() lists it in order, GetKeyDown/GetKeyUp report edges, and a
 // key pressed and released within one frame reads as both down and up that frame.
+//
+// The state belongs to the running Engine: a fresh engine has no keys held, no script and a
+// 720×1280 screen.
 #include "engine/input/InputScript.h"
 
 #include <glm/glm.hpp>
@@ -79,8 +82,6 @@ public:
     static bool submitDown();  // Space, Return or gamepad A this frame: press the focused button
     static bool backDown();    // Escape, Android back or gamepad B/Start this frame: back or pause
     static bool focusLost();   // the window lost focus this frame (never in a headless run); held keys are released
-
-    static void Reset();
 };
 
 }  // namespace rs

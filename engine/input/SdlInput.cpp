@@ -1,5 +1,6 @@
 // Translation of SDL events into Input's queues: touch fingers, the mouse as finger 0, keys by
 // physical position, and game controllers (stick steers, A presses, B/Start go back).
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
 #include <SDL.h>
@@ -22,10 +23,7 @@ struct SdlState {
     glm::vec2 stick{0};
 };
 
-SdlState& T() {
-    static SdlState s;
-    return s;
-}
+SdlState& T() { return Engine::Get().service<SdlState>(); }
 
 int FingerId(SDL_FingerID f, bool create) {
     auto& v = T().fingers;

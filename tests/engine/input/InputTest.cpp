@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Engine.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,8 +13,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    Engine engine;  // input's owner: each test starts with nothing held and no script
 };
 
 struct BadLine {
@@ -123,7 +124,6 @@ TEST_F(InputTest, ReplayingTwiceGivesTheSameFrames) {
         "{\"frame\":2,\"key\":\"Space\"}\n"
         "{\"frame\":4,\"type\":\"up\",\"x\":300,\"y\":120}\n";
     auto record = [&] {
-        Input::Reset();
         Input::SetScreenSize({1080, 2400});
         Input::SetScript(ParseInputScript(text, "x"));
         std::ostringstream out;

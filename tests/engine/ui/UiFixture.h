@@ -14,17 +14,10 @@ struct UiFixture : ::testing::Test {
     Canvas* canvas = nullptr;
 
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
         ui::Install(engine);
         Input::SetScreenSize({720, 1280});
         canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     }
-    void TearDown() override {
-        Input::Reset();
-        Time::Reset();
-    }
-
     void Frame() { engine.Frame(1.f / 60); }
 
     static RectLayout* Box(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {

@@ -65,7 +65,6 @@ protected:
         Prefs::Reset();
         Review::Reset();
         Analytics::Reset();
-        Input::Reset();
         Time::Reset();
     }
     void Frame() { engine->Frame(1.f / 60); }

@@ -26,7 +26,6 @@ TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
     rs::ResetStatics();
     Prefs::Reset();
     Review::Reset();
-    Input::Reset();
     Time::Reset();
     std::string dir = DataDir::UseTempDir();
     {

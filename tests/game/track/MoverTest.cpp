@@ -18,7 +18,6 @@ namespace {
 class Movers : public EnemyWorld {
 protected:
     void TearDown() override {
-        Input::Reset();
         EnemyWorld::TearDown();
     }
     void Steps(int n) {
