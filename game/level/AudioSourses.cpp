@@ -13,7 +13,7 @@ void AudioSourses::Reflect(TypeBuilder<AudioSourses>& t) {
         .Field(RS_FIELD(SourseMine))
         .Field(RS_FIELD(SourseBullet))
         .Field(RS_FIELD(SourceShield))
-        .Field(RS_FIELD(SourceLevel));
+        .Required(RS_FIELD(SourceLevel));
 }
 
 void AudioSourses::RegisterSource(AudioSource* source) { _allSources.emplace_back(source); }

@@ -17,14 +17,12 @@ void DailyQuestItem::SetData(std::shared_ptr<DailyQuestItemData> data) {
     SetText(_header, d.Header());
     SetText(_giftCrystals, std::to_string(d.GiftCrystalsCount()));
     bool ready = d.Done() && d.Done2();
-    if (Button* g = _get.get()) {
-        g->gameObject().SetActive(ready && !d.GiftGeted());
-        g->onClick += [this] {
-            if (Button* b = _get.get()) b->gameObject().SetActive(false);
-            if (_data && !_data->GiftGeted() && _data->Done() && _data->Done2()) _data->GetCrystals();
-            Show(_doneVisual, true);
-        };
-    }
+    _get->gameObject().SetActive(ready && !d.GiftGeted());
+    _get->onClick += [this] {
+        if (Button* b = _get.get()) b->gameObject().SetActive(false);
+        if (_data && !_data->GiftGeted() && _data->Done() && _data->Done2()) _data->GetCrystals();
+        Show(_doneVisual, true);
+    };
     Show(_doneVisual, d.GiftGeted());
     PlayerData& p = PlayerData::GetPlayerData();
     int today = p.DailyOf(d.Type()), today2 = p.DailyOf(d.Type2());

@@ -25,16 +25,16 @@ public:
     Ref<Slider> _slider2;
 
     static void Reflect(TypeBuilder<DailyQuestItem>& t) {
-        t.Field(RS_FIELD(_header))
-            .Field(RS_FIELD(_get))
-            .Field(RS_FIELD(_giftCrystals))
-            .Field(RS_FIELD(_doneVisual))
-            .Field(RS_FIELD(_description))
-            .Field(RS_FIELD(_target))
-            .Field(RS_FIELD(_slider))
-            .Field(RS_FIELD(_description2))
-            .Field(RS_FIELD(_target2))
-            .Field(RS_FIELD(_slider2));
+        t.Required(RS_FIELD(_header))
+            .Required(RS_FIELD(_get))
+            .Required(RS_FIELD(_giftCrystals))
+            .Required(RS_FIELD(_doneVisual))
+            .Required(RS_FIELD(_description))
+            .Required(RS_FIELD(_target))
+            .Required(RS_FIELD(_slider))
+            .Required(RS_FIELD(_description2))
+            .Required(RS_FIELD(_target2))
+            .Required(RS_FIELD(_slider2));
     }
 
     void SetData(std::shared_ptr<DailyQuestItemData> data);

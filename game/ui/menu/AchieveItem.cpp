@@ -21,16 +21,14 @@ void AchieveItem::SetData(std::shared_ptr<AchieveItemData> data) {
     SetText(_target, ProgressText(done ? d.Count() : p, d.Count()));
     SetBar(_slider, Ratio(p, d.Count()));
     SetText(_giftCrystals, std::to_string(d.GiftCrystalsCount()));
-    if (Button* g = _get.get()) {
-        g->gameObject().SetActive(done && !d.GiftGeted());
-        if (done)
-            g->onClick += [this] {
-                if (Button* b = _get.get()) b->gameObject().SetActive(false);
-                // One reward per achievement, even if a second tap lands before the button hides.
-                if (_data && !_data->GiftGeted()) _data->GetCrystals();
-                Show(_doneVisual, true);
-            };
-    }
+    _get->gameObject().SetActive(done && !d.GiftGeted());
+    if (done)
+        _get->onClick += [this] {
+            if (Button* b = _get.get()) b->gameObject().SetActive(false);
+            // One reward per achievement, even if a second tap lands before the button hides.
+            if (_data && !_data->GiftGeted()) _data->GetCrystals();
+            Show(_doneVisual, true);
+        };
     Show(_doneVisual, d.GiftGeted());
 }
 

@@ -22,13 +22,13 @@ public:
     Ref<Slider> _slider;
 
     static void Reflect(TypeBuilder<AchieveItem>& t) {
-        t.Field(RS_FIELD(_header))
-            .Field(RS_FIELD(_description))
-            .Field(RS_FIELD(_target))
-            .Field(RS_FIELD(_get))
-            .Field(RS_FIELD(_giftCrystals))
-            .Field(RS_FIELD(_doneVisual))
-            .Field(RS_FIELD(_slider));
+        t.Required(RS_FIELD(_header))
+            .Required(RS_FIELD(_description))
+            .Required(RS_FIELD(_target))
+            .Required(RS_FIELD(_get))
+            .Required(RS_FIELD(_giftCrystals))
+            .Required(RS_FIELD(_doneVisual))
+            .Required(RS_FIELD(_slider));
     }
 
     void SetData(std::shared_ptr<AchieveItemData> data);

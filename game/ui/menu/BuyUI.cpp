@@ -7,16 +7,16 @@ namespace rs {
 RS_REGISTER(BuyUI)
 
 void BuyUI::Reflect(TypeBuilder<BuyUI>& t) {
-    t.Field(RS_FIELD(_nextHeroButton))
-        .Field(RS_FIELD(_previousHeroButton))
-        .Field(RS_FIELD(_selectButton))
-        .Field(RS_FIELD(_buyButton))
-        .Field(RS_FIELD(_upgradeButton))
-        .Field(RS_FIELD(_back))
-        .Field(RS_FIELD(_pricePlace))
-        .Field(RS_FIELD(_price))
-        .Field(RS_FIELD(_skinButtons))
-        .Field(RS_FIELD(_buttonSource));
+    t.Required(RS_FIELD(_nextHeroButton))
+        .Required(RS_FIELD(_previousHeroButton))
+        .Required(RS_FIELD(_selectButton))
+        .Required(RS_FIELD(_buyButton))
+        .Required(RS_FIELD(_upgradeButton))
+        .Required(RS_FIELD(_back))
+        .Required(RS_FIELD(_pricePlace))
+        .Required(RS_FIELD(_price))
+        .Required(RS_FIELD(_skinButtons))
+        .Required(RS_FIELD(_buttonSource));
 }
 
 void BuyUI::Start() {
@@ -24,22 +24,21 @@ void BuyUI::Start() {
     for (const Ref<Button>* r : {&_nextHeroButton, &_previousHeroButton, &_selectButton, &_buyButton, &_upgradeButton, &_back})
         if (Button* b = r->get())
             b->onClick += [this] {
-                if (auto* s = _buttonSource.get()) s->Play();
+                _buttonSource->Play();
             };
 }
 
 void BuyUI::SetActive(bool isActive) {
     for (const Ref<Button>* r : {&_nextHeroButton, &_previousHeroButton, &_selectButton, &_buyButton, &_upgradeButton, &_back})
         if (Button* b = r->get()) b->gameObject().SetActive(isActive);
-    if (auto* p = _pricePlace.get()) p->SetActive(isActive);
+    _pricePlace->SetActive(isActive);
 }
 
 void BuyUI::UpdateUI(const HeroData& data) {
-    if (Button* b = _selectButton.get()) b->gameObject().SetActive(data.IsBuy && !data.IsSelect);
-    if (Button* b = _upgradeButton.get()) b->gameObject().SetActive(data.IsBuy);
-    if (Button* b = _buyButton.get()) b->gameObject().SetActive(!data.IsBuy);
-    if (Text* p = _price.get())
-        p->text = data.IsBuy ? (data.IsSelect ? "Selected" : "Available") : std::to_string(data.Price);
+    _selectButton->gameObject().SetActive(data.IsBuy && !data.IsSelect);
+    _upgradeButton->gameObject().SetActive(data.IsBuy);
+    _buyButton->gameObject().SetActive(!data.IsBuy);
+    _price->text = data.IsBuy ? (data.IsSelect ? "Selected" : "Available") : std::to_string(data.Price);
 }
 
 void BuyUI::AddTo(const Ref<Button>& button, Callback action) {

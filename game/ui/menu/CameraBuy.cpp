@@ -8,8 +8,7 @@ namespace rs {
 RS_REGISTER(CameraBuy)
 
 glm::vec3 CameraBuy::Destination() const {
-    GameObject* t = _target.get();
-    return (t ? t->transform().position() : glm::vec3(0)) + _delta;
+    return _target->transform().position() + _delta;
 }
 
 void CameraBuy::SetTarget(GameObject* target, bool withAnimation) {

@@ -19,7 +19,7 @@ public:
 
     static void Reflect(TypeBuilder<CameraBuy>& t) {
         t.Field(RS_FIELD(_delta))
-            .Field(RS_FIELD(_target))
+            .Required(RS_FIELD(_target))
             .Field(RS_FIELD(_rotateAnimationPosition))
             .Field(RS_FIELD(_rotateAnimationAngle));
     }

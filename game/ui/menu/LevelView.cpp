@@ -15,15 +15,13 @@ void LevelView::SetData(const LevelData& data) {
     Show(_mainInfo, !data.NoData());
     Show(_noData, data.NoData());
     if (data.NoData()) {
-        if (Button* r = _replay.get()) r->gameObject().SetActive(false);
+        _replay->gameObject().SetActive(false);
         Show(_bonusLVText, false);
         return;
     }
-    if (Button* r = _replay.get()) {
-        r->gameObject().SetActive(!data.IsBonusLevel());
-        int index = data.LevelIndex();
-        r->onClick += [index] { SceneManager::LoadScene(index); };
-    }
+    _replay->gameObject().SetActive(!data.IsBonusLevel());
+    int index = data.LevelIndex();
+    _replay->onClick += [index] { SceneManager::LoadScene(index); };
     Show(_bonusLVText, data.IsBonusLevel());
     SetText(_kills, data.KillsInfo());
     SetText(_lifes, data.LifesInfo());

@@ -25,18 +25,18 @@ public:
     Ref<GameObject> _noData;
 
     static void Reflect(TypeBuilder<LevelView>& t) {
-        t.Field(RS_FIELD(_levelHeader))
-            .Field(RS_FIELD(_replay))
-            .Field(RS_FIELD(_kills))
-            .Field(RS_FIELD(_lifes))
-            .Field(RS_FIELD(_killsSlider))
-            .Field(RS_FIELD(_lifesSlider))
-            .Field(RS_FIELD(_replayBlinkAniamiton))
-            .Field(RS_FIELD(_bonusLVText))
-            .Field(RS_FIELD(_secondStar))
-            .Field(RS_FIELD(_thirdStar))
-            .Field(RS_FIELD(_mainInfo))
-            .Field(RS_FIELD(_noData));
+        t.Required(RS_FIELD(_levelHeader))
+            .Required(RS_FIELD(_replay))
+            .Required(RS_FIELD(_kills))
+            .Required(RS_FIELD(_lifes))
+            .Required(RS_FIELD(_killsSlider))
+            .Required(RS_FIELD(_lifesSlider))
+            .Required(RS_FIELD(_replayBlinkAniamiton))
+            .Required(RS_FIELD(_bonusLVText))
+            .Required(RS_FIELD(_secondStar))
+            .Required(RS_FIELD(_thirdStar))
+            .Required(RS_FIELD(_mainInfo))
+            .Required(RS_FIELD(_noData));
     }
 
     void SetData(const LevelData& data);

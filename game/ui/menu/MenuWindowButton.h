@@ -15,17 +15,16 @@ public:
     std::vector<Ref<GameObject>> _hide;
 
     static void Reflect(TypeBuilder<MenuWindowButton>& t) {
-        t.Field(RS_FIELD(_button)).Field(RS_FIELD(_show)).Field(RS_FIELD(_hide));
+        t.Required(RS_FIELD(_button)).Field(RS_FIELD(_show)).Required(RS_FIELD(_hide));
     }
 
     void Start() override {
-        if (Button* b = _button.get())
-            b->onClick += [this] {
-                for (auto& g : _hide)
-                    if (GameObject* x = g.get()) x->SetActive(false);
-                for (auto& g : _show)
-                    if (GameObject* x = g.get()) x->SetActive(true);
-            };
+        _button->onClick += [this] {
+            for (auto& g : _hide)
+                if (GameObject* x = g.get()) x->SetActive(false);
+            for (auto& g : _show)
+                if (GameObject* x = g.get()) x->SetActive(true);
+        };
     }
 };
 

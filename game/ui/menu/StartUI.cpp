@@ -20,40 +20,40 @@ namespace rs {
 RS_REGISTER(StartUI)
 
 void StartUI::Reflect(TypeBuilder<StartUI>& t) {
-    t.Field(RS_FIELD(_playButton))
-        .Field(RS_FIELD(_reset))
-        .Field(RS_FIELD(_loadObjects))
-        .Field(RS_FIELD(_logText))
-        .Field(RS_FIELD(_upgradeButton))
-        .Field(RS_FIELD(_buyUI))
-        .Field(RS_FIELD(_info))
-        .Field(RS_FIELD(_hideInfo))
-        .Field(RS_FIELD(_modeButton))
-        .Field(RS_FIELD(_informationObj))
-        .Field(RS_FIELD(_textUsualCrystals))
-        .Field(RS_FIELD(_textElectroCrystals))
-        .Field(RS_FIELD(_getCrystalsButton))
-        .Field(RS_FIELD(_getCrystalsText))
-        .Field(RS_FIELD(_getCrystalsAnimation))
-        .Field(RS_FIELD(_addMoney))
-        .Field(RS_FIELD(_addMoney2))
-        .Field(RS_FIELD(_moneyCount))
-        .Field(RS_FIELD(_cheatObj))
-        .Field(RS_FIELD(_currentLevel))
-        .Field(RS_FIELD(_settingsWindow))
-        .Field(RS_FIELD(_settingsButton))
-        .Field(RS_FIELD(_hideSettings))
-        .Field(RS_FIELD(_levelSound))
-        .Field(RS_FIELD(_sencetivity))
-        .Field(RS_FIELD(_soundValue))
-        .Field(RS_FIELD(_quality))
-        .Field(RS_FIELD(_showFps))
-        .Field(RS_FIELD(_notificationText))
-        .Field(RS_FIELD(_notifiWindow))
-        .Field(RS_FIELD(_startPositon))
-        .Field(RS_FIELD(_finishAniamtionPosition))
-        .Field(RS_FIELD(_audioSource))
-        .Field(RS_FIELD(_soundList))
+    t.Required(RS_FIELD(_playButton))
+        .Required(RS_FIELD(_reset))
+        .Required(RS_FIELD(_loadObjects))
+        .Required(RS_FIELD(_logText))
+        .Required(RS_FIELD(_upgradeButton))
+        .Required(RS_FIELD(_buyUI))
+        .Required(RS_FIELD(_info))
+        .Required(RS_FIELD(_hideInfo))
+        .Required(RS_FIELD(_modeButton))
+        .Required(RS_FIELD(_informationObj))
+        .Required(RS_FIELD(_textUsualCrystals))
+        .Required(RS_FIELD(_textElectroCrystals))
+        .Required(RS_FIELD(_getCrystalsButton))
+        .Required(RS_FIELD(_getCrystalsText))
+        .Required(RS_FIELD(_getCrystalsAnimation))
+        .Required(RS_FIELD(_addMoney))
+        .Required(RS_FIELD(_addMoney2))
+        .Required(RS_FIELD(_moneyCount))
+        .Required(RS_FIELD(_cheatObj))
+        .Required(RS_FIELD(_currentLevel))
+        .Required(RS_FIELD(_settingsWindow))
+        .Required(RS_FIELD(_settingsButton))
+        .Required(RS_FIELD(_hideSettings))
+        .Required(RS_FIELD(_levelSound))
+        .Required(RS_FIELD(_sencetivity))
+        .Required(RS_FIELD(_soundValue))
+        .Required(RS_FIELD(_quality))
+        .Required(RS_FIELD(_showFps))
+        .Required(RS_FIELD(_notificationText))
+        .Required(RS_FIELD(_notifiWindow))
+        .Required(RS_FIELD(_startPositon))
+        .Required(RS_FIELD(_finishAniamtionPosition))
+        .Required(RS_FIELD(_audioSource))
+        .Required(RS_FIELD(_soundList))
         .Field(RS_FIELD(step))
         .Field(RS_FIELD(_adId))
         .Field(RS_FIELD(_showDeveloperPanel));
@@ -77,13 +77,13 @@ void StartUI::Start() {
     OnClick(_addMoney, [this] { AddMoney(false); });
     OnClick(_addMoney2, [this] { AddMoney(true); });
 
-    if (BuyUI* shop = _buyUI.get()) shop->gameObject().SetActive(false);
+    _buyUI->gameObject().SetActive(false);
 
     OnClick(_playButton, [this] { Play(); });
     OnClick(_info, [this] { menu::SetActive(_informationObj, true); });
     OnClick(_hideInfo, [this] { menu::SetActive(_informationObj, false); });
     AddActionUpgrade([this] {
-        if (BuyUI* shop = _buyUI.get()) shop->gameObject().SetActive(true);
+        _buyUI->gameObject().SetActive(true);
         SetActiveUI(false);
     });
     OnClick(_settingsButton, [this] { menu::SetActive(_settingsWindow, true); });
@@ -106,7 +106,7 @@ void StartUI::Start() {
     SetUpFreeCrystals();
 
     auto click = [this] {
-        if (auto* s = _audioSource.get()) s->Play();
+        _audioSource->Play();
     };
     OnClick(_playButton, click);
     OnClick(_upgradeButton, click);
@@ -140,19 +140,19 @@ void StartUI::SetActiveUI(bool isActive) {
     for (const Ref<Button>* b : {&_upgradeButton, &_playButton, &_reset, &_info, &_modeButton})
         if (Button* x = b->get()) x->gameObject().SetActive(isActive);
     bool dev = isActive && _showDeveloperPanel;
-    if (Button* x = _addMoney.get()) x->gameObject().SetActive(dev);
-    if (Text* x = _moneyCount.get()) x->gameObject().SetActive(dev);
+    _addMoney->gameObject().SetActive(dev);
+    _moneyCount->gameObject().SetActive(dev);
     menu::SetActive(_cheatObj, dev);
 }
 
 // ---- settings --------------------------------------------------------------------------------
 
 void StartUI::InitializeSettings(float levelSound, float sencetivity, float soundValue, int quality, bool showFps) {
-    if (Slider* s = _levelSound.get()) s->SetValueWithoutNotify(levelSound);
-    if (Slider* s = _sencetivity.get()) s->SetValueWithoutNotify(sencetivity);
-    if (Slider* s = _soundValue.get()) s->SetValueWithoutNotify(soundValue);
-    if (Dropdown* d = _quality.get()) d->SetValueWithoutNotify(quality);
-    if (Toggle* t = _showFps.get()) t->SetIsOnWithoutNotify(showFps);
+    _levelSound->SetValueWithoutNotify(levelSound);
+    _sencetivity->SetValueWithoutNotify(sencetivity);
+    _soundValue->SetValueWithoutNotify(soundValue);
+    _quality->SetValueWithoutNotify(quality);
+    _showFps->SetIsOnWithoutNotify(showFps);
 }
 
 float StartUI::LevelSound() const { return _levelSound ? _levelSound->value : 0.f; }
@@ -164,11 +164,10 @@ bool StartUI::ShowFps() const { return _showFps ? _showFps->isOn : false; }
 // ---- play ------------------------------------------------------------------------------------
 
 void StartUI::Play() {
-    if (Text* t = _currentLevel.get())
-        if (auto index = menu::ParseInt(t->text)) {
-            SceneManager::LoadScene(*index);
-            return;
-        }
+    if (auto index = menu::ParseInt(_currentLevel->text)) {
+        SceneManager::LoadScene(*index);
+        return;
+    }
     if (Serializator::DeSerializeData(DataName::CurrentGuideIndex) < 9) {
         SceneManager::LoadScene(std::string("Tutorial Scene"));
         Log::Message("Load tutorial scene");
@@ -187,8 +186,7 @@ void StartUI::Play() {
 }
 
 void StartUI::AddMoney(bool electro) {
-    Text* amount = _moneyCount.get();
-    auto n = amount ? menu::ParseInt(amount->text) : std::nullopt;
+    auto n = menu::ParseInt(_moneyCount->text);
     if (!n) return;
     PlayerData& p = PlayerData::GetPlayerData();
     if (electro) {
@@ -228,10 +226,8 @@ void StartUI::MakeAdvert() {
 }
 
 void StartUI::OfferReady() {
-    if (Button* b = _getCrystalsButton.get()) {
-        b->onClick.Clear();
-        b->onClick += [this] { CrystalClick(); };
-    }
+    _getCrystalsButton->onClick.Clear();
+    _getCrystalsButton->onClick += [this] { CrystalClick(); };
     SetText(_getCrystalsText, "Get 100");
     menu::SetActive(_getCrystalsAnimation, true);
 }
@@ -285,7 +281,7 @@ void StartUI::Reward() {
     ShowCountdown();
     _timerIsWork = false;
     MakeAdvert();  // the closed advert is spent (its notification holds the slot while we run)
-    if (Button* b = _getCrystalsButton.get()) b->onClick.Clear();
+    _getCrystalsButton->onClick.Clear();
     Analytics::LogEvent("crystals_for_ad");
 }
 
@@ -332,19 +328,14 @@ Routine StartUI::StepPending() {
 }
 
 void StartUI::PlayClip(const std::string SoundList::*slot) {
-    AudioSource* s = _audioSource.get();
-    SoundList* list = _soundList.get();
-    if (!s || !list) return;
-    if (auto clip = SoundList::Clip(list->*slot)) s->PlayOneShot(clip);
+    if (auto clip = SoundList::Clip(*_soundList.*slot)) _audioSource->PlayOneShot(clip);
 }
 
 // ---- log and notification ----------------------------------------------------------------------
 
 void StartUI::Log(const std::string& text) {
-    if (Text* t = _logText.get()) {
-        t->gameObject().SetActive(true);
-        t->text = text;
-    }
+    _logText->gameObject().SetActive(true);
+    _logText->text = text;
 }
 
 void StartUI::ShowNotification(const std::string& text, float) {
@@ -354,10 +345,8 @@ void StartUI::ShowNotification(const std::string& text, float) {
     }
     PlayClip(&SoundList::NoMoney);
     SetText(_notificationText, text);
-    if (GameObject* w = _notifiWindow.get()) {
-        w->SetActive(true);
-        Tween::Move(w->transform(), PositionOf(_finishAniamtionPosition), 0.5f);
-    }
+    _notifiWindow->SetActive(true);
+    Tween::Move(_notifiWindow->transform(), PositionOf(_finishAniamtionPosition), 0.5f);
     _inProcess = true;
     StartRoutine(NotificationOut());
 }
@@ -365,7 +354,7 @@ void StartUI::ShowNotification(const std::string& text, float) {
 Routine StartUI::NotificationOut() {
     // The banner stays 1.8 s whatever time the caller asked for.
     co_await WaitSeconds{1.8f};
-    if (GameObject* w = _notifiWindow.get()) Tween::Move(w->transform(), PositionOf(_startPositon), 0.5f);
+    Tween::Move(_notifiWindow->transform(), PositionOf(_startPositon), 0.5f);
     co_await WaitSeconds{0.5f};
     menu::SetActive(_notifiWindow, false);
     _inProcess = false;

@@ -15,55 +15,55 @@ namespace rs {
 RS_REGISTER(StartUI_2)
 
 void StartUI_2::Reflect(TypeBuilder<StartUI_2>& t) {
-    t.Field(RS_FIELD(_textCountLifes))
-        .Field(RS_FIELD(_textDamage))
-        .Field(RS_FIELD(_textShieldTime))
-        .Field(RS_FIELD(_textRate))
-        .Field(RS_FIELD(_lifesSlider))
-        .Field(RS_FIELD(_damageSlider))
-        .Field(RS_FIELD(_shieldSlider))
-        .Field(RS_FIELD(_rateSlider))
-        .Field(RS_FIELD(_statsWindow))
-        .Field(RS_FIELD(_secondYPosition))
-        .Field(RS_FIELD(_thirdYPosition))
-        .Field(RS_FIELD(_killsVisualWindow))
-        .Field(RS_FIELD(_killsVisualSecondPostion))
-        .Field(RS_FIELD(_levelVisualWindow))
-        .Field(RS_FIELD(_secondLevelPosition))
-        .Field(RS_FIELD(_killsCount))
-        .Field(RS_FIELD(_achieveCount))
-        .Field(RS_FIELD(_textAchieveCount))
-        .Field(RS_FIELD(_blinkAchieves))
-        .Field(RS_FIELD(_achieveCountDailly))
-        .Field(RS_FIELD(_textAchieveCountDaily))
-        .Field(RS_FIELD(_achivementsWindowButton))
-        .Field(RS_FIELD(_achivementHide))
-        .Field(RS_FIELD(_achieveShowListBtn))
-        .Field(RS_FIELD(_dailyAchieveShowListBtn))
-        .Field(RS_FIELD(_achieveBackgroundIm))
-        .Field(RS_FIELD(_dailyAchieveBackgroundIm))
-        .Field(RS_FIELD(_achieveButtonTxt))
-        .Field(RS_FIELD(_dailyAchieveButtonTxt))
-        .Field(RS_FIELD(_achivementWindow))
-        .Field(RS_FIELD(_finishPosition))
-        .Field(RS_FIELD(_achievesContent))
-        .Field(RS_FIELD(_itemTemplate))
-        .Field(RS_FIELD(_dailyAchieveTemplate))
-        .Field(RS_FIELD(_currentLv))
-        .Field(RS_FIELD(_previousLv))
-        .Field(RS_FIELD(_nextLv))
-        .Field(RS_FIELD(_scoreVisualWindow))
-        .Field(RS_FIELD(_scoreValue))
-        .Field(RS_FIELD(_modeText))
+    t.Required(RS_FIELD(_textCountLifes))
+        .Required(RS_FIELD(_textDamage))
+        .Required(RS_FIELD(_textShieldTime))
+        .Required(RS_FIELD(_textRate))
+        .Required(RS_FIELD(_lifesSlider))
+        .Required(RS_FIELD(_damageSlider))
+        .Required(RS_FIELD(_shieldSlider))
+        .Required(RS_FIELD(_rateSlider))
+        .Required(RS_FIELD(_statsWindow))
+        .Required(RS_FIELD(_secondYPosition))
+        .Required(RS_FIELD(_thirdYPosition))
+        .Required(RS_FIELD(_killsVisualWindow))
+        .Required(RS_FIELD(_killsVisualSecondPostion))
+        .Required(RS_FIELD(_levelVisualWindow))
+        .Required(RS_FIELD(_secondLevelPosition))
+        .Required(RS_FIELD(_killsCount))
+        .Required(RS_FIELD(_achieveCount))
+        .Required(RS_FIELD(_textAchieveCount))
+        .Required(RS_FIELD(_blinkAchieves))
+        .Required(RS_FIELD(_achieveCountDailly))
+        .Required(RS_FIELD(_textAchieveCountDaily))
+        .Required(RS_FIELD(_achivementsWindowButton))
+        .Required(RS_FIELD(_achivementHide))
+        .Required(RS_FIELD(_achieveShowListBtn))
+        .Required(RS_FIELD(_dailyAchieveShowListBtn))
+        .Required(RS_FIELD(_achieveBackgroundIm))
+        .Required(RS_FIELD(_dailyAchieveBackgroundIm))
+        .Required(RS_FIELD(_achieveButtonTxt))
+        .Required(RS_FIELD(_dailyAchieveButtonTxt))
+        .Required(RS_FIELD(_achivementWindow))
+        .Required(RS_FIELD(_finishPosition))
+        .Required(RS_FIELD(_achievesContent))
+        .Required(RS_FIELD(_itemTemplate))
+        .Required(RS_FIELD(_dailyAchieveTemplate))
+        .Required(RS_FIELD(_currentLv))
+        .Required(RS_FIELD(_previousLv))
+        .Required(RS_FIELD(_nextLv))
+        .Required(RS_FIELD(_scoreVisualWindow))
+        .Required(RS_FIELD(_scoreValue))
+        .Required(RS_FIELD(_modeText))
         .Field(RS_FIELD(_rank))
-        .Field(RS_FIELD(_listLevelsShow))
-        .Field(RS_FIELD(_listLevelsHide))
-        .Field(RS_FIELD(_listLevelsContent))
-        .Field(RS_FIELD(_listLevelsWindow))
-        .Field(RS_FIELD(_levelItemTemplate))
-        .Field(RS_FIELD(_noAwailableItem))
-        .Field(RS_FIELD(_audio))
-        .Field(RS_FIELD(_soundList));
+        .Required(RS_FIELD(_listLevelsShow))
+        .Required(RS_FIELD(_listLevelsHide))
+        .Required(RS_FIELD(_listLevelsContent))
+        .Required(RS_FIELD(_listLevelsWindow))
+        .Required(RS_FIELD(_levelItemTemplate))
+        .Required(RS_FIELD(_noAwailableItem))
+        .Required(RS_FIELD(_audio))
+        .Required(RS_FIELD(_soundList));
 }
 
 namespace {
@@ -90,11 +90,9 @@ void StartUI_2::Start() {
     menu::LayoutNow();
 
     if (_levelVisualWindow) _startHeaderPosition = _levelVisualWindow->transform().position();
-    if (auto* w = _achivementWindow.get()) {
-        _startPosition = w->transform().position();
-        w->transform().setPosition(PositionOf(_finishPosition));
-        w->SetActive(false);
-    }
+    _startPosition = _achivementWindow->transform().position();
+    _achivementWindow->transform().setPosition(PositionOf(_finishPosition));
+    _achivementWindow->SetActive(false);
 
     BuildAchievementsWindow();
     BuildLevelsList();
@@ -106,8 +104,8 @@ void StartUI_2::Start() {
     SetText(_previousLv, "LV-" + std::to_string(level - 1));
     SetText(_nextLv, "LV-" + std::to_string(level + 1));
     // Only levels that exist: no "LV-0" before the first, nothing past the last story level.
-    if (Text* t = _previousLv.get()) t->gameObject().SetActive(level > 1);
-    if (Text* t = _nextLv.get()) t->gameObject().SetActive(level + 1 <= SceneManager::StoryCount());
+    _previousLv->gameObject().SetActive(level > 1);
+    _nextLv->gameObject().SetActive(level + 1 <= SceneManager::StoryCount());
 
     if (_levelVisualWindow) _startLevelVisPosition = _levelVisualWindow->transform().position();
     if (_killsVisualWindow) _killsVisualStartPosition = _killsVisualWindow->transform().position();
@@ -158,18 +156,16 @@ void StartUI_2::BuildAchievementsWindow() {
     // The achievements tab is shown first: its backing is the highlighted one.
     if (_achieveBackgroundIm) _tabOn = _achieveBackgroundIm->color;
     if (_dailyAchieveBackgroundIm) _tabOff = _dailyAchieveBackgroundIm->color;
-    if (Button* b = _achieveShowListBtn.get()) b->onClick += [this] { ShowTab(true); };
-    if (Button* b = _dailyAchieveShowListBtn.get()) b->onClick += [this] { ShowTab(false); };
-    if (Button* b = _achivementsWindowButton.get())
-        b->onClick += [this] {
-            if (auto* w = _achivementWindow.get()) SlideIn(*w);
-            PlayButtonSound();
-        };
-    if (Button* b = _achivementHide.get())
-        b->onClick += [this] {
-            if (auto* w = _achivementWindow.get()) SlideOut(*w);
-            PlayButtonSound();
-        };
+    _achieveShowListBtn->onClick += [this] { ShowTab(true); };
+    _dailyAchieveShowListBtn->onClick += [this] { ShowTab(false); };
+    _achivementsWindowButton->onClick += [this] {
+        SlideIn(*_achivementWindow);
+        PlayButtonSound();
+    };
+    _achivementHide->onClick += [this] {
+        SlideOut(*_achivementWindow);
+        PlayButtonSound();
+    };
 
     auto& achieves = Serializator::AchievementItemsInitData();
     std::stable_partition(achieves.begin(), achieves.end(), [](const auto& a) { return a && a->Done(); });
@@ -231,21 +227,18 @@ void StartUI_2::UpdateDailyBadge() {
 }
 
 void StartUI_2::BuildLevelsList() {
-    if (auto* w = _listLevelsWindow.get()) w->transform().setPosition(PositionOf(_finishPosition));
-    if (Button* b = _listLevelsShow.get())
-        b->onClick += [this] {
-            if (auto* w = _listLevelsWindow.get()) SlideIn(*w);
-            PlayButtonSound();
-        };
-    if (Button* b = _listLevelsHide.get())
-        b->onClick += [this] {
-            if (auto* w = _listLevelsWindow.get()) SlideOut(*w);
-            PlayButtonSound();
-        };
+    _listLevelsWindow->transform().setPosition(PositionOf(_finishPosition));
+    _listLevelsShow->onClick += [this] {
+        SlideIn(*_listLevelsWindow);
+        PlayButtonSound();
+    };
+    _listLevelsHide->onClick += [this] {
+        SlideOut(*_listLevelsWindow);
+        PlayButtonSound();
+    };
 
     GameObject* content = _listLevelsContent.get();
-    if (!content) return;
-    if (auto* closing = _noAwailableItem.get()) closing->transform().SetParent(nullptr, false);
+    _noAwailableItem->transform().SetParent(nullptr, false);
     // The store reads the records at its start, whichever scene uses it first; reading the file again
     // here would report a missing or damaged file a second time.
     const auto& records = Serializator::LevelsData();
@@ -261,7 +254,7 @@ void StartUI_2::BuildLevelsList() {
         view->SetData(std::size_t(i) < records.size() ? records[std::size_t(i)] : LevelData(i + 1));
         _levelRows.push_back(view);
     }
-    if (auto* closing = _noAwailableItem.get()) closing->transform().SetParent(&content->transform(), false);
+    _noAwailableItem->transform().SetParent(&content->transform(), false);
     ScrollToTop(*content);
 }
 
@@ -287,11 +280,10 @@ void StartUI_2::UpdateUI(const HeroData& currentHero, const HeroData&, int kills
     SetText(_textDamage, std::to_string(currentHero.DamageCount()));
     SetText(_textShieldTime, std::to_string(currentHero.ShieldTimeCount()));
     SetText(_textRate, menu::ValueText(currentHero.RateCount()));
-    if (Slider* s = _lifesSlider.get()) s->SetValue(Bar(float(currentHero.LifesCount()), float(currentHero.MaxLifesCount())));
-    if (Slider* s = _damageSlider.get()) s->SetValue(Bar(float(currentHero.DamageCount()), float(currentHero.MaxDamageCount())));
-    if (Slider* s = _shieldSlider.get())
-        s->SetValue(Bar(float(currentHero.ShieldTimeCount()), float(currentHero.MaxShieldTime())));
-    if (Slider* s = _rateSlider.get()) s->SetValue(Bar(currentHero.RateCount(), currentHero.MaxRateValue()));
+    _lifesSlider->SetValue(Bar(float(currentHero.LifesCount()), float(currentHero.MaxLifesCount())));
+    _damageSlider->SetValue(Bar(float(currentHero.DamageCount()), float(currentHero.MaxDamageCount())));
+    _shieldSlider->SetValue(Bar(float(currentHero.ShieldTimeCount()), float(currentHero.MaxShieldTime())));
+    _rateSlider->SetValue(Bar(currentHero.RateCount(), currentHero.MaxRateValue()));
     SetText(_killsCount, std::to_string(killsCount));
 }
 
@@ -300,17 +292,17 @@ void StartUI_2::PlayStatsWindowAnimation(StatsWindowAnimation type) {
     switch (type) {
         case StatsWindowAnimation::First:
             height = float(_firstYposiiton);
-            if (auto* k = _killsVisualWindow.get()) Tween::Move(k->transform(), _killsVisualStartPosition, 0.5f);
-            if (auto* l = _levelVisualWindow.get()) Tween::Move(l->transform(), _startLevelVisPosition, 0.5f);
+            Tween::Move(_killsVisualWindow->transform(), _killsVisualStartPosition, 0.5f);
+            Tween::Move(_levelVisualWindow->transform(), _startLevelVisPosition, 0.5f);
             break;
         case StatsWindowAnimation::Second:
             height = PositionOf(_secondYPosition).y;
-            if (auto* k = _killsVisualWindow.get()) Tween::Move(k->transform(), PositionOf(_killsVisualSecondPostion), 0.5f);
-            if (auto* l = _levelVisualWindow.get()) Tween::Move(l->transform(), PositionOf(_secondLevelPosition), 0.5f);
+            Tween::Move(_killsVisualWindow->transform(), PositionOf(_killsVisualSecondPostion), 0.5f);
+            Tween::Move(_levelVisualWindow->transform(), PositionOf(_secondLevelPosition), 0.5f);
             break;
         case StatsWindowAnimation::Third: height = PositionOf(_thirdYPosition).y; break;
     }
-    if (auto* w = _statsWindow.get()) Tween::Move(w->transform(), {w->transform().position().x, height, 0}, 0.5f);
+    Tween::Move(_statsWindow->transform(), {_statsWindow->transform().position().x, height, 0}, 0.5f);
 }
 
 void StartUI_2::SetActiveScorelWindow(bool isActive, bool withAnimation) {

@@ -28,23 +28,23 @@ namespace rs {
 RS_REGISTER(UILogic)
 
 void UILogic::Reflect(TypeBuilder<UILogic>& t) {
-    t.Field(RS_FIELD(_visualHeroes))
-        .Field(RS_FIELD(_camera))
-        .Field(RS_FIELD(_buyUI))
-        .Field(RS_FIELD(_startUI))
-        .Field(RS_FIELD(_startUI_2))
-        .Field(RS_FIELD(_upgradeUI))
-        .Field(RS_FIELD(_sourses))
-        .Field(RS_FIELD(_fpsValue))
-        .Field(RS_FIELD(_newModeDecoration))
-        .Field(RS_FIELD(_modeBackground))
-        .Field(RS_FIELD(_inDevelopmentMode))
+    t.Required(RS_FIELD(_visualHeroes))
+        .Required(RS_FIELD(_camera))
+        .Required(RS_FIELD(_buyUI))
+        .Required(RS_FIELD(_startUI))
+        .Required(RS_FIELD(_startUI_2))
+        .Required(RS_FIELD(_upgradeUI))
+        .Required(RS_FIELD(_sourses))
+        .Required(RS_FIELD(_fpsValue))
+        .Required(RS_FIELD(_newModeDecoration))
+        .Required(RS_FIELD(_modeBackground))
+        .Required(RS_FIELD(_inDevelopmentMode))
         .Field(RS_FIELD(_defMaterial))
         .Field(RS_FIELD(_materials_2))
         .Field(RS_FIELD(_materials_3))
-        .Field(RS_FIELD(_meshes))
-        .Field(RS_FIELD(_packsParticles))
-        .Field(RS_FIELD(_fonChanger))
+        .Required(RS_FIELD(_meshes))
+        .Required(RS_FIELD(_packsParticles))
+        .Required(RS_FIELD(_fonChanger))
         .Field(RS_FIELD(_animationTime));
 }
 
@@ -80,13 +80,11 @@ void UILogic::Start() {
     try {
         Serializator::DeSerializeLevelsData();
 
-        if (StartUI* s = _startUI.get()) s->gameObject().SetActive(true);
-        if (UpgradeUI* u = _upgradeUI.get()) u->gameObject().SetActive(true);
-        if (BuyUI* b = _buyUI.get()) {
-            b->gameObject().SetActive(true);
-            b->SetActive(false);
-        }
-        if (UpgradeUI* u = _upgradeUI.get()) u->SetActive(false);
+        _startUI->gameObject().SetActive(true);
+        _upgradeUI->gameObject().SetActive(true);
+        _buyUI->gameObject().SetActive(true);
+        _buyUI->SetActive(false);
+        _upgradeUI->SetActive(false);
 
         _logToken = Serializator::ExceptionAction() += [this](const std::exception& e, const std::string& text) { Log(e, text); };
         for (const auto& [message, text] : Serializator::StartUpReports()) Log(std::runtime_error(message), text);
@@ -103,49 +101,43 @@ void UILogic::Start() {
         Wire();
         UpdateStats();
 
-        if (CameraBuy* c = _camera.get()) c->SetTarget(Model(_selectedHeroIndex), false);
+        _camera->SetTarget(Model(_selectedHeroIndex), false);
 
-        if (StartUI* s = _startUI.get()) {
-            Ref<StartUI> ui = s;
-            _usualToken = _playerData->SetChangeCounUCystal([ui](int n) {
-                if (StartUI* x = ui.get()) x->UpdateUsualCrystals(n);
-            });
-            _electroToken = _playerData->SetChangeCounECrystal([ui](int n) {
-                if (StartUI* x = ui.get()) x->UpdateElectroCrysals(n);
-            });
-        }
+        Ref<StartUI> ui = _startUI.get();
+        _usualToken = _playerData->SetChangeCounUCystal([ui](int n) {
+            if (StartUI* x = ui.get()) x->UpdateUsualCrystals(n);
+        });
+        _electroToken = _playerData->SetChangeCounECrystal([ui](int n) {
+            if (StartUI* x = ui.get()) x->UpdateElectroCrysals(n);
+        });
 
         _settingsData = Serializator::DeSerializeSettings();
-        if (AudioSourses* src = _sourses.get()) {
-            src->Collect();
-            for (auto& a : src->AllSources())
-                if (AudioSource* x = a.get()) _sceneVolumes.emplace_back(a, x->volume());
-        }
+        _sourses->Collect();
+        for (auto& a : _sourses->AllSources())
+            if (AudioSource* x = a.get()) _sceneVolumes.emplace_back(a, x->volume());
         ApplyVolumes();
-        if (StartUI* s = _startUI.get())
-            s->InitializeSettings(_settingsData->LevelSoundValue, _settingsData->Sensitivity, _settingsData->SoundValue,
-                                  _settingsData->Quality, _settingsData->ShowFPS);
+        _startUI->InitializeSettings(_settingsData->LevelSoundValue, _settingsData->Sensitivity, _settingsData->SoundValue,
+                              _settingsData->Quality, _settingsData->ShowFPS);
 
         if (Level::NeedUpgrade()) {
             Level::SetNeedUpgrade(false);  // shown once; later menu starts open the start screen
             StartRoutine(EnterUpgradeAtStart());
         }
 
-        if (BuyUI* b = _buyUI.get())
-            for (int k = 0; k < 3 && std::size_t(k) < b->_skinButtons.size(); ++k) b->SetSkinButtonAction(k, [this, k] { Skin(k); });
+        for (int k = 0; k < 3 && std::size_t(k) < _buyUI->_skinButtons.size(); ++k) _buyUI->SetSkinButtonAction(k, [this, k] { Skin(k); });
 
         StartUI_2* stats = _startUI_2.get();
         if (_gameMode == 0) {
             if (stats) stats->SetActiveScorelWindow(false, false);
-            if (auto* d = _newModeDecoration.get()) d->SetActive(true);
+            _newModeDecoration->SetActive(true);
         } else if (_gameMode == 1) {
             if (stats) stats->SetActiveScorelWindow(true, false);
-            if (auto* f = _fonChanger.get()) f->PlayNextAnimation(false);
+            _fonChanger->PlayNextAnimation(false);
             for (auto& p : _packsParticles)
                 if (auto* x = p.get()) x->Play();
-            if (auto* d = _newModeDecoration.get()) d->SetActive(false);
-            if (auto* m = _modeBackground.get()) m->color = Color(0.5f, 0.5f, 0.5f, 1);
-            if (auto* d = _inDevelopmentMode.get()) d->SetActive(true);
+            _newModeDecoration->SetActive(false);
+            _modeBackground->color = Color(0.5f, 0.5f, 0.5f, 1);
+            _inDevelopmentMode->SetActive(true);
         }
 
         if (stats) stats->SetScore(Serializator::DeSerializeData(DataName::MaxScore));
@@ -164,7 +156,7 @@ void UILogic::Wire() {
         if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(s);
     };
     auto camera = [this](void (CameraBuy::*move)()) {
-        if (CameraBuy* c = _camera.get()) (c->*move)();
+        (_camera.get()->*move)();
     };
 
     if (shop) {
@@ -184,18 +176,16 @@ void UILogic::Wire() {
     }
     if (start) {
         start->AddActionUpgrade([this, stats, camera] {
-            if (BuyUI* b = _buyUI.get()) {
-                b->SetActive(true);
-                b->UpdateUI(CurrentHero());
-            }
+            _buyUI->SetActive(true);
+            _buyUI->UpdateUI(CurrentHero());
             camera(&CameraBuy::AnimatePositionNear);
             stats(Stats::Second);
         });
         start->AddActionResset([this] { Resset(); });
         start->AddActionPlay([this] { UpdateStats(); });
         // The scene's bindings: the mode control switches the mode; closing settings applies them.
-        if (Button* b = start->_modeButton.get()) b->onClick += [this] { SvichGameMode(); };
-        if (Button* b = start->_hideSettings.get()) b->onClick += [this] { ApplySettings(); };
+        start->_modeButton->onClick += [this] { SvichGameMode(); };
+        start->_hideSettings->onClick += [this] { ApplySettings(); };
     }
     if (up) {
         up->AddActionBack([this, stats, camera] {
@@ -239,57 +229,48 @@ void UILogic::UpdateStats() {
 
 void UILogic::SelectUpgrade(UpgradeType type) {
     _upgradeType = type;
-    if (UpgradeUI* u = _upgradeUI.get()) u->UpdateUI(CurrentHero(), _upgradeType);
+    _upgradeUI->UpdateUI(CurrentHero(), _upgradeType);
 }
 
 void UILogic::ReportShortfall(int price) {
-    if (StartUI* s = _startUI.get())
-        s->ShowNotification("You need " + std::to_string(price - _playerData->CountUsualCrystals()) + " money", 3);
+    _startUI->ShowNotification("You need " + std::to_string(price - _playerData->CountUsualCrystals()) + " money", 3);
 }
 
 // ---- screens ---------------------------------------------------------------------------------
 
 void UILogic::BackToUI() {
-    if (StartUI* s = _startUI.get()) s->SetActiveUI(true);
-    if (CameraBuy* c = _camera.get()) {
-        c->SetTarget(Model(_selectedHeroIndex), true);
-        c->AnimatePositionFar();
-    }
+    _startUI->SetActiveUI(true);
+    _camera->SetTarget(Model(_selectedHeroIndex), true);
+    _camera->AnimatePositionFar();
     _currentHeroIndex = _selectedHeroIndex;
     UpdateStats();  // the stats beside the model are the selected hero's, not the last one browsed
 }
 
 Routine UILogic::EnterUpgradeScreen() {
-    if (BuyUI* b = _buyUI.get()) b->SetActive(false);
+    _buyUI->SetActive(false);
     co_await WaitSeconds{0.5f};
-    if (UpgradeUI* u = _upgradeUI.get()) {
-        u->SetActive(true);
-        u->UpdateUI(CurrentHero(), _upgradeType);
-    }
+    _upgradeUI->SetActive(true);
+    _upgradeUI->UpdateUI(CurrentHero(), _upgradeType);
 }
 
 Routine UILogic::EnterUpgradeAtStart() {
     co_await WaitSeconds{0.3f};
-    if (StartUI* s = _startUI.get()) s->SetActiveUI(false);
-    if (BuyUI* b = _buyUI.get()) {
-        b->gameObject().SetActive(true);
-        b->SetActive(true);
-    }
-    if (CameraBuy* c = _camera.get()) c->AnimatePositionNear();
+    _startUI->SetActiveUI(false);
+    _buyUI->gameObject().SetActive(true);
+    _buyUI->SetActive(true);
+    _camera->AnimatePositionNear();
     if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(Stats::Second);
-    if (BuyUI* b = _buyUI.get()) b->UpdateUI(CurrentHero());
+    _buyUI->UpdateUI(CurrentHero());
     co_await WaitSeconds{0.3f};
     StartRoutine(EnterUpgradeScreen());
-    if (CameraBuy* c = _camera.get()) c->AnimateRotate();
+    _camera->AnimateRotate();
     if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(Stats::Third);
 }
 
 void UILogic::BackToBuyMode() {
     if (UpgradeUI* u = _upgradeUI.get(); u && u->RootObject()) u->RootObject()->SetActive(false);
-    if (BuyUI* b = _buyUI.get()) {
-        b->SetActive(true);
-        b->UpdateUI(CurrentHero());
-    }
+    _buyUI->SetActive(true);
+    _buyUI->UpdateUI(CurrentHero());
     UpdateStats();
 }
 
@@ -298,8 +279,8 @@ void UILogic::BackToBuyMode() {
 void UILogic::ShowHero(int index) {
     _currentHeroIndex = index;
     UpdateStats();
-    if (BuyUI* b = _buyUI.get()) b->UpdateUI(CurrentHero());
-    if (CameraBuy* c = _camera.get()) c->SetTarget(Model(_currentHeroIndex), true);
+    _buyUI->UpdateUI(CurrentHero());
+    _camera->SetTarget(Model(_currentHeroIndex), true);
 }
 
 void UILogic::NextHero() {
@@ -324,7 +305,7 @@ void UILogic::BuyHero() {
         return;
     }
     hero.IsBuy = true;
-    if (BuyUI* b = _buyUI.get()) b->UpdateUI(hero);
+    _buyUI->UpdateUI(hero);
     UpdateStats();
     Serializator::Serialize(_dataHeroes);
     Serializator::Serialize(DataName::CountCrystals, _playerData->CountUsualCrystals());
@@ -334,7 +315,7 @@ void UILogic::SelectHero() {
     for (auto& h : _dataHeroes) h.IsSelect = false;
     HeroData& hero = CurrentHero();
     hero.IsSelect = true;
-    if (BuyUI* b = _buyUI.get()) b->UpdateUI(hero);
+    _buyUI->UpdateUI(hero);
     UpdateStats();
     _selectedHeroIndex = _currentHeroIndex;
     Level::SetHeroIndex(_currentHeroIndex);
@@ -363,7 +344,7 @@ void UILogic::UpgradeHero() {
                  std::to_string(int(_upgradeType)));
     Serializator::Serialize(_dataHeroes);
     Serializator::Serialize(DataName::CountCrystals, _playerData->CountUsualCrystals());
-    if (UpgradeUI* u = _upgradeUI.get()) u->UpdateUI(hero, _upgradeType);
+    _upgradeUI->UpdateUI(hero, _upgradeType);
     UpdateStats();
 }
 
@@ -397,7 +378,7 @@ void UILogic::Skin(int index) {
 
 void UILogic::SvichGameMode() {
     if (Serializator::DeSerializeData(DataName::CurrentGuideIndex) < 9) {
-        if (StartUI* s = _startUI.get()) s->ShowNotification("Available after tutorial", 2);
+        _startUI->ShowNotification("Available after tutorial", 2);
         return;
     }
     if (_modeIsAnimate) return;
@@ -410,8 +391,8 @@ void UILogic::SvichGameMode() {
     if (StartUI_2* x = _startUI_2.get()) x->SetActiveScorelWindow(true, true);
     for (auto& p : _packsParticles)
         if (auto* x = p.get()) x->Play();
-    if (auto* d = _newModeDecoration.get()) d->SetActive(false);
-    if (auto* f = _fonChanger.get()) f->PlayNextAnimation(false);
+    _newModeDecoration->SetActive(false);
+    _fonChanger->PlayNextAnimation(false);
     StartRoutine(UnlockMode());
 }
 
@@ -422,34 +403,29 @@ Routine UILogic::UnlockMode() {
 
 void UILogic::ApplyVolumes() {
     if (!_settingsData) return;
-    AudioSourses* src = _sourses.get();
-    if (!src) return;
-    if (AudioSource* music = src->SourceLevel.get()) music->setVolume(_settingsData->LevelSoundValue);
+    _sourses->SourceLevel->setVolume(_settingsData->LevelSoundValue);
     for (auto& [ref, base] : _sceneVolumes)
         if (AudioSource* a = ref.get()) a->setVolume(base * _settingsData->SoundValue);
 }
 
 void UILogic::ApplySettings() {
     int fps = 60;
-    if (InputField* f = _fpsValue.get())
-        if (auto v = menu::ParseInt(f->text)) fps = *v;
+    if (auto v = menu::ParseInt(_fpsValue->text)) fps = *v;
     Time::targetFrameRate = fps;
 
     if (!_settingsData) _settingsData = Serializator::DeSerializeSettings();
-    if (StartUI* s = _startUI.get()) {
-        _settingsData->LevelSoundValue = s->LevelSound();
-        _settingsData->Sensitivity = s->Sencetivity();
-        _settingsData->SoundValue = s->SoundValue();
-        _settingsData->Quality = s->Quality();
-        _settingsData->ShowFPS = s->ShowFps();
-    }
+    _settingsData->LevelSoundValue = _startUI->LevelSound();
+    _settingsData->Sensitivity = _startUI->Sencetivity();
+    _settingsData->SoundValue = _startUI->SoundValue();
+    _settingsData->Quality = _startUI->Quality();
+    _settingsData->ShowFPS = _startUI->ShowFps();
     ApplyVolumes();
     Render::SetQuality(_settingsData->Quality);
     Serializator::SerializeSettings();
 }
 
 void UILogic::Resset() {
-    if (StartUI* s = _startUI.get()) s->InitializeSettings(0.4f, 1, 0.7f, 1, false);
+    _startUI->InitializeSettings(0.4f, 1, 0.7f, 1, false);
     // The old record stays behind after the reset; leave it without our listeners.
     Unsubscribe();
     // Resetting the player record resets the whole store first.
@@ -457,12 +433,10 @@ void UILogic::Resset() {
     _dataHeroes = Serializator::DeSerializeHeroes();
     // The store's reset zeroes the setting keys, which read back as "not set": keep the values
     // just put on the widgets, now and after a restart.
-    if (StartUI* s = _startUI.get()) {
-        auto settings = Serializator::DeSerializeSettings();
-        *settings = SettingsData(s->LevelSound(), s->Sencetivity(), s->SoundValue(), s->Quality(), s->ShowFps());
-        _settingsData = settings;
-        Serializator::SerializeSettings();
-    }
+    auto settings = Serializator::DeSerializeSettings();
+    *settings = SettingsData(_startUI->LevelSound(), _startUI->Sencetivity(), _startUI->SoundValue(), _startUI->Quality(), _startUI->ShowFps());
+    _settingsData = settings;
+    Serializator::SerializeSettings();
     SceneManager::LoadScene(0);
 }
 
@@ -480,7 +454,7 @@ void UILogic::Log(const std::exception& exception, const std::string&) {
         std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(exception).name(), nullptr, nullptr, &status), std::free);
         trace = std::string("   at ") + (status == 0 && name ? name.get() : typeid(exception).name());
     }
-    if (StartUI* s = _startUI.get()) s->Log(dir + " \n " + exception.what() + " \n Stack: " + trace);
+    _startUI->Log(dir + " \n " + exception.what() + " \n Stack: " + trace);
 }
 
 Routine UILogic::Autoplay() {

@@ -7,20 +7,20 @@ namespace rs {
 RS_REGISTER(UpgradeUI)
 
 void UpgradeUI::Reflect(TypeBuilder<UpgradeUI>& t) {
-    t.Field(RS_FIELD(_rootObj))
-        .Field(RS_FIELD(_backButton))
-        .Field(RS_FIELD(_upgradeButton))
-        .Field(RS_FIELD(_lifesSelectButton))
-        .Field(RS_FIELD(_damageSelectButton))
-        .Field(RS_FIELD(_rateSelectButton))
-        .Field(RS_FIELD(_shieldSelectButton))
-        .Field(RS_FIELD(_priceUpgrade))
+    t.Required(RS_FIELD(_rootObj))
+        .Required(RS_FIELD(_backButton))
+        .Required(RS_FIELD(_upgradeButton))
+        .Required(RS_FIELD(_lifesSelectButton))
+        .Required(RS_FIELD(_damageSelectButton))
+        .Required(RS_FIELD(_rateSelectButton))
+        .Required(RS_FIELD(_shieldSelectButton))
+        .Required(RS_FIELD(_priceUpgrade))
         .Field(RS_FIELD(_selectButtonColor))
         .Field(RS_FIELD(_defalultButtonColor))
-        .Field(RS_FIELD(_viewBoxesUpdate))
-        .Field(RS_FIELD(_useViewBoxesUpdate))
-        .Field(RS_FIELD(_textUpgradeInformation))
-        .Field(RS_FIELD(_buttonSource));
+        .Required(RS_FIELD(_viewBoxesUpdate))
+        .Required(RS_FIELD(_useViewBoxesUpdate))
+        .Required(RS_FIELD(_textUpgradeInformation))
+        .Required(RS_FIELD(_buttonSource));
 }
 
 void UpgradeUI::Start() {
@@ -36,7 +36,7 @@ void UpgradeUI::Start() {
     _selectColorBlock = base;
     _selectColorBlock.normalColor = _selectButtonColor;
 
-    if (auto* b = _lifesSelectButton.get()) b->SetColors(_selectColorBlock);
+    _lifesSelectButton->SetColors(_selectColorBlock);
     for (auto& ref : _upgradeButtons)
         if (Button* b = ref.get()) b->onClick += [this, b] { Select(*b); };
 
@@ -44,7 +44,7 @@ void UpgradeUI::Start() {
                                  &_rateSelectButton, &_shieldSelectButton})
         if (Button* b = r->get())
             b->onClick += [this] {
-                if (auto* s = _buttonSource.get()) s->Play();
+                _buttonSource->Play();
             };
 }
 
@@ -56,7 +56,7 @@ void UpgradeUI::Select(Button& clicked) {
 }
 
 void UpgradeUI::SetActive(bool isActive) {
-    if (auto* r = _rootObj.get()) r->SetActive(isActive);
+    _rootObj->SetActive(isActive);
 }
 
 void UpgradeUI::AddTo(const Ref<Button>& button, Callback action) {
@@ -67,12 +67,11 @@ void UpgradeUI::AddTo(const Ref<Button>& button, Callback action) {
 }
 
 void UpgradeUI::AddActionUpgrade(Callback action) {
-    if (Button* b = _upgradeButton.get())
-        b->onClick += [this, action = std::move(action)] {
-            // A full ability has nothing left to buy.
-            if (Text* p = _priceUpgrade.get(); p && p->text == FULL_TEXT) return;
-            if (action) action();
-        };
+    _upgradeButton->onClick += [this, action = std::move(action)] {
+        // A full ability has nothing left to buy.
+        if (Text* p = _priceUpgrade.get(); p && p->text == FULL_TEXT) return;
+        if (action) action();
+    };
 }
 
 namespace {
@@ -136,8 +135,8 @@ void UpgradeUI::UpdateUI(const HeroData& data, UpgradeType type) {
     // A level at or past the table's end (a save edited by hand) reads as full rather than
     // offering a step that does not exist.
     bool isFull = row.level + 1 >= row.count;
-    if (Text* p = _priceUpgrade.get()) p->text = isFull ? FULL_TEXT : std::to_string(row.nextPrice);  // the crystal icon beside it says what it costs
-    if (Text* s = _textUpgradeInformation.get()) s->text = isFull ? std::string(full) : start + row.current + " to " + row.next;
+    _priceUpgrade->text = isFull ? FULL_TEXT : std::to_string(row.nextPrice);  // the crystal icon beside it says what it costs
+    _textUpgradeInformation->text = isFull ? std::string(full) : start + row.current + " to " + row.next;
 }
 
 }  // namespace rs
