@@ -116,10 +116,6 @@ void RegisterAssetChecks() {
     });
 }
 
-void ResetServices() {
-    PhysicsSystem::Reset();
-}
-
 // Run lengths beyond this are typing mistakes (a million frames is a soak; this is 500 years).
 constexpr std::uint64_t kMaxFrames = 1'000'000'000'000;
 
@@ -267,7 +263,6 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         Emit(err, stderr, fmt::format("runstrike: {}{}\n", o.dataDir.empty() ? "" : "--data-dir: ", why));
         return kAssetError;
     }
-    ResetServices();
     Engine engine;  // before anything of input, audio or scenes: it holds their state
     Input::SetScreenSize({float(o.width), float(o.height)});
     if (!o.input.empty()) {

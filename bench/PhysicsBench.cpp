@@ -70,7 +70,6 @@ void BuildEngineScene(const Layout& l) {
 
 void Physics_Engine(benchmark::State& state) {
     Layout layout;
-    rs::Physics::Reset();
     auto engine = std::make_unique<rs::Engine>();
     BuildEngineScene(layout);
     int steps = 0;
@@ -78,7 +77,6 @@ void Physics_Engine(benchmark::State& state) {
         if (++steps % kStepsPerScene == 0) {
             state.PauseTiming();
             engine.reset();
-            rs::Physics::Reset();
             engine = std::make_unique<rs::Engine>();
             BuildEngineScene(layout);
             state.ResumeTiming();
@@ -86,7 +84,6 @@ void Physics_Engine(benchmark::State& state) {
         rs::Physics::Simulate(kDt);
     }
     engine.reset();
-    rs::Physics::Reset();
 }
 BENCHMARK(Physics_Engine)->Name("Physics/Engine")->Unit(benchmark::kMicrosecond);
 
@@ -154,7 +151,6 @@ void Physics_RawBullet(benchmark::State& state) {
 BENCHMARK(Physics_RawBullet)->Name("Physics/RawBullet")->Unit(benchmark::kMicrosecond);
 
 void Physics_IdleTriggers(benchmark::State& state) {
-    rs::Physics::Reset();
     auto engine = std::make_unique<rs::Engine>();
     for (int i = 0; i < 2000; ++i) {
         rs::GameObject* go = rs::GameObject::Create("trigger");
@@ -172,7 +168,6 @@ void Physics_IdleTriggers(benchmark::State& state) {
     rb->setVelocity({1, 0, 0});
     for (auto _ : state) rs::Physics::Simulate(kDt);
     engine.reset();
-    rs::Physics::Reset();
 }
 BENCHMARK(Physics_IdleTriggers)->Name("Physics/IdleTriggers2000")->Unit(benchmark::kMicrosecond);
 

@@ -52,7 +52,6 @@ void LoadLargest(benchmark::State& state, bool cold) {
     engine->scene().Unload();
     engine.reset();
     rs::ResetStatics();
-    PhysicsSystem::Reset();
     SceneManager::Reset();
 }
 
@@ -101,7 +100,6 @@ static void Scene_LoadObjects(benchmark::State& state) {
         benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine->scene().Unload();
     engine.reset();
-    PhysicsSystem::Reset();
     SceneManager::Reset();
 }
 BENCHMARK(Scene_LoadObjects)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -8,7 +8,7 @@ namespace rs {
 namespace {
 
 bool HitTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
 }
 
 bool ToHit(const phys::RaycastHit& h, RaycastHit& out) {
@@ -72,10 +72,8 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 
 void Physics::Simulate(float dt) { PhysicsSystem::Get().Step(dt); }
 phys::PhysicsWorld& Physics::world() { return PhysicsSystem::Get().world(); }
-void Physics::Reset() {
-    PhysicsSystem::Reset();
-    queriesHitTriggers = true;
-}
+bool Physics::queriesHitTriggers() { return PhysicsSystem::Get()._queriesHitTriggers; }
+void Physics::setQueriesHitTriggers(bool hit) { PhysicsSystem::Get()._queriesHitTriggers = hit; }
 
 int LayerMask::NameToLayer(std::string_view name) {
     PhysicsSystem::Get();

@@ -31,8 +31,9 @@ public:
     static constexpr int AllLayers = ~0;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    // Whether queries that say UseGlobal see trigger colliders.
-    static inline bool queriesHitTriggers = true;
+    // Whether queries that say UseGlobal see trigger colliders (a setting of the running engine).
+    static bool queriesHitTriggers();
+    static void setQueriesHitTriggers(bool hit);
 
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
@@ -56,8 +57,6 @@ public:
     static void Simulate(float dt);
     // The world of the running engine, for engine code and tests.
     static phys::PhysicsWorld& world();
-    // Forgets the world and the settings; the next use starts fresh.
-    static void Reset();
 };
 
 struct LayerMask {

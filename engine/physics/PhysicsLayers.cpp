@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
+#include "engine/core/Engine.h"
+
 #include <array>
 #include <map>
 #include <fstream>
@@ -9,27 +11,31 @@
 namespace rs::phys {
 namespace {
 
+// The running engine's settings; a fresh one has the default names and everything collides.
 struct State {
     std::array<std::string, PhysicsLayers::Count> names;
     std::array<std::uint32_t, PhysicsLayers::Count> mask;
     std::uint32_t revision = 0;
     std::map<std::string, Material, std::less<>> materials;
+
+    State() {
+        names[0] = "Default";
+        names[1] = "TransparentFX";
+        names[2] = "Ignore Raycast";
+        names[4] = "Water";
+        names[5] = "UI";
+        mask.fill(0xFFFFFFFFu);
+    }
 };
 
-State Defaults() {
-    State s;
-    s.names[0] = "Default";
-    s.names[1] = "TransparentFX";
-    s.names[2] = "Ignore Raycast";
-    s.names[4] = "Water";
-    s.names[5] = "UI";
-    s.mask.fill(0xFFFFFFFFu);
-    return s;
-}
+// Changes go to the running engine's settings.
+State& S() { return Engine::Get().service<State>(); }
 
-State& S() {
-    static State s = Defaults();
-    return s;
+// A world stepped outside any engine (the physics layer's own tests) sees the defaults.
+const State& Read() {
+    if (Engine* e = Engine::Current()) return e->service<State>();
+    static const State defaults;
+    return defaults;
 }
 
 bool Valid(int l) { return l >= 0 && l < PhysicsLayers::Count; }
@@ -47,12 +53,6 @@ int LineOfName(std::string_view text, const std::string& name) {
 }
 
 }  // namespace
-
-void PhysicsLayers::Reset() {
-    std::uint32_t rev = S().revision + 1;
-    S() = Defaults();
-    S().revision = rev;
-}
 
 bool PhysicsLayers::Load(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
@@ -77,7 +77,7 @@ bool PhysicsLayers::LoadText(std::string_view text, const std::string& file, std
         return fail(LineOf(text, e.byte), std::string("invalid JSON: ") + e.what());
     }
     if (!j.is_object()) return fail(1, "expected an object with \"layers\" and \"ignore\"");
-    State s = Defaults();
+    State s;
     for (auto& n : s.names) n.clear();
     auto layers = j.find("layers");
     if (layers == j.end() || !layers->is_array() || layers->size() > Count)
@@ -132,19 +132,19 @@ bool PhysicsLayers::LoadText(std::string_view text, const std::string& file, std
 
 const std::string& PhysicsLayers::Name(int layer) {
     static const std::string none;
-    return Valid(layer) ? S().names[layer] : none;
+    return Valid(layer) ? Read().names[layer] : none;
 }
 
 int PhysicsLayers::FromName(std::string_view name) {
     if (name.empty()) return -1;
     for (int i = 0; i < Count; ++i)
-        if (S().names[i] == name) return i;
+        if (Read().names[i] == name) return i;
     return -1;
 }
 
 bool PhysicsLayers::Collide(int a, int b) {
     if (!Valid(a) || !Valid(b)) return false;
-    return (S().mask[a] >> b) & 1u;
+    return (Read().mask[a] >> b) & 1u;
 }
 
 void PhysicsLayers::SetCollide(int a, int b, bool collide) {
@@ -159,12 +159,12 @@ void PhysicsLayers::SetCollide(int a, int b, bool collide) {
     ++S().revision;
 }
 
-std::uint32_t PhysicsLayers::Mask(int layer) { return Valid(layer) ? S().mask[layer] : 0; }
-std::uint32_t PhysicsLayers::Revision() { return S().revision; }
+std::uint32_t PhysicsLayers::Mask(int layer) { return Valid(layer) ? Read().mask[layer] : 0; }
+std::uint32_t PhysicsLayers::Revision() { return Read().revision; }
 
 bool PhysicsLayers::FindMaterial(std::string_view name, Material* out) {
-    auto it = S().materials.find(name);
-    if (it == S().materials.end()) return false;
+    auto it = Read().materials.find(name);
+    if (it == Read().materials.end()) return false;
     if (out) *out = it->second;
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The 32 physics layers: their names and which pairs of layers collide, and the named physics
 // materials. Loaded from the project settings file assets/physics.json; until then every layer
-// collides with every other.
+// collides with every other. Each engine holds its own (a fresh one has the defaults); a world
+// stepped outside any engine reads the defaults, and changing them needs an engine.
 #include "engine/physics/PhysicsTypes.h"
 
 #include <cstdint>
@@ -18,7 +19,6 @@ public:
     // to "file:line: what" and returns false.
     static bool Load(const std::string& path, std::string* error = nullptr);
     static bool LoadText(std::string_view text, const std::string& fileName, std::string* error = nullptr);
-    static void Reset();  // default names, everything collides
 
     static const std::string& Name(int layer);      // "" when unnamed or out of range
     static int FromName(std::string_view name);     // -1 when unknown

@@ -23,10 +23,6 @@
 namespace rs {
 namespace {
 
-std::unique_ptr<PhysicsSystem> g_system;
-std::weak_ptr<int> g_hookAlive;   // expires when the engine that runs our step hook goes away
-bool g_settingsLoaded = false;
-
 phys::Pose WorldPose(const Transform& t) { return {t.position(), t.rotation()}; }
 
 phys::Pose Relative(const Transform& body, const Transform& t) {
@@ -42,34 +38,19 @@ bool Near(const phys::Pose& a, const phys::Pose& b) {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() : _world(std::make_unique<phys::PhysicsWorld>()) {
-    if (!g_settingsLoaded) {
-        g_settingsLoaded = true;
-        std::string err;
-        if (!phys::PhysicsLayers::Load(AssetRoot() + "/physics.json", &err))
-            Log::Error("Physics settings: {}", err);
-    }
+    std::string err;
+    if (!phys::PhysicsLayers::Load(AssetRoot() + "/physics.json", &err)) Log::Error("Physics settings: {}", err);
 }
 
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& PhysicsSystem::Get() {
-    Engine* e = Engine::Current();
-    if (!g_system || (e && g_hookAlive.expired())) {
-        g_system = std::make_unique<PhysicsSystem>();
-        if (e) {
-            auto alive = std::make_shared<int>(0);
-            g_hookAlive = alive;
-            e->AddHook(Hook::FixedStep, [alive] { PhysicsSystem::Get().Step(Time::fixedDeltaTime); });
-        }
-    }
-    return *g_system;
-}
-
-void PhysicsSystem::Reset() {
-    g_system.reset();
-    g_hookAlive.reset();
-    g_settingsLoaded = false;
-    phys::PhysicsLayers::Reset();
+    Engine& e = Engine::Get();
+    if (PhysicsSystem* s = e.findService<PhysicsSystem>()) return *s;
+    PhysicsSystem& s = e.service<PhysicsSystem>();
+    // Hooks go before services when the engine ends, so the step never outlives the system.
+    e.AddHook(Hook::FixedStep, [&s] { s.Step(Time::fixedDeltaTime); });
+    return s;
 }
 
 Collider* PhysicsSystem::FindCollider(phys::ColliderId id) const {

@@ -25,9 +25,9 @@ class Component;
 
 class PhysicsSystem {
 public:
-    // The system of the running engine; made (and its step hook installed) on first use.
+    // The system of the running engine; made (and its step hook installed) on first use, gone
+    // with the engine.
     static PhysicsSystem& Get();
-    static void Reset();
 
     phys::PhysicsWorld& world() { return *_world; }
 
@@ -67,7 +67,8 @@ private:
     std::unordered_map<phys::ColliderId, Collider*> _colliderById;
     std::unordered_map<phys::BodyId, Rigidbody*> _bodyById;
     std::vector<Joint*> _joints;
-    std::shared_ptr<int> _hookAlive;
+    bool _queriesHitTriggers = true;
+    friend class Physics;
     std::uint64_t _removals = 0;
 };
 

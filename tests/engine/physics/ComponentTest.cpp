@@ -78,14 +78,12 @@ std::string Fold(const std::vector<std::string>& lines) {
 class PhysicsScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Physics::Reset();
         engine = std::make_unique<Engine>();
         g_log = &log;
     }
     void TearDown() override {
         g_log = nullptr;
         engine.reset();
-        Physics::Reset();
     }
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) engine->Frame(Time::fixedDeltaTime);
@@ -356,7 +354,7 @@ TEST_F(PhysicsScene, TriggersSkippedByQueriesWhenAsked) {
     Trigger("zone", {0, 0, 2});
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
-    Physics::queriesHitTriggers = false;
+    Physics::setQueriesHitTriggers(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::AllLayers, QueryTriggerInteraction::Collide));
 }
@@ -469,7 +467,6 @@ namespace {
 std::vector<float> RunSceneTwice() {
     std::vector<float> out;
     for (int run = 0; run < 2; ++run) {
-        rs::Physics::Reset();
         auto engine = std::make_unique<rs::Engine>();
         rs::GameObject* floor = rs::GameObject::Create("floor");
         floor->transform().setPosition({0, -0.5f, 0});
@@ -489,7 +486,6 @@ std::vector<float> RunSceneTwice() {
             out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
         }
     }
-    rs::Physics::Reset();
     return out;
 }
 

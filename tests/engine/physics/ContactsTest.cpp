@@ -1,5 +1,6 @@
 // Contact events of a step: sequences, points and normals, continuous collision and swept triggers.
 #include "WorldFixture.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsLayers.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,7 @@ Crossing MakeCrossing(PhysicsWorld& w, bool moverTrigger, bool kinematic = false
 
 class EventSequence : public ::testing::TestWithParam<SequenceCase> {
 protected:
-    void SetUp() override { PhysicsLayers::Reset(); }
-    void TearDown() override { PhysicsLayers::Reset(); }
+    rs::Engine engine;  // owns the layer settings a row changes
 };
 
 TEST_P(EventSequence, MatchesExpected) {

@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/core/AssetRoot.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using rs::phys::PhysicsLayers;
 
@@ -9,7 +12,8 @@ namespace {
 
 class Layers : public ::testing::Test {
 protected:
-    void TearDown() override { PhysicsLayers::Reset(); }
+    // The settings' owner: each test, and each row that needs it, starts from the defaults.
+    std::unique_ptr<rs::Engine> engine = std::make_unique<rs::Engine>();
 };
 
 TEST_F(Layers, ProjectSettingsLoad) {
@@ -39,7 +43,8 @@ TEST_F(Layers, ErrorsNameFileLineAndProblem) {
         {"{\"layers\": [\"A\"], \"ignore\": [[\"A\"]]}", "p.json:1: each \"ignore\" entry"},
     };
     for (const Row& r : rows) {
-        PhysicsLayers::Reset();
+        engine.reset();
+        engine = std::make_unique<rs::Engine>();
         std::string err;
         EXPECT_FALSE(PhysicsLayers::LoadText(r.text, "p.json", &err)) << r.text;
         EXPECT_EQ(err.rfind(r.expected, 0), 0u) << err;

@@ -55,8 +55,6 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     static void ResetStatics() {
-        PhysicsSystem::Reset();
-        Physics::Reset();
         Time::Reset();
         rs::ResetStatics();
         Prefs::Reset();

@@ -63,7 +63,6 @@ TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
         EXPECT_EQ(Time::timeScale, 1);
         EXPECT_FALSE(review->_questionObj->activeInHierarchy());
     }
-    PhysicsSystem::Reset();
     Review::Reset();
     rs::ResetStatics();
     Prefs::Reset();

@@ -56,7 +56,6 @@ protected:
         Review::Reset();
         Analytics::Reset();
         SceneManager::Reset();
-        PhysicsSystem::Reset();
         Time::Reset();
         Random::Seed(7);
     }
