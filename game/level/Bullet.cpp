@@ -14,7 +14,7 @@ RS_REGISTER(Bullet)
 
 void Bullet::Reflect(TypeBuilder<Bullet>& t) {
     t.Field(RS_FIELD(_finishParticles))
-            .Field(RS_FIELD(_mainParticles))
+            .Required(RS_FIELD(_mainParticles))
             .Field(RS_FIELD(_isEnemy))
             .Field(RS_FIELD(_throwEnemy));
 }
@@ -36,7 +36,7 @@ void Bullet::OnTriggerEnter(Collider& other) {
     if (_throwEnemy && o.CompareTag(Tag::Enemy)) return;
 
     _spent = true;
-    if (ParticleSystem* p = _mainParticles.get()) p->Stop();
+    _mainParticles->Stop();
     if (ParticleSystem* p = _finishParticles.get()) {
         p->transform().SetParent(nullptr, true);
         p->Play();

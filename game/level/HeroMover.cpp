@@ -18,22 +18,21 @@ RS_REGISTER(HeroMover)
 
 void HeroMover::Reflect(TypeBuilder<HeroMover>& t) {
     t.Field(RS_FIELD(_moverLogic))
-            .Field(RS_FIELD(_managerAnimation))
-            .Field(RS_FIELD(_destroyer));
+            .Required(RS_FIELD(_managerAnimation))
+            .Required(RS_FIELD(_destroyer));
 }
 
 
 void HeroMover::SetMoverLogic(MoverLogic* moverLogic) { _moverLogic = moverLogic; }
 
 void HeroMover::Animate(int type) {
-    if (ManagerAnimation* m = _managerAnimation.get())
-        m->PlayAnimation(AnimationType(type), ManagerAnimation::LayerType::MainLayer);
+    _managerAnimation->PlayAnimation(AnimationType(type), ManagerAnimation::LayerType::MainLayer);
 }
 
 void HeroMover::Start() {
     _jumpObject = &gameObject();
     _rigidbody = gameObject().GetComponent<Rigidbody>();
-    if (HeroDestroyer* d = _destroyer.get()) d->DieAction += [this] { _isDie = true; };
+    _destroyer->DieAction += [this] { _isDie = true; };
     // Airborne until the first continuing contact with the ground.
     Animate(int(AnimationType::Jump));
     Time::targetFrameRate = 60;

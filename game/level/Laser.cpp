@@ -13,8 +13,8 @@ void Laser::Reflect(TypeBuilder<Laser>& t) {
     t.Field(RS_FIELD(_muzzlePoint))
             .Field(RS_FIELD(_backPoint))
             .Field(RS_FIELD(_distance))
-            .Field(RS_FIELD(_hitModel))
-            .Field(RS_FIELD(_laserLine))
+            .Required(RS_FIELD(_hitModel))
+            .Required(RS_FIELD(_laserLine))
             .Field(RS_FIELD(_hitGradient))
             .Field(RS_FIELD(_isActive));
 }
@@ -22,16 +22,14 @@ void Laser::Reflect(TypeBuilder<Laser>& t) {
 
 void Laser::Start() {
     if (Level* level = Level::CurrentLevel.get()) _destroyer = level->HeroDestroyer();
-    if (LineRenderer* l = _laserLine.get()) {
-        _oldColor[0] = l->startColor;
-        _oldColor[1] = l->endColor;
-    }
-    if (GameObject* h = _hitModel.get()) h->SetActive(_isActive);
+    _oldColor[0] = _laserLine->startColor;
+    _oldColor[1] = _laserLine->endColor;
+    _hitModel->SetActive(_isActive);
 }
 
 void Laser::SetIsActive(bool on) {
     _isActive = on;
-    if (GameObject* h = _hitModel.get()) h->SetActive(on);
+    _hitModel->SetActive(on);
 }
 
 void Laser::FixedUpdate() {
@@ -60,10 +58,8 @@ void Laser::FixedUpdate() {
         line->SetPosition(0, from);
         line->SetPosition(1, hit.point);
     }
-    if (GameObject* h = _hitModel.get()) {
-        h->transform().setPosition(hit.point);
-        h->SetActive(true);
-    }
+    _hitModel->transform().setPosition(hit.point);
+    _hitModel->SetActive(true);
 }
 
 }  // namespace rs

@@ -12,7 +12,7 @@ namespace rs {
 RS_REGISTER(ManagerAnimation)
 
 void ManagerAnimation::Reflect(TypeBuilder<ManagerAnimation>& t) {
-    t.Field(RS_FIELD(_animator))
+    t.Required(RS_FIELD(_animator))
         .Field(RS_FIELD(_upForce))
         .Field(RS_FIELD(_dieParticles))
         .Field(RS_FIELD(_flyAnimation))
@@ -32,10 +32,8 @@ rs::SoundList* ManagerAnimation::List() const {
 
 void ManagerAnimation::Start() {
     _rigidbody = gameObject().GetComponent<Rigidbody>();
-    if (Animator* a = _animator.get()) {
-        a->SetFloat(SPEED_JUMP_MULTIPLIER, 0.2f);
-        a->SetFloat(SPEED_SHOOT_MULTIPLIER, _2xMode ? _speedShoot * 2 : _speedShoot);
-    }
+    _animator->SetFloat(SPEED_JUMP_MULTIPLIER, 0.2f);
+    _animator->SetFloat(SPEED_SHOOT_MULTIPLIER, _2xMode ? _speedShoot * 2 : _speedShoot);
     if (AudioSource* src = _audio.get()) {
         rs::SoundList* list = List();
         std::string name = _platformRun ? (list ? list->PlatformRun : "PlatformRun") : (list ? list->HeroRun : "HeroRun");
@@ -46,7 +44,7 @@ void ManagerAnimation::Start() {
 
 void ManagerAnimation::SetRateValue(float value) {
     _speedShoot = value;
-    if (Animator* a = _animator.get()) a->SetFloat(SPEED_SHOOT_MULTIPLIER, _2xMode ? _speedShoot * 2 : _speedShoot);
+    _animator->SetFloat(SPEED_SHOOT_MULTIPLIER, _2xMode ? _speedShoot * 2 : _speedShoot);
 }
 
 void ManagerAnimation::PlayAnimation(AnimationType type, LayerType layerType) {
@@ -90,10 +88,10 @@ void ManagerAnimation::PlayAnimation(AnimationType type, LayerType layerType) {
 }
 
 Routine ManagerAnimation::SlowJump() {
-    if (Animator* a = _animator.get()) a->SetFloat(SPEED_JUMP_MULTIPLIER, 0.8f);
+    _animator->SetFloat(SPEED_JUMP_MULTIPLIER, 0.8f);
     if (ParticleSystem* fly = _flyAnimation.get()) fly->Play();
     co_await WaitSeconds{1.0f};
-    if (Animator* a = _animator.get()) a->SetFloat(SPEED_JUMP_MULTIPLIER, 0.1f);
+    _animator->SetFloat(SPEED_JUMP_MULTIPLIER, 0.1f);
     _jumpRoutine = 0;
 }
 
@@ -101,7 +99,7 @@ void ManagerAnimation::ShootingSpeed2XPlay(int time) {
     if (_2xMode) {
         StopRoutine(_2xModeTimer);
     } else {
-        if (Animator* a = _animator.get()) a->SetFloat(SPEED_SHOOT_MULTIPLIER, _speedShoot * 2);
+        _animator->SetFloat(SPEED_SHOOT_MULTIPLIER, _speedShoot * 2);
         _2xMode = true;
     }
     _2xModeTimer = StartRoutine(End2XMode(time));
@@ -109,7 +107,7 @@ void ManagerAnimation::ShootingSpeed2XPlay(int time) {
 
 Routine ManagerAnimation::End2XMode(int time) {
     co_await WaitSeconds{float(time)};
-    if (Animator* a = _animator.get()) a->SetFloat(SPEED_SHOOT_MULTIPLIER, _speedShoot);
+    _animator->SetFloat(SPEED_SHOOT_MULTIPLIER, _speedShoot);
     _2xMode = false;
     _2xModeTimer = 0;
 }

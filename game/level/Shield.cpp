@@ -11,7 +11,7 @@ namespace rs {
 RS_REGISTER(Shield)
 
 void Shield::Reflect(TypeBuilder<Shield>& t) {
-    t.Field(RS_FIELD(_destroyer)).Field(RS_FIELD(_shieldObj));
+    t.Required(RS_FIELD(_destroyer)).Required(RS_FIELD(_shieldObj));
 }
 
 namespace {
@@ -21,18 +21,16 @@ constexpr float SCALE_STEP = 0.6f;
 void Shield::Start() {
     if (Level* level = Level::CurrentLevel.get()) _shieldTimeActive = level->HeroData().ShieldTimeCount();
     _shieldScaleValue = 1;
-    if (GameObject* bubble = _shieldObj.get()) bubble->transform().setLocalScale(glm::vec3(1));
+    _shieldObj->transform().setLocalScale(glm::vec3(1));
 }
 
 void Shield::SetImmune(bool on) {
-    if (auto* d = _destroyer.get()) d->IgnoreDamage(on);
+    _destroyer->IgnoreDamage(on);
 }
 
 void Shield::ShowBubble(float scale) {
-    if (GameObject* bubble = _shieldObj.get()) {
-        bubble->transform().setLocalScale(glm::vec3(scale));
-        bubble->SetActive(true);
-    }
+    _shieldObj->transform().setLocalScale(glm::vec3(scale));
+    _shieldObj->SetActive(true);
 }
 
 void Shield::StartTurnOffTimer() {

@@ -13,24 +13,24 @@ namespace rs {
 RS_REGISTER(ShootLogic)
 
 void ShootLogic::Reflect(TypeBuilder<ShootLogic>& t) {
-    t.Field(RS_FIELD(_gun))
-            .Field(RS_FIELD(_managerAniamtion))
-            .Field(RS_FIELD(_heroDestroyer))
-            .Field(RS_FIELD(_shootEvent));
+    t.Required(RS_FIELD(_gun))
+            .Required(RS_FIELD(_managerAniamtion))
+            .Required(RS_FIELD(_heroDestroyer))
+            .Required(RS_FIELD(_shootEvent));
 }
 
 
 void ShootLogic::Start() {
-    if (auto* d = _heroDestroyer.get()) d->DieAction += [this] { _isDie = true; };
-    if (auto* e = _shootEvent.get())
-        _shotToken = e->Action += [this] {
-            if (Gun* g = _gun.get()) g->ShootOnce();
-        };
+    _heroDestroyer->DieAction += [this] { _isDie = true; };
+    _shotToken = _shootEvent->Action += [this] {
+        if (Gun* g = _gun.get()) g->ShootOnce();
+    };
     if (Level* level = Level::CurrentLevel.get(); level && level->SoundList)
-        if (Gun* g = _gun.get()) g->SetAudioClip(SoundList::Clip(level->SoundList->HeroShoot));
+        _gun->SetAudioClip(SoundList::Clip(level->SoundList->HeroShoot));
 }
 
 void ShootLogic::OnDestroy() {
+    // The hero's objects go down together, in no set order.
     if (auto* e = _shootEvent.get()) e->Action -= _shotToken;
 }
 
@@ -48,10 +48,8 @@ void ShootLogic::TriggerExit(Collider& exitCollider, int) {
 }
 
 void ShootLogic::FixedUpdate() {
-    if (ManagerAnimation* m = _managerAniamtion.get()) {
-        bool shoot = !_isDie && _enemyIsInZone && !_isInStopZone;
-        m->PlayAnimation(shoot ? AnimationType::Shoot : AnimationType::Stay, ManagerAnimation::LayerType::HandLayer);
-    }
+    bool shoot = !_isDie && _enemyIsInZone && !_isInStopZone;
+    _managerAniamtion->PlayAnimation(shoot ? AnimationType::Shoot : AnimationType::Stay, ManagerAnimation::LayerType::HandLayer);
     _enemyIsInZone = false;
 }
 

@@ -19,9 +19,9 @@ void Target::Reflect(TypeBuilder<Target>& t) {
     t.Field(RS_FIELD(_lifes))
         .Field(RS_FIELD(_counted))
         .Field(RS_FIELD(_healthFill))
-            .Field(RS_FIELD(_model))
-            .Field(RS_FIELD(_hitParticles))
-            .Field(RS_FIELD(_dieParticles));
+            .Required(RS_FIELD(_model))
+            .Required(RS_FIELD(_hitParticles))
+            .Required(RS_FIELD(_dieParticles));
 }
 
 
@@ -37,7 +37,7 @@ void Target::OnTriggerEnter(Collider& other) {
 void Target::TakeDamage(int damage) {
     if (_dead) return;
     _lifes -= damage;
-    if (ParticleSystem* p = _hitParticles.get()) p->Play();
+    _hitParticles->Play();
     if (GameObject* bar = _healthFill.get(); bar && _maxLifes > 0) {
         glm::vec3 s = bar->transform().localScale();
         bar->transform().setLocalScale({std::max(0.0f, float(_lifes) / float(_maxLifes)), s.y, s.z});
@@ -46,8 +46,8 @@ void Target::TakeDamage(int damage) {
     _dead = true;
     gameObject().setTag(Tag::EnmeyPart);  // no longer a target for the hero's zone or bullets
     for (Collider* c : gameObject().GetComponents<Collider>()) c->setEnabled(false);
-    if (GameObject* m = _model.get()) m->SetActive(false);
-    if (ParticleSystem* p = _dieParticles.get()) p->Play();
+    _model->SetActive(false);
+    _dieParticles->Play();
     if (Level* level = Level::CurrentLevel.get())
         if (auto* sources = level->AudioSourses.get(); sources && level->SoundList)
             if (AudioSource* src = sources->SourseMine.get())

@@ -11,6 +11,8 @@
 #include "game/enemies/DroneMover.h"
 #include "game/enemies/DroneShooter.h"
 #include "game/level/HeroMover.h"
+#include "game/level/ManagerAnimation.h"
+#include "game/level/HeroDestroyer.h"
 #include "game/level/Trigger.h"
 #include "game/level/Gun.h"
 
@@ -39,7 +41,11 @@ protected:
         GameObject* h = GameObject::Create("Hero");
         h->setTag(Tag::Player);
         h->transform().setPosition(pos);
-        h->AddComponent<HeroMover>();
+        auto* anim = h->AddComponent<ManagerAnimation>();
+        anim->_animator = AddAnimator(h, "Hero");
+        auto* mover = h->AddComponent<HeroMover>();
+        mover->_destroyer = h->AddComponent<HeroDestroyer>();
+        mover->_managerAnimation = anim;
         level->SetHero(h);
         return h;
     }

@@ -21,6 +21,7 @@
 #include "game/data/Serializator.h"
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyDestroyer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/level/Bullet.h"
 #include "game/enemies/DroneMover.h"
 #include "game/level/Level.h"
@@ -114,8 +115,14 @@ protected:
         auto* rb = go->AddComponent<Rigidbody>();
         rb->setUseGravity(false);
         rb->setVelocity(velocity);
-        go->AddComponent<Bullet>()->_isEnemy = isEnemy;
+        auto* b = go->AddComponent<Bullet>();
+        b->_isEnemy = isEnemy;
+        b->_mainParticles = Trail(*go);
         return go;
+    }
+    // The particles a shot stops when it hits (every shot prefab has them).
+    static ParticleSystem* Trail(GameObject& shot) {
+        return GameObject::Create("Trail", &shot.transform())->AddComponent<ParticleSystem>();
     }
 
     // The enemy rig the clips animate (Body with arms, legs and a gun), filled in where missing,

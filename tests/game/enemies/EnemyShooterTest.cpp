@@ -188,6 +188,7 @@ protected:
         auto* b = grenade->AddComponent<Bullet>();
         b->_isEnemy = true;
         b->_throwEnemy = true;
+        b->_mainParticles = Trail(*grenade);
         grenade->AddComponent<Grenade>();
         grenade->SetActive(false);
         t.hand = GameObject::Create("Hand", &t.e.go->transform());
