@@ -317,10 +317,10 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
 
     // The summary's "scenes": every scene entered, in order, reloads included.
     Json scenesEntered = Json::array();
-    ActionToken scenesToken = SceneManager::sceneLoaded += [&scenesEntered](const SceneEntry& e) { scenesEntered.push_back(e.name); };
+    ActionToken scenesToken = SceneManager::sceneLoaded() += [&scenesEntered](const SceneEntry& e) { scenesEntered.push_back(e.name); };
     struct Unsubscribe {
         ActionToken token;
-        ~Unsubscribe() { SceneManager::sceneLoaded -= token; }
+        ~Unsubscribe() { SceneManager::sceneLoaded() -= token; }
     } unsubscribe{scenesToken};
 
     const SceneEntry* start = nullptr;

@@ -20,7 +20,6 @@ namespace rs::bench {
 
 void FreshStatics() {
     Adverts::Reset();
-    SceneManager::Reset();
     rs::ResetStatics();
     Prefs::Reset();
 }

@@ -29,7 +29,6 @@ namespace {
 
 void FreshRun() {
     Adverts::Reset();
-    SceneManager::Reset();
     rs::ResetStatics();
     Prefs::Reset();
 }

@@ -52,7 +52,6 @@ void LoadLargest(benchmark::State& state, bool cold) {
     engine->scene().Unload();
     engine.reset();
     rs::ResetStatics();
-    SceneManager::Reset();
 }
 
 }  // namespace
@@ -100,6 +99,5 @@ static void Scene_LoadObjects(benchmark::State& state) {
         benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine->scene().Unload();
     engine.reset();
-    SceneManager::Reset();
 }
 BENCHMARK(Scene_LoadObjects)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -47,7 +47,6 @@ double ResidentMb() {
 void FreshRun() {
     Analytics::Reset();
     Adverts::Reset();
-    SceneManager::Reset();
     rs::ResetStatics();
     Prefs::Reset();
 }

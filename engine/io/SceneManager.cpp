@@ -12,17 +12,18 @@
 
 namespace rs {
 namespace {
-std::vector<SceneEntry>& List() {
-    static std::vector<SceneEntry> l;
-    return l;
-}
+// The running engine's build list, its load listeners and whether a load is waiting.
+struct State {
+    std::vector<SceneEntry> list;
+    Action<const SceneEntry&> loaded;
+    bool pending = false;
+};
+State& S() { return Engine::Get().service<State>(); }
+std::vector<SceneEntry>& List() { return S().list; }
 }  // namespace
 
-void SceneManager::Reset() {
-    List().clear();
-    sceneLoaded.Clear();
-    s_pending = false;
-}
+Action<const SceneEntry&>& SceneManager::sceneLoaded() { return S().loaded; }
+bool SceneManager::LoadPending() { return S().pending; }
 
 void SceneManager::LoadBuildList(const std::string& rel) {
     JsonDoc doc = JsonDoc::Load(Assets::Path(rel), rel);
@@ -91,7 +92,7 @@ void SceneManager::Activate(const SceneEntry& e, const JsonDoc& doc) {
     Time::timeSinceLevelLoad = 0;
     SceneLoader::LoadInto(s, doc);
     Log::Info("Scene loaded: {} ({})", e.name, e.index);
-    sceneLoaded.Invoke(e);
+    S().loaded.Invoke(e);
 }
 
 void SceneManager::Request(const SceneEntry* e, std::shared_ptr<AsyncOperation> op) {
@@ -100,12 +101,12 @@ void SceneManager::Request(const SceneEntry* e, std::shared_ptr<AsyncOperation> 
         if (op) op->isDone = true;
         return;
     }
-    if (s_pending) return;  // the first request of a frame wins
-    s_pending = true;
+    if (S().pending) return;  // the first request of a frame wins
+    S().pending = true;
     SceneEntry entry = *e;
     if (!op) {
         Engine::Get().AtEndOfFrame([entry] {
-            s_pending = false;
+            S().pending = false;
             LoadNow(entry);
         });
         return;
@@ -122,7 +123,7 @@ void SceneManager::AsyncStep(std::shared_ptr<AsyncJob> job) {
         job->doc = std::make_shared<JsonDoc>(JsonDoc::Load(Assets::Path(job->entry.file), job->entry.file));
         job->op->progress = 0.9f;
     } else if (job->op->allowSceneActivation) {
-        s_pending = false;
+        S().pending = false;
         job->op->progress = 1;
         job->op->isDone = true;
         Activate(job->entry, *job->doc);

@@ -6,7 +6,8 @@
 // "scenes" are the menu (0) and the story levels (1..n) in build order; "named" scenes get the
 // indices after them but are reached only by name, never by counting up from a story level.
 // A load requested during a frame happens at the end of that frame; objects kept with
-// DontDestroyOnLoad survive it.
+// DontDestroyOnLoad survive it. The build list, the listeners and a waiting load belong to the
+// running Engine: a fresh engine has none.
 #include "engine/core/Action.h"
 #include "engine/io/JsonDoc.h"
 
@@ -52,10 +53,10 @@ public:
 
     static int ActiveBuildIndex();
     static std::string ActiveName();
-    static bool LoadPending() { return s_pending; }
+    static bool LoadPending();
 
-    static inline Action<const SceneEntry&> sceneLoaded;
-    static void Reset();
+    // Runs after every scene load, in the order handlers were added.
+    static Action<const SceneEntry&>& sceneLoaded();
 
 private:
     struct AsyncJob {
@@ -66,7 +67,6 @@ private:
     static void Request(const SceneEntry* e, std::shared_ptr<AsyncOperation> op);
     static void AsyncStep(std::shared_ptr<AsyncJob> job);
     static void Activate(const SceneEntry& e, const JsonDoc& doc);
-    static inline bool s_pending = false;
 };
 
 }  // namespace rs

@@ -38,7 +38,6 @@ struct ReachAssets : ::testing::Test {
     }
     void TearDown() override {
         Assets::SetRoot(oldRoot);
-        SceneManager::Reset();
         fs::remove_all(dir);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }

@@ -66,7 +66,6 @@ struct AssetDir : ::testing::Test {
     }
     void TearDown() override {
         Assets::SetRoot(oldRoot);
-        SceneManager::Reset();
         fs::remove_all(dir);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }

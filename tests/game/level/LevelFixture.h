@@ -66,7 +66,6 @@ protected:
     static void ResetStatics() {
         Analytics::Reset();
         Adverts::Reset();
-        SceneManager::Reset();
         rs::ResetStatics();
         Prefs::Reset();
     }

@@ -18,6 +18,7 @@ TEST(LevelRequired, EmptyRequiredReferencesAreNamedWithTheirFileLineAndField) {
     fs::create_directories(dir / "scenes");
     std::string oldRoot = Assets::Root();
     Assets::SetRoot(dir.string());
+    Engine engine;  // the checks read the build list and prefabs into it
     std::ofstream(dir / "build.json") << R"({"scenes": [{"index": 0, "name": "Menu", "file": "scenes/Menu.json"},
         {"index": 1, "name": "Level 1", "file": "scenes/L1.json"}, {"index": 2, "name": "Level 2", "file": "scenes/L2.json"}]})";
     std::ofstream(dir / "scenes/Menu.json") << R"({"objects": []})";
@@ -27,7 +28,6 @@ TEST(LevelRequired, EmptyRequiredReferencesAreNamedWithTheirFileLineAndField) {
 {"name": "Turret", "children": [{"name": "GunMount", "components": [{"type": "Gun"}]}]}]})";
     auto errors = AssetChecks::RunAll();
     Assets::SetRoot(oldRoot);
-    SceneManager::Reset();
     fs::remove_all(dir);
     std::string all;
     for (auto& e : errors) all += e + "\n";

@@ -318,7 +318,7 @@ using TutorialRun = LevelFixture;
 
 TEST_F(TutorialRun, TheBotGoesFromAFreshMenuThroughTheTutorialToLevelOne) {
     std::vector<std::string> entered;
-    SceneManager::sceneLoaded += [&](const SceneEntry& e) { entered.push_back(e.name); };
+    SceneManager::sceneLoaded() += [&](const SceneEntry& e) { entered.push_back(e.name); };
     engine->options().autoplay = true;
     Input::SetScreenSize({720, 1280});
     LoadLevel(0);

@@ -55,7 +55,6 @@ protected:
         Adverts::Reset();
         Review::Reset();
         Analytics::Reset();
-        SceneManager::Reset();
         Time::Reset();
         Random::Seed(7);
     }
