@@ -390,14 +390,22 @@ def drone_boss_scene(z, lives=DRONE_BOSS_LIVES, platforms="Platforms1", title="O
     speed. `z` is where the opening ends: 20 ahead of where the hero is 10 s after the start."""
     def points(root, pts):
         return [f"{root}/P{k}" for k in range(len(pts))], obj(root, children=[obj(f"P{k}", p) for k, p in enumerate(pts)])
-    intro = [(9, 14, z - 40), (5, 9, z - 25), (-3, 4, z - 10), (0, 1.6, z)]
+    # Every curve but the exit keeps the boss in the level camera's view on both phone shapes: the
+    # hero runs 15 units a second, and each curve eases out, so the boss first races ahead and
+    # then falls back to the hero. Far off, anything higher than the camera sits behind the HUD's
+    # top row, so the curves stay low. The opening comes in low out of the fog on the right.
+    intro = [(6, 5.2, z - 35), (-3.5, 4.3, z - 14), (-2.5, 2.8, z - 2), (0, 1.6, z)]
     intro_names = [f"{N}Intro/P{k}" for k in range(len(intro))]
     intro_root = obj(N + "Intro", children=[obj(f"P{k}", p) for k, p in enumerate(intro)])
-    # The wave curve climbs out of the hero's line of fire: while its drones fly the boss is out of reach.
-    second, second_root = points(N + "Wave", [(4, 6, 25), (-5, 9, 60), (4, 8, 95), (0, 7, 120)])
-    third, third_root = points(N + "Return", [(2, 4, 30), (-2, 2.5, 60), (0, 1.6, 90)])
+    # The wave curve pulls away to the left, out of the hero's reach (too high and too far), and
+    # hangs there watching its drones: about 45 ahead and 4 above the hero, in the clear band
+    # between the HUD's top row and the boss bar.
+    second, second_root = points(N + "Wave", [(-2.5, 1.4, 32), (-4, 2.6, 80), (1, 3.6, 94), (-3, 3.4, 143)])
+    # The return swings right and down to its end point, which the mover puts back in front of
+    # the hero; the wave curve may also start from anywhere late in it.
+    third, third_root = points(N + "Return", [(4.5, -1.1, 37), (5, -2.5, 60), (3, -3.5, 67)])
     lose, lose_root = points(N + "Exit", [(5, 6, 40), (14, 18, 90), (28, 40, 160)])
-    boss = {"prefab": "prefabs/bosses/DroneBoss.json", "name": N, "position": [9, 16, z - 55], "components": [
+    boss = {"prefab": "prefabs/bosses/DroneBoss.json", "name": N, "position": [8, 5.15, z - 55], "components": [
         {"type": "EnemyDestroyer", "_countLifes": lives},
         {"type": "DronBossMover", "_introTrajectoryList": intro_names, "_secondTrajectory": N + "Wave",
          "_secondTrajectoryList": second, "_thirdTrajectory": N + "Return", "_thirdTrajectoryList": third,
