@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "game/bosses/DronBossMover.h"
 #include "game/bosses/DronBossShootLogic.h"
 #include "game/enemies/DroneDestroyer.h"
@@ -9,6 +10,8 @@
 #include "game/level/HeroDestroyer.h"
 #include "game/level/Level.h"
 #include "game/track/PlatformGenerator.h"
+
+#include <cmath>
 
 namespace rs {
 RS_REGISTER(DronBossManager)
@@ -24,6 +27,7 @@ void DronBossManager::Reflect(TypeBuilder<DronBossManager>& t) {
 }
 
 void DronBossManager::Start() {
+    _startTime = Time::time;
     if (Level* level = Level::CurrentLevel.get()) {
         HeroDestroyer* d = level->HeroDestroyer();
         if (!d && level->Hero()) d = level->Hero()->GetComponent<HeroDestroyer>();
@@ -155,6 +159,7 @@ void DronBossManager::Report() const {
     if (!e) return;
     e->report()["boss_waves"] = _waves;
     e->report()["boss_gave_up"] = _isLose;
+    if (_isLose) e->report()["boss_fight_s"] = std::round((Time::time - _startTime) * 10) / 10;
 }
 
 }  // namespace rs

@@ -67,6 +67,7 @@ private:
     std::vector<WaveDrone> _wave;
     int _waves = 0;
     int _released = 0;
+    double _startTime = 0;  // for the run's summary: how long the fight lasted
     Ref<EnemyDestroyer> _subscribed;
     ActionToken _damageToken = 0;
 };

@@ -32,6 +32,7 @@ void DroneMover::Reflect(TypeBuilder<DroneMover>& t) {
     t.Field(RS_FIELD(_trigger))
         .Field(RS_FIELD(_flyDiapasoneY))
         .Field(RS_FIELD(_heightOverRoad))
+        .Field(RS_FIELD(_flyHeight))
         .Field(RS_FIELD(_flyDistanceX));
 }
 

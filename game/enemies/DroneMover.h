@@ -31,6 +31,10 @@ public:
     // How high over the road the band settles: placed drones keep out of the hero's line of fire,
     // a boss's wave drones come down into it.
     float _heightOverRoad = HEIGHT_OVER_ROAD;
+    // The band's centre until the road is seen below. The probe can miss it for a long time (a
+    // trigger volume, the hero's firing zone among them, hides it), so a boss's wave drones start
+    // with their own band instead of hanging out of reach at the default.
+    float _flyHeight = 5;
 
     static void Reflect(TypeBuilder<DroneMover>& t);
 
@@ -54,7 +58,6 @@ private:
     Ref<HeroMover> _hero;
     Ref<Rigidbody> _rigidbody;
     glm::vec3 _moveForce{0};
-    float _flyHeight = 5;
     float _toHeroDistance = 0;
     bool _canMove = false;
 };

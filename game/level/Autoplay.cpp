@@ -10,6 +10,7 @@
 #include "engine/ui/RectLayout.h"
 
 #include <chrono>
+#include "game/enemies/DroneMover.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/HeroMover.h"
 #include "game/level/Level.h"
@@ -29,11 +30,17 @@ constexpr int kFinger = 7;
 constexpr int kStickFinger = 8;
 constexpr float kFlyLookAhead = 32;
 constexpr float kMaxPixelsPerFrame = 36;
+constexpr float DRONE_REACH = 0.5f;
 
 std::string PathOf(const GameObject& go) {
     std::string p = go.name();
     for (const Transform* t = go.transform().parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
     return p;
+}
+
+bool IsDrone(const GameObject& o) {
+    const Transform* parent = o.transform().parent();
+    return o.CompareTag(Tag::Enemy) && parent && parent->gameObject().GetComponent<DroneMover>();
 }
 
 // What a thing ahead is worth on a lane: negative to avoid, positive to take.
@@ -117,6 +124,9 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                 // Worth more the better the lane lines up with it (bullets fly straight).
                 float off = std::abs(s.object->transform().position().x - x);
                 w *= std::max(0.15f, 1.0f - off / 1.2f);
+                // A drone holding its distance at the far end of the firing zone never comes
+                // closer: it is as good a target there as a near one.
+                if (IsDrone(*s.object)) near = std::max(near, DRONE_REACH);
                 score += w * near;
             } else {
                 score += w * near * near * 2;

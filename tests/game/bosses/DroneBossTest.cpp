@@ -10,6 +10,7 @@
 #include "game/enemies/DroneDestroyer.h"
 #include "game/enemies/DroneMover.h"
 #include "game/level/HeroDestroyer.h"
+#include "game/level/Autoplay.h"
 #include "game/level/Gun.h"
 #include "game/track/PlatformGenerator.h"
 
@@ -340,6 +341,36 @@ TEST_F(BossShots, SwitchedOffMidCycleStillEndsWithItsShot) {
     Seconds(3.0f);
     EXPECT_EQ(r.shoot->Shots(), 1);
     EXPECT_EQ(r.muzzle->material, "#5A1E3A");
+}
+
+// A wave drone holds its distance near the far end of the hero's reach and never comes closer:
+// the bot lines up with it rather than with a crystal on its own lane. A standing enemy there
+// is left for later (running on brings it closer).
+TEST_F(DroneBoss, TheBotLinesUpWithAWaveDroneHoldingItsDistanceFarAhead) {
+    for (bool drone : {true, false}) {
+        SCOPED_TRACE(drone);
+        GameObject* hero = GameObject::Create("Hero");
+        hero->transform().setPosition({0, 0.95f, 0});
+        GameObject* crystal = GameObject::Create("Crystal");
+        crystal->setTag(Tag::Crystal);
+        crystal->transform().setPosition({0, 1.35f, 18});
+        auto* c = crystal->AddComponent<BoxCollider>();
+        c->setIsTrigger(true);
+        c->setSize({0.6f, 0.6f, 0.6f});
+        GameObject* enemy = GameObject::Create("Enemy");
+        enemy->transform().setPosition({1.8f, 1.3f, 25});
+        if (drone) enemy->AddComponent<DroneMover>();
+        GameObject* body = GameObject::Create("Body", &enemy->transform());
+        body->setTag(Tag::Enemy);
+        auto* b = body->AddComponent<BoxCollider>();
+        b->setIsTrigger(true);
+        b->setSize({1.5f, 0.6f, 1.4f});
+        auto* bot = GameObject::Create("Bot")->AddComponent<Autoplay>();
+        Frames(1);
+        EXPECT_NEAR(bot->ChooseLane(*hero), drone ? 1.8f : 0.0f, 1e-4);
+        for (GameObject* g : {hero, crystal, enemy, &bot->gameObject()}) rs::Destroy(g);
+        Frames(1);
+    }
 }
 
 TEST(DronBossFacing, AnglesTowardsTheTarget) {

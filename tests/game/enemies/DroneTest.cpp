@@ -196,6 +196,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{"FarBelowClimbsFast", {0, 2.5f, 0}, NAN, NAN, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A trigger volume over the road (the hero's firing zone, under a drone that holds its distance
+// ahead) hides the road from a probe above it: the band stays where it started. A drone given
+// its own band still comes down to it; one left at the default hangs at 5.
+TEST_F(Drones, AHiddenRoadLeavesTheBandWhereTheSceneSetIt) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->setTag(Tag::Road);
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->setSize({20, 1, 200});
+    GameObject* zone = GameObject::Create("FiringZone");
+    zone->transform().setPosition({0, 1, 0});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->setSize({20, 2, 200});
+    box->setIsTrigger(true);
+    zone->AddComponent<Rigidbody>()->setIsKinematic(true);
+    MakeHero({0, 1, -60});
+    Drone own = MakeDrone({-5, 7, 0});
+    own.mover->_heightOverRoad = 1.3f;
+    own.mover->_flyHeight = 1.3f;
+    Drone plain = MakeDrone({5, 7, 0});
+    for (Drone* d : {&own, &plain}) d->mover->_flyDiapasoneY = 0.35f;
+    Seconds(16);
+    EXPECT_NEAR(own.mover->FlyHeight(), 1.3f, 1e-2);  // inside the volume it sees the road: the same band
+    EXPECT_NEAR(own.go->transform().position().y, 1.3f, 0.36f);
+    EXPECT_FLOAT_EQ(plain.mover->FlyHeight(), 5.0f);
+    EXPECT_NEAR(plain.go->transform().position().y, 5.0f, 0.36f);
+}
+
 TEST_F(Drones, GroundProbeSettlesSevenAboveTheRoadOnly) {
     for (bool road : {true, false}) {
         SCOPED_TRACE(road);

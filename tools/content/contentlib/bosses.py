@@ -303,7 +303,7 @@ def cut_scene(N, timeline, cam_from, cam_to, cam_rot, skip_time, actors, fov=55)
 # its chin. It flies low in front of the hero (its hull where the hero's shots fly) and its eye,
 # the muzzle, glows while a shot charges.
 
-DRONE_BOSS_LIVES = 60
+DRONE_BOSS_LIVES = 30
 MUZZLE_IDLE, MUZZLE_CHARGE = "#5A1E3A", "Unlit:#FF3B5C"
 
 def boss_bullet():
@@ -413,10 +413,11 @@ def drone_boss_scene(z, lives=DRONE_BOSS_LIVES, platforms="Platforms1", title="O
          "_aroundPoint": N + "Look"},
         {"type": "DronBossManager", "_platformGenerator": platforms}]}
     look = obj(N + "Look", (0, 1, z - 120))
-    # The waves' drone: one waiting switched off, copied for each wave. It flies low, in the hero's
-    # line of fire, where a drone placed in a level would not.
+    # The waves' drone: one waiting switched off, copied for each wave. It flies low, where a drone
+    # placed in a level would not: its band is centred on the hero's shots (1.3 over the deck), and
+    # starts there, in case its probe does not see the platforms below for a while.
     wave_drone = {"prefab": "prefabs/enemies/Drone.json", "name": N + "WaveDrone", "active": False, "position": [0, 30, z - 150],
-                  "components": [{"type": "DroneMover", "_heightOverRoad": 1.7, "_flyDiapasoneY": 0.35}]}
+                  "components": [{"type": "DroneMover", "_heightOverRoad": 1.3, "_flyHeight": 1.3, "_flyDiapasoneY": 0.35}]}
     zone = obj(N + "Zone", (0, 1, z - 110), layer=LAYER_ENEMY_ZONE, comps=[
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "isTrigger": True, "size": [8, 3, 0.6]},
