@@ -61,7 +61,7 @@ void TimeBotFrames(benchmark::State& state, int buildIndex, long framesPerRun,
     engine.reset();
 }
 
-ScopedDataDir::ScopedDataDir() : dir_(DataDir::UseTempDir()) { Audio::Shutdown(); }
+ScopedDataDir::ScopedDataDir() : dir_(DataDir::UseTempDir()) {}
 
 ScopedDataDir::~ScopedDataDir() {
     FreshStatics();

@@ -51,7 +51,6 @@ static void Level_HeadlessFrameOfLevelOne(benchmark::State& state) {
     FreshRun();
     std::string dir = DataDir::UseTempDir();
     Random::Seed(1);
-    Audio::Shutdown();
     {
         auto engine = std::make_unique<Engine>();
         ui::Install(*engine);

@@ -59,7 +59,6 @@ static void Survival_RunTo(benchmark::State& state) {
         FreshRun();
         std::string dir = DataDir::UseTempDir();
         Random::Seed(1);
-        Audio::Shutdown();
         double totalMs = 0, lastMs = 0, rss = 0;
         long frames = 0, lastFrames = 0;
         std::size_t objectsMax = 0;

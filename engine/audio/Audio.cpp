@@ -20,9 +20,13 @@ struct Service {
     float listener = 1.f;
 };
 
-Service& S() {
-    static Service s;
-    return s;
+Service& S() { return Engine::Get().service<Service>(); }
+
+// The running engine's service if it has one: a voice freed as its engine goes, or after, finds
+// nothing to free.
+Service* Existing() {
+    Engine* e = Engine::Current();
+    return e ? e->findService<Service>() : nullptr;
 }
 
 void Replace(std::unique_ptr<AudioBackend> b) {
@@ -77,10 +81,13 @@ VoiceId AudioVoice::id() {
     return _id;
 }
 
-VoiceId AudioVoice::current() const { return _gen == Audio::Generation() ? _id : 0; }
+VoiceId AudioVoice::current() const {
+    Service* s = Existing();
+    return s && _gen == s->generation ? _id : 0;
+}
 
 void AudioVoice::Release() {
-    if (_id && _gen == Audio::Generation()) Audio::Backend().DestroyVoice(_id);
+    if (Service* s = Existing(); s && _id && _gen == s->generation) s->backend->DestroyVoice(_id);
     _id = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The audio service: one backend per run. Until Init picks a device, and whenever none opens
-// (no sound card, headless runs, ALSOFT_DRIVERS=null, tests), the silent backend is in use.
+// The audio service: one backend per engine. Until Init picks a device, and whenever none opens
+// (no sound card, headless runs, ALSOFT_DRIVERS=null, tests), the silent backend is in use; a
+// fresh Engine starts silent, at full listener volume, and closes its device when it goes.
 #include "engine/audio/AudioBackend.h"
 
 #include <cstdint>

@@ -50,7 +50,6 @@ struct AnimScene : ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         AnimAssets::SetDirectory(dir);
-        Audio::Shutdown();
         engine = std::make_unique<Engine>();
         AnimationSystem::Install(*engine);
         Audio::Install(*engine);
@@ -58,7 +57,6 @@ struct AnimScene : ::testing::Test {
     void TearDown() override {
         engine.reset();
         AnimAssets::Clear();
-        Audio::Shutdown();
         std::filesystem::remove_all(dir);
     }
     void Write(const std::string& name, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentBackend.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ AudioClipPtr Clip(const char* name, float seconds) {
 }
 
 struct SilentFixture : ::testing::Test {
-    void SetUp() override { Audio::Shutdown(); }
-    void TearDown() override { Audio::Shutdown(); }
+    Engine engine;  // the audio service's owner: each test starts silent
     SilentBackend& silent() { return *Audio::Silent(); }
 };
 

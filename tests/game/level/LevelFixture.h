@@ -45,7 +45,6 @@ protected:
         ResetStatics();
         Random::Seed(1);
         dir = DataDir::UseTempDir();
-        Audio::Shutdown();
         engine = std::make_unique<Engine>();
         ui::Install(*engine);
         PhysicsSystem::Get();
@@ -58,7 +57,6 @@ protected:
     void TearDown() override {
         engine.reset();
         ResetStatics();
-        Audio::Shutdown();
         DataDir::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
