@@ -98,10 +98,8 @@ void Level::Awake() {
     ResetRunStatics();
     Time::targetFrameRate = 60;
     glm::vec3 start(0);
-    if (GameObject* marker = _startHero.get()) {
-        start = marker->transform().position();
-        Destroy(marker);
-    }
+    start = _startHero->transform().position();
+    Destroy(_startHero.get());
     InitHero(start);
     _playerData = &PlayerData::GetPlayerData();
     _heroData = PickHero(_indexHero);
@@ -112,10 +110,10 @@ void Level::Awake() {
     // Replaying a finished level leaves the saved current level alone.
     if (!_levelIsSurvival && IsStoryScene(currentLevelIndex) && !Serializator::ContainsLevelIndex(currentLevelIndex))
         Serializator::Serialize(DataName::CurrentLevel, currentLevelIndex);
-    if (LevelUI* ui = _ui.get()) ui->AddActionExit([this] { LeaveLevel(); });
+    _ui->AddActionExit([this] { LeaveLevel(); });
     CurrentLevel = this;
     _settingsData = *Serializator::DeSerializeSettings();
-    if (LevelUI* ui = _ui.get()) ui->ShowFps(_settingsData.ShowFPS);
+    _ui->ShowFps(_settingsData.ShowFPS);
     if (GameObject* h = Hero())
         if (auto* m = h->GetComponent<HeroMover>()) m->SetVelocityXMultiplier(_settingsData.Sensitivity);
     Render::SetQuality(_settingsData.Quality);
@@ -136,7 +134,7 @@ void Level::InitHero(const glm::vec3& position) {
     _hero = hero;
     _lastHeroZ = position.z;
     if (auto* m = hero->GetComponent<HeroMover>()) m->SetMoverLogic(_moverLogic.get());
-    if (auto* cam = _camera.get()) cam->SetFollowObj(hero);
+    _camera->SetFollowObj(hero);
     _heroDestroyer = hero->GetComponent<rs::HeroDestroyer>();
     if (auto* d = _heroDestroyer.get()) {
         Ref<GameObject> heroRef(hero);
@@ -154,11 +152,9 @@ void Level::InitHero(const glm::vec3& position) {
 }
 
 void Level::UIInitialization() {
-    LevelUI* ui = _ui.get();
-    if (!ui) return;
-    if (auto* d = _heroDestroyer.get()) ui->SetHeroDestroyer(*d);
-    if (_playerData) ui->SetUpdateDataUsualCrystal(*_playerData);
-    ui->SetShieldModeEvent([this] { return ShieldRequest(); }, float(_heroData.ShieldTimeCount()));
+    if (auto* d = _heroDestroyer.get()) _ui->SetHeroDestroyer(*d);
+    if (_playerData) _ui->SetUpdateDataUsualCrystal(*_playerData);
+    _ui->SetShieldModeEvent([this] { return ShieldRequest(); }, float(_heroData.ShieldTimeCount()));
 }
 
 int Level::ShieldRequest() {
@@ -174,15 +170,13 @@ void Level::OnPickup(const std::string& tag) {
         if (Shield* s = _heroShield.get()) {
             int seconds = s->ShieldTimeActive();
             s->Activate(seconds);
-            if (LevelUI* ui = _ui.get()) {
-                ui->ShowShieldTime(float(seconds));
-                ui->ShowShieldEffect(float(seconds));
-            }
+            _ui->ShowShieldTime(float(seconds));
+            _ui->ShowShieldEffect(float(seconds));
         }
     } else if (tag == Tag::Rate2X) {
         if (GameObject* h = Hero())
             if (auto* m = h->GetComponent<ManagerAnimation>()) m->ShootingSpeed2XPlay(RATE_2X_SECONDS);
-        if (LevelUI* ui = _ui.get()) ui->Show2XTime(RATE_2X_SECONDS);
+        _ui->Show2XTime(RATE_2X_SECONDS);
     } else if (tag == Tag::Heart) {
         if (auto* d = _heroDestroyer.get()) d->AddLifes(1);
     }
@@ -201,13 +195,11 @@ void Level::Start() {
         for (Target* t : go->GetComponents<Target>()) _countAllEnemies += t->enabled() && t->_counted;
         for (CountedEnemy* e : go->GetComponents<CountedEnemy>()) _countAllEnemies += e->CountsTowardsLevel();
     }
-    if (auto* sources = AudioSourses.get()) {
-        sources->Collect();
-        if (AudioSource* music = sources->SourceLevel.get()) music->setVolume(music->volume() * _settingsData.LevelSoundValue);
-        for (auto& r : sources->AllSources())
-            if (AudioSource* s = r.get()) s->setVolume(s->volume() * _settingsData.SoundValue);
-        sources->ScaleLaterSources(_settingsData.SoundValue);
-    }
+    AudioSourses->Collect();
+    if (AudioSource* music = AudioSourses->SourceLevel.get()) music->setVolume(music->volume() * _settingsData.LevelSoundValue);
+    for (auto& r : AudioSourses->AllSources())
+        if (AudioSource* s = r.get()) s->setVolume(s->volume() * _settingsData.SoundValue);
+    AudioSourses->ScaleLaterSources(_settingsData.SoundValue);
     Log::Message(fmt::format("Level sound:{}Sound value:{}", _settingsData.LevelSoundValue, _settingsData.SoundValue));
     if (GameObject* h = Hero())
         if (auto* m = h->GetComponent<ManagerAnimation>()) m->SetRateValue(_heroData.RateCount());
@@ -222,9 +214,8 @@ void Level::Start() {
 }
 
 void Level::OnShieldActivated() {
-    if (auto* sources = AudioSourses.get())
-        if (AudioSource* src = sources->SourceShield.get(); src && SoundList)
-            src->PlayOneShot(rs::SoundList::Clip(SoundList->AppearanceShield));
+    if (AudioSource* src = AudioSourses->SourceShield.get(); src && SoundList)
+        src->PlayOneShot(rs::SoundList::Clip(SoundList->AppearanceShield));
     PlayerData::GetPlayerData().CountShieldUse();
     if (_catchedUsualCrystals > 0) --_catchedUsualCrystals;
 }
@@ -255,10 +246,8 @@ Routine Level::CheckUpgrade() {
         if (o.level + 1 >= int(o.steps)) continue;
         int price = o.price(next);
         if (price > purse) continue;
-        if (LevelUI* ui = _ui.get()) {
-            ui->ShowNotification(o.text + std::to_string(price), 3.0f);
-            ui->ShowUpgradeAbility();
-        }
+        _ui->ShowNotification(o.text + std::to_string(price), 3.0f);
+        _ui->ShowUpgradeAbility();
         co_return;
     }
 }
@@ -272,7 +261,7 @@ void Level::AddEnemyMoverLogic(AimedEnemy* logic) {
 void Level::Contiune() {
     if (GameObject* old = Hero()) Destroy(old);
     InitHero(_diePosition + CONTINUE_HERO_OFFSET);
-    if (auto* cam = _camera.get()) cam->transform().setPosition(_diePosition + CONTINUE_CAMERA_OFFSET);
+    _camera->transform().setPosition(_diePosition + CONTINUE_CAMERA_OFFSET);
     GameObject* hero = Hero();
     if (hero)
         if (auto* m = hero->GetComponent<HeroMover>()) m->SetVelocityXMultiplier(_settingsData.Sensitivity);
@@ -283,7 +272,7 @@ void Level::Contiune() {
     if (auto* d = _heroDestroyer.get()) d->SetCountLifes(1);
     if (hero)
         if (auto* m = hero->GetComponent<ManagerAnimation>()) m->SetRateValue(_heroData.RateCount());
-    if (LevelUI* ui = _ui.get()) ui->AddActionExit([this] { LeaveLevel(); });
+    _ui->AddActionExit([this] { LeaveLevel(); });
     UIInitialization();
     if (Shield* s = _heroShield.get()) {
         s->Activate(CONTINUE_SHIELD_SECONDS);
@@ -291,7 +280,7 @@ void Level::Contiune() {
         // first hero's; the free continue shield above is not one of them.
         s->ActivateAction += [this] { OnShieldActivated(); };
     }
-    if (LevelUI* ui = _ui.get()) ui->ShowShieldEffect(float(CONTINUE_SHIELD_SECONDS));
+    _ui->ShowShieldEffect(float(CONTINUE_SHIELD_SECONDS));
     for (auto& r : _enemyMoverLogics)
         if (auto* aimed = dynamic_cast<AimedEnemy*>(r.get())) aimed->SetAim(hero);
     PlayerData::GetPlayerData().CountContiuneUse();
@@ -302,7 +291,7 @@ void Level::Contiune() {
 void Level::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::Player) || _finishLeft) return;
     _levelIsFinish = true;
-    if (auto* cam = _camera.get()) cam->FnishAnimationPlay();
+    _camera->FnishAnimationPlay();
     if (GameObject* bh = _blackHoll.get())
         if (auto* ps = bh->GetComponentInChildren<ParticleSystem>()) ps->startLifetime = {0.2f, 0.2f};
 }
@@ -324,7 +313,7 @@ void Level::OnTriggerExit(Collider& other) {
     }
     LevelData record = SaveLevel();
     _finishRecord = record;
-    if (LevelUI* ui = _ui.get()) ui->ShowFinalWindow(record);
+    _ui->ShowFinalWindow(record);
 }
 
 LevelData Level::GetLevelData() const {
@@ -375,7 +364,7 @@ void Level::LoadNextNow() {
     _adIsClosed = false;
     _levelIsFinish = true;
     PlayerData::GetPlayerData().SaveData();
-    if (LevelUI* ui = _ui.get()) ui->ShowLoadView();
+    _ui->ShowLoadView();
     currentLevelIndex += 1;
     // Past the last story level the next "level" is the menu with its levels list.
     const SceneEntry* next = SceneManager::Find(currentLevelIndex);

@@ -1,7 +1,6 @@
 #pragma once
 // LevelUI: what the level controller needs of its heads-up display, death board, result window,
-// loading view and notification banner. The level's interface implements it; until the full one
-// exists, SimpleLevelUI does.
+// loading view and notification banner. The level's interface (UI) implements it.
 #include "game/level/INotifible.h"
 
 #include <functional>

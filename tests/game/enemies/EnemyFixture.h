@@ -22,7 +22,12 @@
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyDestroyer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/level/AudioSourses.h"
 #include "game/level/Bullet.h"
+#include "game/level/CameraController.h"
+#include "game/level/MoverLogic.h"
+#include "game/level/SoundList.h"
+#include "game/level/QuietLevelUI.h"
 #include "game/enemies/DroneMover.h"
 #include "game/level/Level.h"
 #include "game/level/Tag.h"
@@ -73,8 +78,24 @@ protected:
         std::vector<HeroData> heroes = Serializator::DeSerializeHeroes();
         heroes.at(0).DamageLevel = damageLevel;
         Serializator::Serialize(heroes);
+        // Every part a level needs, none of them doing anything: no interface, an empty hero the
+        // level makes at its start and the test replaces (SetHero) or goes without.
         GameObject* go = GameObject::Create("Level");
+        go->SetActive(false);
         Level* level = go->AddComponent<Level>();
+        level->_startHero = GameObject::Create("StartHero");
+        level->_ui = GameObject::Create("LevelUI")->AddComponent<QuietLevelUI>();
+        level->_moverLogic = GameObject::Create("DragSurface")->AddComponent<MoverLogic>();
+        level->_camera = GameObject::Create("CameraRig")->AddComponent<CameraController>();
+        GameObject* heroTemplate = GameObject::Create("HeroTemplate");
+        heroTemplate->SetActive(false);
+        level->_heroes = {heroTemplate};
+        GameObject* audio = GameObject::Create("Audio");
+        level->SoundList = audio->AddComponent<SoundList>();
+        level->AudioSourses = audio->AddComponent<AudioSourses>();
+        go->SetActive(true);
+        if (GameObject* made = level->Hero()) DestroyImmediate(made);
+        level->SetHero(nullptr);
         return level;
     }
 

@@ -28,8 +28,9 @@
 #include "game/enemies/DroneMover.h"
 #include "game/level/Level.h"
 #include "game/level/MoverLogic.h"
-#include "game/level/SimpleLevelUI.h"
 #include "game/level/SoundList.h"
+#include "engine/ui/Text.h"
+#include "game/ui/level/UI.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ protected:
     }
 
     // A small level built in code: a straight road, the finish at `finishZ`, the hero template of
-    // the roster, the simple interface, sound sources. Objects the test adds before calling
+    // the roster, the level interface prefab, sound sources. Objects the test adds before calling
     // StartMiniLevel (targets, pickups) are in the scene when it starts.
     struct Mini {
         GameObject* finish = nullptr;
@@ -100,8 +101,8 @@ protected:
         road->setTag("Road");
         road->transform().setPosition({0, -0.5f, finishZ / 2});
         road->AddComponent<BoxCollider>()->setSize({6, 1, finishZ + 200});
-        m.ui = GameObject::Create("UI");
-        m.ui->AddComponent<SimpleLevelUI>();
+        m.ui = Instantiate(Assets::Prefab("prefabs/ui/LevelUI.json"));
+        m.ui->setName("UI");
         GameObject* drag = GameObject::Create("DragSurface");
         drag->AddComponent<MoverLogic>();
         m.camera = GameObject::Create("CameraRig");
@@ -143,7 +144,7 @@ protected:
         box->setSize({7, 3, 1.5f});
         box->setCenter({0, 1.5f, 0});
         auto* l = m.finish->AddComponent<Level>();
-        l->_ui = m.ui->GetComponent<SimpleLevelUI>();
+        l->_ui = m.ui->GetComponent<UI>();
         l->_moverLogic = drag->GetComponent<MoverLogic>();
         for (int i = 0; i < 4; ++i) l->_heroes.emplace_back(&Assets::Prefab("prefabs/heroes/Hero" + std::to_string(i) + ".json"));
         l->_startHero = start;
@@ -160,6 +161,12 @@ protected:
     }
 
     Level& level() { return *Level::CurrentLevel.get(); }
+    // The text of the interface's notification banner (shown or not).
+    static std::string NotificationText() {
+        GameObject* g = GameObject::Find("UI/Notification/Text");
+        Text* t = g ? g->GetComponent<Text>() : nullptr;
+        return t ? t->text : "<no banner>";
+    }
     GameObject& hero() { return *level().Hero(); }
 
     std::string dir;

@@ -71,7 +71,7 @@ TEST_P(StarRule, FinishStoresTheRecordAndShowsTheResult) {
     EXPECT_EQ(stored->_remaningLifes, 3 - row.damage);
     EXPECT_EQ(stored->_importantRemainingLifes, 3);
     EXPECT_FALSE(level().Hero()->activeSelf()) << "the hero is gone into the black hole";
-    EXPECT_EQ(m.ui->GetComponent<SimpleLevelUI>()->OpenWindow(), "result");
+    EXPECT_EQ(m.ui->GetComponent<UI>()->OpenWindow(), "result");
     Frames(1);
     EXPECT_EQ(engine->report()["result"], "finished");
     EXPECT_EQ(engine->report()["stars"], row.stars);
@@ -118,7 +118,7 @@ TEST_F(LevelRunTest, ZeroLivesKillTheHeroOnceAndTheDeathBoardOpens) {
     EXPECT_EQ(d->GetCountLifes(), 3 - 100);
     EXPECT_EQ(hero().tag(), "Bullet") << "the dead hero no longer triggers what waits for the player";
     Frames(2);
-    EXPECT_EQ(m.ui->GetComponent<SimpleLevelUI>()->OpenWindow(), "death");
+    EXPECT_EQ(m.ui->GetComponent<UI>()->OpenWindow(), "death");
     EXPECT_EQ(engine->report()["result"], "died");
     auto* rb = hero().GetComponent<Rigidbody>();
     rb->setVelocity({0, 0, 0});
@@ -157,8 +157,8 @@ TEST_F(LevelRunTest, ContinueRebuildsTheHeroBehindTheDeathPlaceWithOneLifeAndATw
     Frames(int(0.3f * 60));
     EXPECT_FALSE(level().HeroDestroyer()->IsIgnoreDamage()) << "the free shield lasts two seconds";
     EXPECT_TRUE(s->Shrinking());
-    EXPECT_EQ(m.ui->GetComponent<SimpleLevelUI>()->OpenWindow(), "");
-    EXPECT_FALSE(m.ui->GetComponent<SimpleLevelUI>()->ContinueOffered()) << "one continue per scene";
+    EXPECT_EQ(m.ui->GetComponent<UI>()->OpenWindow(), "");
+    EXPECT_FALSE(m.ui->GetComponent<UI>()->ContinueOffered()) << "one continue per scene";
 }
 
 TEST_F(LevelRunTest, ShieldRequestAnswersAndSpendsOneElectroCrystal) {
@@ -205,7 +205,7 @@ TEST_F(LevelRunTest, ElectroCrystalsAreTakenBackOnRestartAndExitButOrdinaryOnesS
         }
         if (std::string(row.how) == "restart") Input::QueueClick(row.finished ? "UI/Result/Restart" : "UI/Pause/Restart");
         else Input::QueueClick(row.finished ? "UI/Result/Menu" : "UI/Pause/Exit");
-        if (!row.finished) m.ui->GetComponent<SimpleLevelUI>()->gameObject().transform().Find("Pause")->gameObject().SetActive(true);
+        if (!row.finished) m.ui->transform().Find("Pause")->gameObject().SetActive(true);
         Frames(3);
         EXPECT_EQ(PlayerData::GetPlayerData().CountElectroCrystals(), row.electroLeft);
         EXPECT_EQ(PlayerData::GetPlayerData().CountUsualCrystals(), usual + 1) << "ordinary crystals stay";
@@ -316,11 +316,11 @@ TEST_F(LevelRunTest, UpgradeOfferOnLevelsFourToSixOnlyTheFirstAffordable) {
         p.AddUsualCrystals(row.crystals);
         Mini m = BuildMiniLevel(row.index, 500);
         StartMiniLevel(m);
-        auto* ui = m.ui->GetComponent<SimpleLevelUI>();
         Frames(55);
-        EXPECT_EQ(ui->NotificationText(), "") << "not before 1 s";
+        EXPECT_FALSE(m.ui->GetComponent<UI>()->NotificationOut()) << "not before 1 s";
         Frames(10);
-        EXPECT_EQ(ui->NotificationText(), row.text);
+        EXPECT_EQ(m.ui->GetComponent<UI>()->NotificationOut(), !row.text.empty());
+        if (!row.text.empty()) EXPECT_EQ(NotificationText(), row.text);
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The level interface in a small running level: the level engineer's mini level with its simple
-// interface swapped for the interface prefab, plus helpers to hurt the hero, press buttons by
+// The level interface in a small running level: the level engineer's mini level, plus helpers to hurt the hero, press buttons by
 // their object paths and read the interface's widgets.
 #include "game/level/LevelFixture.h"
 
@@ -18,17 +17,12 @@ namespace rs::test {
 
 class LevelUiFixture : public LevelFixture {
 protected:
-    // A running mini level (build index `buildIndex`) whose interface is the prefab.
+    // A running mini level (build index `buildIndex`).
     // `before` places what must be in the scene when it starts (counted targets).
     void StartLevel(int buildIndex = 2, float finishZ = 500, std::function<void()> before = {}) {
         mini = BuildMiniLevel(buildIndex, finishZ);
         if (before) before();
-        mini.ui->SetActive(false);
-        mini.ui->setName("SimpleUI");
-        GameObject* go = Instantiate(Assets::Prefab("prefabs/ui/LevelUI.json"));
-        go->setName("UI");
-        ui = go->GetComponent<UI>();
-        mini.finish->GetComponent<Level>()->_ui = ui;
+        ui = mini.ui->GetComponent<UI>();
         StartMiniLevel(mini);
         Frames(5);
     }

@@ -252,12 +252,11 @@ TEST_F(Guides, WallPracticeMissPutsTheHeroBackAtItsHeightAndPassRemovesIt) {
     go->SetActive(false);
     auto* wall = go->AddComponent<WallTutorial>();
     SetField(*wall, "_spawnPoint", Ref<GameObject>(spawn));
-    SetField(*wall, "_ui", Ref<INotifible>(mini.ui->GetComponent<SimpleLevelUI>()));
+    SetField(*wall, "_ui", Ref<INotifible>(mini.ui->GetComponent<UI>()));
     SetField(*wall, "_tutorialText", std::string("Great!"));
     SetField(*wall, "_tutorialMissText", std::string("Try again"));
     go->SetActive(true);
     Frames(1);
-    auto* ui = mini.ui->GetComponent<SimpleLevelUI>();
 
     hero().transform().setPosition({-2, 2.5f, 70});
     GameObject* enemy = GameObject::Create("Enemy");
@@ -268,12 +267,12 @@ TEST_F(Guides, WallPracticeMissPutsTheHeroBackAtItsHeightAndPassRemovesIt) {
 
     wall->OnTrigger(HeroBody(), 0);
     EXPECT_EQ(hero().transform().position(), glm::vec3(1.5f, 2.5f, 40)) << "spawn's x and z, the hero's own height";
-    EXPECT_EQ(ui->NotificationText(), "Try again");
+    EXPECT_EQ(NotificationText(), "Try again");
     EXPECT_TRUE(go->activeSelf());
 
     wall->OnTrigger(HeroBody(), 1);
     EXPECT_FALSE(go->activeSelf());
-    EXPECT_EQ(ui->NotificationText(), "Great!");
+    EXPECT_EQ(NotificationText(), "Great!");
 }
 
 // ---- slow-motion sequence ----------------------------------------------------------------------
