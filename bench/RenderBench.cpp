@@ -1,5 +1,6 @@
 // Frame cost of a busy scene at the phone resolution on the headless renderer: 2,000 instanced
 // meshes and 1,000 particles. Counters report frames per second and draw calls.
+#include "engine/core/Engine.h"
 #include "engine/render/GL.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderService.h"
@@ -54,6 +55,7 @@ struct BusyScene {
 };
 
 void BM_RenderBusyScene(benchmark::State& state) {
+    Engine engine;  // holds the render service
     Render::Options o;
     o.mode = Render::Mode::Headless;
     o.quality = int(state.range(0));

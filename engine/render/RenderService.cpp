@@ -1,5 +1,6 @@
 #include "engine/render/RenderService.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/FramePacer.h"
@@ -13,7 +14,6 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-
 
 #include <chrono>
 #include <memory>
@@ -36,10 +36,7 @@ struct State {
     std::chrono::steady_clock::time_point lastPresent{};
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Get().service<State>(); }
 
 }  // namespace
 

@@ -8,7 +8,8 @@
 //                                                     // Present, unless opened with offscreenFrame)
 //
 // With Mode::None (a plain headless run) no SDL video and no GL context exist; every call is a
-// cheap no-op, so game code never needs to ask.
+// cheap no-op, so game code never needs to ask. The window, the context, the queue and the
+// quality belong to the running Engine: a fresh engine has none open, and its end closes them.
 #include "engine/render/RenderQueue.h"
 
 #include <string>

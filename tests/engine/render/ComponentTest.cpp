@@ -72,7 +72,6 @@ TEST(RenderComponents, SharedMaterialIsSharedAndAnInstanceIsNot) {
 }
 
 TEST(RenderComponents, HookWithoutContextDrawsNothing) {
-    Render::Close();
     Engine engine;
     Render::Install(engine);
     GameObject::Create("cam")->AddComponent<Camera>();
@@ -85,7 +84,6 @@ TEST(RenderComponents, HookWithoutContextDrawsNothing) {
 class HookedScene : public test::HeadlessGL {};
 
 TEST_F(HookedScene, EngineFrameDrawsTheActiveSceneWithItsCamera) {
-    Engine engine;
     Render::Install(engine);
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->fog = false;

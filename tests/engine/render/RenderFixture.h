@@ -1,6 +1,7 @@
 #pragma once
 // Headless GL for render tests: opens the offscreen renderer once per test and skips cleanly where
 // no ES 3.0 context can be had.
+#include "engine/core/Engine.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 
@@ -14,6 +15,7 @@ namespace rs::test {
 
 class HeadlessGL : public ::testing::Test {
 protected:
+    Engine engine;  // the render service's owner; a test installs its hooks when it wants them
     void SetUp() override {
         std::string error;
         Render::Options o;

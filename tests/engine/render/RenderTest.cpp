@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
@@ -249,7 +250,7 @@ TEST_F(RenderScene, ScreenshotWritesThePng) {
 }
 
 TEST(RenderNone, PlainHeadlessRunTouchesNoGL) {
-    Render::Close();
+    Engine engine;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ASSERT_TRUE(Render::Open({}));  // Mode::None
     EXPECT_FALSE(Render::IsOpen());
@@ -275,6 +276,7 @@ namespace {
 // Runs where a display exists (xvfb-run -s "-screen 0 720x1280x24"); skipped elsewhere.
 TEST(RenderWindow, OpensPresentsAndResizes) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Engine engine;
     Render::Options o;
     o.mode = Render::Mode::Window;
     o.width = 180;
@@ -306,6 +308,7 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
 // A window opened to be read back keeps its own frame, so a screenshot after Present still has it.
 TEST(RenderWindow, OffscreenFrameReadsBackAfterPresent) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Engine engine;
     Render::Options o;
     o.mode = Render::Mode::Window;
     o.width = 180;

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh install per test: empty data dir, fresh statics. Relaunch() simulates a new process on
-// the same data dir.
+// A fresh install per test: empty data dir, fresh statics, a fresh engine. Relaunch() simulates a
+// new process on the same data dir.
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/FileIO.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace rs::test {
@@ -23,8 +25,10 @@ protected:
         ResetStatics();
         Random::Seed(7);
         dir = DataDir::UseTempDir();
+        engine = std::make_unique<Engine>();
     }
     void TearDown() override {
+        engine.reset();
         ResetStatics();
         DataDir::Reset();
         std::error_code ec;
@@ -34,7 +38,11 @@ protected:
         rs::ResetStatics();
         Prefs::Reset();
     }
-    void Relaunch() { ResetStatics(); }
+    void Relaunch() {
+        engine.reset();
+        ResetStatics();
+        engine = std::make_unique<Engine>();
+    }
 
     std::string File(const char* name) const { return dir + name; }
     bool Exists(const char* name) const { return std::filesystem::exists(File(name)); }
@@ -53,6 +61,7 @@ protected:
     }
 
     std::string dir;
+    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace rs::test

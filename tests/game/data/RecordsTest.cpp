@@ -125,12 +125,10 @@ TEST_F(RecordsTest, SavedQualityShowsAndHoldsAfterARestart) {
         auto s = Serializator::DeSerializeSettings();
         s->Quality = saved;
         Serializator::SerializeSettings();
-        Relaunch();
-        Render::SetQuality(2);  // a fresh engine's own default
+        Relaunch();  // a fresh engine, at its own quality until the settings load
         EXPECT_EQ(Serializator::DeSerializeSettings()->Quality, saved);
         EXPECT_EQ(Render::Quality(), saved);
     }
-    Render::SetQuality(2);
 }
 
 TEST_F(RecordsTest, ZeroSensitivityIgnoresStoredSettings) {

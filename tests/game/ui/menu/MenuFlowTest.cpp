@@ -329,8 +329,7 @@ TEST_F(MenuFlow, SettingsAreAppliedSavedAndSurviveARestart) {
     EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Music")->volume(), 0.25f);
     EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Click")->volume(), 0.9f * 0.5f);
 
-    Render::SetQuality(2);  // a fresh engine starts at its own default
-    Relaunch();
+    Relaunch();  // a fresh engine starts at its own quality
     // All five come back as saved, the quality through the engine, which gets it back at start.
     auto s = Serializator::DeSerializeSettings();
     EXPECT_EQ(*s, SettingsData(0.25f, 1.5f, 0.5f, 0, true));
@@ -338,7 +337,6 @@ TEST_F(MenuFlow, SettingsAreAppliedSavedAndSurviveARestart) {
     EXPECT_FLOAT_EQ(Get<Slider>(SET + "/Music/Slider")->value, 0.25f);
     EXPECT_FLOAT_EQ(Get<Slider>(SET + "/Sensitivity/Slider")->value, 1.5f);
     EXPECT_EQ(Get<Dropdown>(SET + "/Quality/Dropdown")->value, 0);
-    Render::SetQuality(2);
     EXPECT_TRUE(Get<Toggle>(SET + "/ShowFps/Toggle")->isOn);
     EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Music")->volume(), 0.25f);
     EXPECT_FLOAT_EQ(Get<AudioSource>("Audio/Click")->volume(), 0.9f * 0.5f);
