@@ -14,8 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace rs;
 
@@ -101,3 +104,37 @@ static void Scene_LoadObjects(benchmark::State& state) {
     engine.reset();
 }
 BENCHMARK(Scene_LoadObjects)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The per-object goal as one figure: 2,000 and 8,000 objects loaded in turn on every iteration, so
+// a busy machine slows both alike, and the ratio of the medians reported (goal: 4.5 or less).
+static void Scene_LoadObjectsRatio(benchmark::State& state) {
+    auto engine = std::make_unique<Engine>();
+    ui::Install(*engine);
+    PhysicsSystem::Get();
+    AnimationSystem::Install(*engine);
+    const std::string small = SyntheticScene(2000), large = SyntheticScene(8000);
+    SceneLoader::LoadInto(engine->scene(), JsonDoc::Parse(small, "synthetic.json"));  // prefabs parsed once
+    std::vector<double> smallMs, largeMs;
+    auto timedLoad = [&](const std::string& text) {
+        engine->scene().Unload();
+        auto start = std::chrono::steady_clock::now();
+        SceneLoader::LoadInto(engine->scene(), JsonDoc::Parse(text, "synthetic.json"));
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        smallMs.push_back(timedLoad(small));
+        largeMs.push_back(timedLoad(large));
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    double s = median(smallMs), l = median(largeMs);
+    state.counters["ms_2000"] = s;
+    state.counters["ms_8000"] = l;
+    state.counters["ratio"] = l / s;
+    engine->scene().Unload();
+    engine.reset();
+    SceneManager::Reset();
+}
+BENCHMARK(Scene_LoadObjectsRatio)->Unit(benchmark::kMillisecond)->Iterations(15);

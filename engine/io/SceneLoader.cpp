@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace rs::SceneLoader {
 namespace {
@@ -217,7 +217,7 @@ private:
     const JsonDoc& _doc;
     std::vector<GameObject*> _created;
     std::vector<PendingFields> _pending;
-    std::map<std::string, GameObject*> _paths;
+    std::unordered_map<std::string, GameObject*> _paths;
     GameObject* _self = nullptr;
 };
 

@@ -17,10 +17,7 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field(RS_FIELD(fogEnd));
 }
 
-Camera* Camera::main() {
-    auto& r = RenderRegistry<Camera>();
-    return r.empty() ? nullptr : r.front();
-}
+Camera* Camera::main() { return RenderRegistry<Camera>().first(); }
 
 CameraParams Camera::Params() const {
     CameraParams p;

@@ -2,6 +2,7 @@
 // The scene camera; the first enabled one is Camera::main(). Fog and background are its settings.
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/RegistrySlot.h"
 #include "engine/render/RenderQueue.h"
 
 namespace rs {
@@ -9,6 +10,7 @@ namespace rs {
 class Camera : public Component {
     RS_COMPONENT(Camera)
 public:
+    RegistrySlot registrySlot;  // kept by the render registry
     float fieldOfView = 60.f;  // vertical degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 300.f;

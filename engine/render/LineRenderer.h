@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
+#include "engine/render/RegistrySlot.h"
 #include "engine/render/RenderQueue.h"
 
 #include <string>
@@ -13,6 +14,7 @@ namespace rs {
 class LineRenderer : public Component {
     RS_COMPONENT(LineRenderer)
 public:
+    RegistrySlot registrySlot;  // kept by the render registry
     std::vector<glm::vec3> positions;
     bool useWorldSpace = true;
     float startWidth = 0.1f, endWidth = 0.1f;

@@ -4,6 +4,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RegistrySlot.h"
 
 #include <string>
 
@@ -12,6 +13,7 @@ namespace rs {
 class MeshRenderer : public Component {
     RS_COMPONENT(MeshRenderer)
 public:
+    RegistrySlot registrySlot;  // kept by the render registry
     std::string mesh = "Box";     // primitive name or a .gltf/.glb under assets/meshes
     std::string material;         // assets/materials name, or "#RRGGBB" / "Unlit:#RRGGBB" / "Additive:#…"
     Color color{1.f};             // this renderer's tint; renderers differing only here still batch

@@ -4,6 +4,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Particles.h"
+#include "engine/render/RegistrySlot.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace rs {
 class ParticleSystem : public Component {
     RS_COMPONENT(ParticleSystem)
 public:
+    RegistrySlot registrySlot;  // kept by the render registry
     float duration = 1.f;
     bool looping = true;
     float startDelay = 0.f;

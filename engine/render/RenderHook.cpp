@@ -19,16 +19,18 @@ struct RenderCollector {
         q.particles.clear();
         q.lines.clear();
         if (Camera* cam = Camera::main()) q.camera = cam->Params();
-        if (!RenderRegistry<Light>().empty()) q.light = RenderRegistry<Light>().front()->Params();
-        for (MeshRenderer* r : RenderRegistry<MeshRenderer>()) {
+        if (Light* light = RenderRegistry<Light>().first()) q.light = light->Params();
+        for (MeshRenderer* r : RenderRegistry<MeshRenderer>().items()) {
+            if (!r) continue;
             const MeshPtr& m = r->meshPtr();
             if (!m) continue;
             q.meshes.push_back({m, &r->sharedMaterial(), r->transform().localToWorld(), r->color, r->castShadows});
         }
-        for (ParticleSystem* p : RenderRegistry<ParticleSystem>())
-            if (p->particleCount() > 0)
+        for (ParticleSystem* p : RenderRegistry<ParticleSystem>().items())
+            if (p && p->particleCount() > 0)
                 q.particles.push_back({&p->sim(), p->transform().localToWorld(), &p->sharedMaterial()});
-        for (LineRenderer* l : RenderRegistry<LineRenderer>()) {
+        for (LineRenderer* l : RenderRegistry<LineRenderer>().items()) {
+            if (!l) continue;
             l->_data.positions = l->positions;
             l->_data.useWorldSpace = l->useWorldSpace;
             l->_data.startWidth = l->startWidth;

@@ -3,34 +3,69 @@
 // reads these lists every frame, so drawing never walks the scene. Each engine keeps its own.
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
+#include "engine/render/RegistrySlot.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace rs {
 
+// A list in enabling order with constant-time removal: a removed entry leaves a null behind
+// (readers skip nulls), and the list is closed up once it is half holes.
 template <typename T>
-struct RenderList {
-    std::vector<T*> list;
+class Registry {
+public:
+    void Add(T* c) {
+        if (c->registrySlot.index != RegistrySlot::kNone) return;
+        c->registrySlot.index = _items.size();
+        _items.push_back(c);
+    }
+    void Remove(T* c) {
+        std::size_t& i = c->registrySlot.index;
+        if (i == RegistrySlot::kNone || i >= _items.size() || _items[i] != c) return;
+        _items[i] = nullptr;
+        i = RegistrySlot::kNone;
+        if (++_holes * 2 > _items.size()) Compact();
+    }
+    // The enabled components in the order they were enabled, with a null where one left.
+    const std::vector<T*>& items() const { return _items; }
+    T* first() const {
+        for (T* c : _items)
+            if (c) return c;
+        return nullptr;
+    }
+    bool empty() const { return _items.size() == _holes; }
+    std::size_t size() const { return _items.size() - _holes; }
+
+private:
+    void Compact() {
+        std::size_t n = 0;
+        for (T* c : _items)
+            if (c) {
+                c->registrySlot.index = n;
+                _items[n++] = c;
+            }
+        _items.resize(n);
+        _holes = 0;
+    }
+    std::vector<T*> _items;
+    std::size_t _holes = 0;
 };
 
 template <typename T>
-std::vector<T*>& RenderRegistry() {
-    return Engine::Get().service<RenderList<T>>().list;
+Registry<T>& RenderRegistry() {
+    return Engine::Get().service<Registry<T>>();
 }
 
 template <typename T>
 void Enlist(T* c) {
-    auto& r = RenderRegistry<T>();
-    if (std::find(r.begin(), r.end(), c) == r.end()) r.push_back(c);
+    RenderRegistry<T>().Add(c);
 }
 
 template <typename T>
 void Delist(T* c) {
-    auto& r = RenderRegistry<T>();
-    r.erase(std::remove(r.begin(), r.end(), c), r.end());
+    RenderRegistry<T>().Remove(c);
 }
 
 // The material named by a component's field, looked up again only when the name changes.
