@@ -135,6 +135,5 @@ static void Scene_LoadObjectsRatio(benchmark::State& state) {
     state.counters["ratio"] = l / s;
     engine->scene().Unload();
     engine.reset();
-    SceneManager::Reset();
 }
 BENCHMARK(Scene_LoadObjectsRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
