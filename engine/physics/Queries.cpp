@@ -19,9 +19,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     std::vector<RaycastHit> hits;
 
+    // An object none of whose colliders the query would accept is skipped before the ray is
+    // tested against its shape: that test is the costly part of a ray query.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        return o->getUserPointer() != nullptr;
+        auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
+        if (!info) return false;
+        return std::any_of(info->children.begin(), info->children.end(),
+                           [&](const ColliderRec* c) { return Accept(c, mask, hitTriggers); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         auto* info = static_cast<const ObjInfo*>(r.m_collisionObject->getUserPointer());

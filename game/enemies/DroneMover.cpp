@@ -108,8 +108,14 @@ void DroneMover::FixedUpdate() {
         _flyHeight = hit.point.y + _heightOverRoad;
 }
 
+void DroneMover::Release() {
+    _canMove = false;
+    _released = true;
+    if (GameObject* zone = _trigger.get()) zone->SetActive(false);
+}
+
 void DroneMover::OnTrigger(Collider& inputCollider, int) {
-    if (!inputCollider.gameObject().CompareTag(Tag::Player)) return;
+    if (_released || !inputCollider.gameObject().CompareTag(Tag::Player)) return;
     _canMove = true;
     HeroMover* hero = _hero.get() ? _hero.get() : FindHero();
     float heroZ = hero ? hero->transform().position().z : inputCollider.transform().position().z;

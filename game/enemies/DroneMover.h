@@ -41,6 +41,11 @@ public:
     void SetDeltaDistance(float value);
     void SetFlyDistanceX(float value) { _flyDistanceX = value; }
 
+    // Stops following for good: the drone hovers where it is and its zone no longer wakes it.
+    // The endless road hands a chasing drone back to the world once its own stretch is gone.
+    void Release();
+    bool Released() const { return _released; }
+
     bool CanMove() const { return _canMove; }
     float FlyHeight() const { return _flyHeight; }
     float ToHeroDistance() const { return _toHeroDistance; }
@@ -60,6 +65,7 @@ private:
     glm::vec3 _moveForce{0};
     float _toHeroDistance = 0;
     bool _canMove = false;
+    bool _released = false;
 };
 
 }  // namespace rs

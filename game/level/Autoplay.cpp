@@ -85,13 +85,16 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                     break;
                 }
             }
+    // The hero's own volumes and the enemies' wake zones are nothing to take or avoid; leaving
+    // them out spares every ray a test against each of them (chasing drones carry theirs along).
+    const int lookMask = ~LayerMask::GetMask({"Player", "EnemyZone"});
     for (float x : lanes) {
         seen.clear();
         for (float dx : widths)
             for (float y : {0.4f, 1.2f}) {
                 // From behind the hero's centre, so a wall already beside it is still seen.
                 glm::vec3 from{x + dx, p.y + y, p.z - 0.6f};
-                for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, LOOK_AHEAD, Physics::AllLayers,
+                for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, LOOK_AHEAD, lookMask,
                                                                QueryTriggerInteraction::Collide)) {
                     if (!h.collider) continue;
                     const GameObject& o = h.collider->gameObject();

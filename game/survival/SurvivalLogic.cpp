@@ -10,15 +10,11 @@
 #include "engine/ui/Image.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
+#include "game/enemies/DroneMover.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/Level.h"
 #include "game/survival/SurvivalUI.h"
 #include "game/survival/TopScoreLogic.h"
-
-#if __has_include("game/enemies/DroneMover.h")
-#include "game/enemies/DroneMover.h"
-#define RS_HAVE_DRONES 1
-#endif
 
 #include <cmath>
 
@@ -42,9 +38,7 @@ std::string ContinuesLabel(int count) { return std::to_string(count) + "/" + std
 
 void SurvivalLogic::Start() {
     StartRoutine(PlayMusic());
-#ifdef RS_HAVE_DRONES
     DroneMover::DeltaDistance = 0;
-#endif
     _maxScore = Serializator::DeSerializeData(DataName::MaxScore);
     AttachHero();
     if (Level* level = _level.get()) {

@@ -1,7 +1,10 @@
 #include "game/survival/TopScoreLogic.h"
 
+#include "engine/anim/AnimAssets.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/SceneManager.h"
@@ -32,10 +35,19 @@ void TopScoreLogic::Reflect(TypeBuilder<TopScoreLogic>& t) {
         .Field(RS_FIELD(_button))
         .Field(RS_FIELD(_list))
         .Field(RS_FIELD(_source))
-        .Field(RS_FIELD(_bulletBody));
+        .Field(RS_FIELD(_bulletBody))
+        .Field(RS_FIELD(_heroAnimator))
+        .Field(RS_FIELD(_poseController));
 }
 
 void TopScoreLogic::Start() {
+    if (Animator* a = _heroAnimator.get(); a && !_poseController.empty()) {
+        try {
+            a->SetController(AnimAssets::Controller(_poseController));
+        } catch (const AssetFileError& e) {
+            Log::Error("Top score pose: {}", e.what());  // the hero keeps its usual pose
+        }
+    }
     if (GameObject* b = _button.get()) b->SetActive(false);
     if (Text* t = _topScoreValueText.get()) t->text = std::to_string(TopScoreValue) + "m";
     if (HeroDestroyer* d = _destroyer.get())

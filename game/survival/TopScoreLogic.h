@@ -1,7 +1,9 @@
 #pragma once
 // TopScoreLogic: the short scene after a run that beat the best distance. It shows the distance,
 // sends a bullet at the hero standing there, and once the hero has fallen a tap goes on to the
-// menu or to a new survival run, as the player chose when leaving the run.
+// menu or to a new survival run, as the player chose when leaving the run. The hero stands in
+// its own pose (proud, then startled as the shot arrives) given by `_poseController` on its
+// animator, whose Die state the ordinary death drives.
 #include "engine/reflect/Reflect.h"
 #include "game/level/Triggerable.h"
 
@@ -12,6 +14,7 @@ class HeroDestroyer;
 class SoundList;
 class AudioSource;
 class Rigidbody;
+class Animator;
 
 class TopScoreLogic : public Triggerable {
     RS_COMPONENT(TopScoreLogic)
@@ -32,6 +35,8 @@ public:
     Ref<SoundList> _list;
     Ref<AudioSource> _source;
     Ref<Rigidbody> _bulletBody;
+    Ref<Animator> _heroAnimator;
+    std::string _poseController;
 
     static void Reflect(TypeBuilder<TopScoreLogic>& t);
 

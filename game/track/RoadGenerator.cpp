@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Analytics.h"
+#include "game/enemies/DroneMover.h"
 #include "game/level/CameraController.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/Level.h"
@@ -14,10 +15,6 @@
 #include "game/track/FonChanger.h"
 #include "game/track/RoadPart.h"
 
-#if __has_include("game/enemies/DroneMover.h")
-#include "game/enemies/DroneMover.h"
-#define RS_HAVE_DRONES 1
-#endif
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -133,6 +130,7 @@ void RoadGenerator::PlaceSegment() {
                 road->SetLevelHard(_yearsCount);
             }
             _trashRoads.emplace_back(part);
+            for (DroneMover* d : part->GetComponentsInChildren<DroneMover>(true)) _drones.push_back({d, part});
         }
 
     int m = _entersCount % L;
@@ -182,13 +180,16 @@ void RoadGenerator::StartShift() {
     _trashIsDeleted = true;
     StartRoutine(DeleteTrash());
     StartRoutine(AllMoveToStart(hero->transform().position().z));
-#ifdef RS_HAVE_DRONES
     DroneMover::DeltaDistance = 0;
-#endif
 }
 
 std::size_t RoadGenerator::LiveRoads() const {
     return std::size_t(std::count_if(_trashRoads.begin(), _trashRoads.end(), [](auto& r) { return r.get() && !r->isDestroying(); }));
+}
+std::size_t RoadGenerator::LiveDrones() const {
+    return std::size_t(std::count_if(_drones.begin(), _drones.end(), [](auto& d) {
+        return d.drone.get() && !d.drone->gameObject().isDestroying();
+    }));
 }
 std::size_t RoadGenerator::LiveTrash() const {
     return std::size_t(std::count_if(_trash.begin(), _trash.end(), [](auto& r) { return r.get() && !r->isDestroying(); }));
@@ -239,12 +240,48 @@ void RoadGenerator::MoveBack(float distance) {
     for (auto& r : _trashRoads) move(r.get());
     move(_changePhysicRoad.get());
     _zPosition -= distance;
-    if (Level* level = Level::CurrentLevel.get()) {
-        move(level->Hero());
+    Level* level = Level::CurrentLevel.get();
+    GameObject* hero = level ? level->Hero() : nullptr;
+    MoveDrones(distance, hero ? hero->transform().position().z : distance);
+    if (level) {
+        move(hero);
         if (CameraController* cam = level->_camera.get()) move(&cam->gameObject());
     }
     move(&gameObject());
     if (SurvivalLogic* s = _survivalLogic.get()) s->AddDeltaRelocation(distance);
+}
+
+// A drone still waiting in its segment moves with the segment. A woken one left its segment to
+// chase the hero, so nothing else would ever move or remove it: behind the hero it can never be
+// met again and goes (no kill, no death effect); ahead it moves with the world, and once its own
+// segment has been pruned it stops chasing and stays on the road like the scenery, pruned with it
+// when it is behind the camera. So no drone chases for longer than about one season.
+void RoadGenerator::MoveDrones(float distance, float heroZ) {
+    std::erase_if(_drones, [](const PlacedDrone& d) { return !d.drone.get() || d.drone->gameObject().isDestroying(); });
+    std::vector<PlacedDrone> kept;
+    kept.reserve(_drones.size());
+    for (PlacedDrone& d : _drones) {
+        DroneMover* drone = d.drone.get();
+        if (!drone->CanMove()) {
+            kept.push_back(d);
+            continue;
+        }
+        GameObject& go = drone->gameObject();
+        glm::vec3 p = go.transform().position();
+        if (p.z < heroZ) {
+            Destroy(&go);
+            continue;
+        }
+        go.transform().setPosition({p.x, p.y, p.z - distance});
+        GameObject* segment = d.segment.get();
+        if (segment && !segment->isDestroying()) {
+            kept.push_back(d);
+            continue;
+        }
+        drone->Release();
+        _trash.emplace_back(&go);
+    }
+    _drones = std::move(kept);
 }
 
 }  // namespace rs

@@ -11,6 +11,8 @@
 // frame shows a jump and every object keeps its state (a picked crystal stays picked, a hurt
 // enemy stays hurt, a segment placed a moment ago moves with the rest). Pruning at a shift
 // removes only what lies wholly behind the camera, so nothing in view or ahead ever vanishes.
+// Woken drones, which leave their segment to chase the hero, are settled at each shift too (see
+// MoveDrones), so they cannot pile up on an endless road.
 #include "engine/reflect/Reflect.h"
 #include "game/level/Triggerable.h"
 
@@ -20,6 +22,7 @@ namespace rs {
 
 class SurvivalLogic;
 class FonChanger;
+class DroneMover;
 
 class RoadGenerator : public Triggerable {
     RS_COMPONENT(RoadGenerator)
@@ -70,6 +73,8 @@ public:
     // Live road objects and scenery (after removing those already gone).
     std::size_t LiveRoads() const;
     std::size_t LiveTrash() const;
+    // Drones that came with placed segments and still wait in them or chase the hero.
+    std::size_t LiveDrones() const;
 
     void Start() override;
     void LateUpdate() override;
@@ -83,6 +88,13 @@ private:
     Routine DeleteTrash();
     Routine AllMoveToStart(float distance);
     void MoveBack(float distance);
+    void MoveDrones(float distance, float heroZ);
+
+    struct PlacedDrone {
+        Ref<DroneMover> drone;
+        Ref<GameObject> segment;
+    };
+    std::vector<PlacedDrone> _drones;
 
     bool _trashIsDeleted = false;
 };

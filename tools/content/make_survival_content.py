@@ -120,10 +120,11 @@ def hazard(kind, x, z, name, **kw):
     return inst(paths[kind], name, (x, y, z), **kw)
 
 # From year 5 each season brings its moving hazard: sliding blocks on the meadow and the snow,
-# spinning beams in the desert and the night. No drones: once woken a drone leaves its segment and
-# follows the hero for good, so on an endless road they would pile up behind it.
-LATE = {"Meadow": [("SwingBlock", 0, 28)], "Desert": [("Spinner", 0, 24)], "Snow": [("SwingBlock", 0, 30)],
-        "Night": [("Spinner", 0, 40), ("SwingBlock", 0, 20)]}
+# spinning beams in the desert and the night; a year later a drone joins them. A woken drone
+# leaves its segment to chase the hero; the road generator settles chasing drones at each world
+# shift, so they never pile up on the endless road.
+LATE = {"Meadow": [("SwingBlock", 0, 28), ("Drone", 0, 40)], "Desert": [("Spinner", 0, 24), ("Drone", 0.5, 44)],
+        "Snow": [("SwingBlock", 0, 30), ("Drone", -0.5, 42)], "Night": [("Spinner", 0, 40), ("SwingBlock", 0, 20), ("Drone", 0, 46)]}
 
 def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 8), can_periodicity=True):
     root = f"{S['name']}{key}"
@@ -376,11 +377,53 @@ write("scenes/Survival.json", {"name": "Survival", "objects": objects})
 
 # ---- the top-score scene: the new best, the hero standing, a bullet flying at him ------------------
 
+# The shot starts SHOT_Z ahead of the hero at the shot speed the scene's logic gives it, so it
+# arrives about HIT seconds in; the pose turns from proud to startled just before.
+SHOT_Z, SHOT_SPEED = 24.0, 20.0
+HIT = SHOT_Z / SHOT_SPEED
+
+def curve(path, prop, keys, interp="smooth"):
+    return {"path": path, "property": prop, "interp": interp, "keys": keys}
+
+def pose_clip():
+    """Proud for the camera: chest out, chin up, the gun arm raised, the other on the hip, feet
+    apart; then, as the shot comes in from behind, a start: a hop, a look back over the shoulder on
+    the camera's side, both arms flung up. Model space: the hero faces +z."""
+    t0, t1, t2, end = 0.3, HIT - 0.35, HIT - 0.12, HIT + 0.2
+    rest = {"Body": (0, 0, 0), "Body/Head": (0, 0, 0), "Body/ArmL": (0, 0, 8), "Body/ArmR": (0, 0, -8),
+            "Body/LegL": (0, 0, 0), "Body/LegR": (0, 0, 0)}
+    proud = {"Body": (-6, 0, 0), "Body/Head": (-12, 0, 0), "Body/ArmL": (8, 0, -38), "Body/ArmR": (-12, 0, 150),
+             "Body/LegL": (0, 0, -9), "Body/LegR": (0, 0, 9)}
+    proud2 = dict(proud, **{"Body": (-8, 0, 0), "Body/ArmR": (-14, 0, 158)})
+    startled = {"Body": (4, -28, 0), "Body/Head": (-18, -75, 0), "Body/ArmL": (-30, 0, -125), "Body/ArmR": (-30, 0, 125),
+                "Body/LegL": (0, 0, -12), "Body/LegR": (0, 0, 12)}
+    curves = [curve(path, "rotation", [[0, list(rest[path])], [t0, list(proud[path])], [t1, list(proud2[path])],
+                                       [t2, list(startled[path])], [end, list(startled[path])]]) for path in rest]
+    curves.append(curve("Body", "position", [[0, [0, 1, 0]], [t0, [0, 1.04, 0]], [t1, [0, 1.03, 0]],
+                                             [t2 - 0.06, [0, 1.16, 0]], [t2, [0, 1.1, 0]], [end, [0, 1.02, 0]]]))
+    return {"length": end, "loop": False, "curves": curves}
+
+write("anims/TopScore/Proud.clip.json", pose_clip())
+PARAMS = [{"name": "MainLayer", "type": "int", "default": 0}, {"name": "HandLayer", "type": "int", "default": 0},
+          {"name": "SpeedJump", "type": "float", "default": 0.2}, {"name": "SpeedShoot", "type": "float", "default": 1}]
+# Only the death leaves the pose: the ordinary Die clip, as in a run.
+write("anims/TopScore/Hero.controller.json", {"parameters": PARAMS, "layers": [
+    {"name": "MainLayer", "default": "Proud",
+     "states": [{"name": "Proud", "clip": "TopScore/Proud"}, {"name": "Die", "clip": "Hero/Die"}],
+     "transitions": [{"from": "*", "to": "Die", "when": ["MainLayer == 5"], "duration": 0.1}]}]})
+
+# A slow push in on the hero while the shot comes, then up a little to look down at the fall.
+CAM_FROM, CAM_ROT = (3.5, 2.6, -5.5), (8, -32, 0)
+write("anims/TopScore/Camera.clip.json", {"length": 3.2, "loop": False, "curves": [
+    curve("", "position", [[0, list(CAM_FROM)], [HIT, [2.7, 2.2, -4.5]], [3.2, [2.9, 3.1, -4.9]]]),
+    curve("", "rotation", [[0, list(CAM_ROT)], [HIT, [6, -30, 0]], [3.2, [22, -31, 0]]])]})
+
 top_objects = [
-    obj("Sun", rot=[40, -150, 0], comps=[{"type": "Light", "color": "#FFE0C0", "intensity": 0.9, "ambientColor": "#5A4E8A"}]),
-    obj("CameraRig", (3.5, 2.6, -5.5), rot=[8, -32, 0], comps=[
+    obj("Sun", rot=[38, -20, 0], comps=[{"type": "Light", "color": "#FFE0C0", "intensity": 0.9, "ambientColor": "#5A4E8A"}]),
+    obj("CameraRig", CAM_FROM, rot=list(CAM_ROT), comps=[
         {"type": "Camera", "fieldOfView": 55, "backgroundColor": "#2E335E", "fog": True, "fogColor": "#3A2E6E",
-         "fogStart": 20, "fogEnd": 90, "farClipPlane": 120}, {"type": "AudioListener"}]),
+         "fogStart": 20, "fogEnd": 90, "farClipPlane": 120}, {"type": "AudioListener"},
+        {"type": "ClipPlayer", "clip": "TopScore/Camera", "loop": False, "playOnAwake": True}]),
     obj("Audio", comps=[{"type": "SoundList"}], children=[
         obj("Hit", comps=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.8}]),
         obj("Music", comps=[{"type": "AudioSource", "clip": "Win", "loop": False, "playOnAwake": True, "volume": 0.5}])]),
@@ -396,10 +439,11 @@ top_objects = [
                                            "startColor2": "#FF3EA5", "gravityModifier": 0.2, "shape": "Sphere", "shapeRadius": 3,
                                            "material": "Additive:#FFFFFF"}])]),
     # It stands: no run, only the fall when the shot arrives.
-    inst("prefabs/heroes/Hero0.json", "Hero", (0, 0.95, 0), rotation=[0, 180, 0],
+    # Turned to the camera, the shot coming from behind his shoulder.
+    inst("prefabs/heroes/Hero0.json", "Hero", (0, 0.95, 0), rotation=[0, 148, 0],
          components=[{"type": "HeroMover", "enabled": False}]),
     # The shot that ends the celebration: it flies at the hero along -z.
-    obj("Shot", (0, 1.2, 24), tag="EnemyBullet", comps=[
+    obj("Shot", (0, 1.2, SHOT_Z), tag="EnemyBullet", comps=[
         {"type": "Rigidbody", "mass": 0.05, "useGravity": False},
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.3}], children=[
         mesh("Core", "Sphere", "Unlit:#FF5A64", scale=0.35, shadows=False),
@@ -408,7 +452,8 @@ top_objects = [
         obj("Tap", comps=[{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                           {"type": "Image", "sprite": "", "color": "#00000000"}, {"type": "Button"},
                           {"type": "TopScoreLogic", "_topScoreValueText": "Canvas/Board/Value", "_destroyer": "Hero",
-                           "_button": "Canvas/Hint", "_list": "Audio", "_source": "Audio/Hit", "_bulletBody": "Shot"}]),
+                           "_button": "Canvas/Hint", "_list": "Audio", "_source": "Audio/Hit", "_bulletBody": "Shot",
+                           "_heroAnimator": "Hero/Model", "_poseController": "TopScore/Hero"}]),
         panel_obj("Board", TOP, (0, -330), (860, 380), "#1E2748E0", [
             label_obj("Title", (0.5, 0.5), (0, 110), (780, 110), "NEW BEST!", 96, "#FFCE3AFF"),
             label_obj("Value", (0.5, 0.5), (0, -50), (780, 160), "0m", 140)]),

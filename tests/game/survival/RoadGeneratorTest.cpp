@@ -4,6 +4,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
+#include "game/data/PlayerData.h"
+#include "game/enemies/DroneDestroyer.h"
+#include "game/enemies/DroneMover.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/Trigger.h"
 #include "game/survival/SurvivalLogic.h"
@@ -62,6 +65,23 @@ protected:
         for (auto& r : list)
             if (GameObject* g = r.get(); g && !g->isDestroying()) out.push_back(g);
         return out;
+    }
+
+    // Gives the first season's template `count` drones waiting over its middle.
+    void PutDronesInFirstSeason(RoadGenerator& g, int count) {
+        for (int i = 0; i < count; ++i) {
+            GameObject* d = GameObject::Create(*store, "Drone" + std::to_string(i), &g._roadParts[0]->transform());
+            d->transform().setLocalPosition({0, 7, 25});
+            d->AddComponent<DroneMover>();
+            d->AddComponent<DroneDestroyer>();
+        }
+    }
+    // Wakes a placed drone with the hero at `offset` from it, as the hero entering its zone does.
+    DroneMover& Wake(DroneMover& d, glm::vec3 offset) {
+        d.transform().setPosition(hero().transform().position() + offset);
+        d.OnTrigger(*hero().GetComponent<Collider>(), 0);
+        EXPECT_TRUE(d.CanMove());
+        return d;
     }
 
     std::unique_ptr<Scene> store;
@@ -308,6 +328,78 @@ TEST_F(RoadTest, PruningRemovesOnlyWhatIsBehindTheCamera) {
     for (GameObject* t : Live(g._trash)) EXPECT_GT(t->transform().position().z + D, camZ - 10);
     EXPECT_LT(g.LiveRoads(), 12u);
     EXPECT_LT(g.LiveRoads() * 50, 400u) << "the road ahead is kept whole";
+}
+
+TEST_F(RoadTest, AtAShiftAWokenDroneBehindTheHeroGoesAndOneAheadMovesWithTheWorld) {
+    RoadGenerator& g = BuildRoad(4, 1000);
+    PutDronesInFirstSeason(g, 3);
+    StartMiniLevel(mini);
+    Frames(1);
+    for (int n = 0; n < 2; ++n) g.PlaceSegment();  // six drones: as many as may start before a shift
+    Frames(60);
+    ASSERT_EQ(g.LiveDrones(), 6u);
+    auto drones = g._trashRoads.front()->GetComponentsInChildren<DroneMover>(true);
+    ASSERT_EQ(drones.size(), 3u);
+    int deaths = 0;
+    for (DroneMover* d : drones) d->gameObject().GetComponent<DroneDestroyer>()->ActionDie += [&] { ++deaths; };
+    const int kills = PlayerData::GetPlayerData().KillsCount();
+    Ref<DroneMover> behind = &Wake(*drones[0], {0, 6, -6});
+    Ref<DroneMover> ahead = &Wake(*drones[1], {1, 6, 12});
+    DroneMover* waiting = drones[2];
+    Frames(5);
+    float waitingZ = waiting->transform().position().z;
+    float D = hero().transform().position().z;
+    glm::vec3 heroBefore = hero().transform().position(), aheadBefore = ahead->transform().position();
+    g.StartShift();
+    engine->Frame(1.0f / 60.0f);
+    glm::vec3 heroAfter = hero().transform().position(), aheadAfter = ahead->transform().position();
+    EXPECT_EQ(behind.get(), nullptr) << "a chasing drone behind the hero is gone";
+    ASSERT_NE(ahead.get(), nullptr);
+    EXPECT_TRUE(ahead->CanMove()) << "its segment is still there: it chases on";
+    EXPECT_NEAR(aheadBefore.z - aheadAfter.z, D, 0.5f) << "moved with the world (plus the frame's run)";
+    EXPECT_NEAR(aheadAfter.z - heroAfter.z, aheadBefore.z - heroBefore.z, 1e-3f) << "no jump against the hero";
+    EXPECT_NEAR(aheadAfter.x, aheadBefore.x, 0.1f);
+    EXPECT_NEAR(waiting->transform().position().z, waitingZ - D, 1e-3f) << "a waiting drone moves with its segment";
+    EXPECT_EQ(g.LiveDrones(), 5u);
+    EXPECT_EQ(deaths, 0) << "removed, not killed";
+    EXPECT_EQ(PlayerData::GetPlayerData().KillsCount(), kills);
+}
+
+TEST_F(RoadTest, AChasingDroneWhoseSegmentWasPrunedStopsAndIsPrunedLaterLikeScenery) {
+    RoadGenerator& g = BuildRoad(4, 1000);
+    PutDronesInFirstSeason(g, 1);
+    StartMiniLevel(mini);
+    Frames(1);
+    for (int n = 0; n < 12; ++n) g.PlaceSegment();  // road from 100 to 700
+    Frames(1);
+    Ref<GameObject> first = g._trashRoads.front().get();
+    Ref<DroneMover> drone = first->GetComponentInChildren<DroneMover>(true);
+    ASSERT_NE(drone.get(), nullptr);
+    hero().transform().setPosition({0, 1, 400});
+    mini.camera->transform().setPosition({0, 6, 391.5f});
+    Frames(1);
+    Wake(*drone, {0, 6, 10});
+    g.StartShift();  // the first segment is far behind: pruned
+    Frames(2);
+    EXPECT_EQ(first.get(), nullptr);
+    ASSERT_NE(drone.get(), nullptr) << "ahead of the hero it stays";
+    EXPECT_FALSE(drone->CanMove());
+    EXPECT_TRUE(drone->Released());
+    float z = drone->transform().position().z;
+    Frames(60);
+    EXPECT_NEAR(drone->transform().position().z, z, 1e-3f) << "it no longer chases";
+    EXPECT_LT(drone->transform().position().z, hero().transform().position().z) << "the hero has passed it";
+    drone->OnTrigger(*hero().GetComponent<Collider>(), 0);
+    EXPECT_FALSE(drone->CanMove()) << "released for good";
+    // Later, out of sight behind the camera and older than the newest scenery, it goes with it.
+    for (int n = 0; n < 10; ++n) g.PlaceSegment();
+    hero().transform().setPosition({0, 1, 600});
+    mini.camera->transform().setPosition({0, 6, 591.5f});
+    Frames(1);
+    RunUntil([&] { return !g.ShiftInProgress(); }, 3);
+    g.StartShift();
+    Frames(2);
+    EXPECT_EQ(drone.get(), nullptr);
 }
 
 TEST_F(RoadTest, DeathSendsSeasonAndYearEventsForEveryHero) {

@@ -2,11 +2,13 @@
 // top-score scene.
 #include "../level/LevelFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/level/HeroDestroyer.h"
+#include "game/level/HeroMover.h"
 #include "game/survival/TopScoreLogic.h"
 #include "game/track/BrightnesChanger.h"
 #include "game/track/EnterParticlesAnimation.h"
@@ -162,12 +164,22 @@ TEST_F(SceneryTest, TopScoreSceneShowsTheBestAndGoesOnOnlyAfterTheHeroFell) {
         auto* heroLives = GameObject::Find("Hero")->GetComponent<HeroDestroyer>();
         EXPECT_FALSE(heroLives->IsDie()) << heroLives->GetCountLifes();
         EXPECT_FALSE(GameObject::Find("Canvas/Hint")->activeSelf()) << "the hint waits for the fall";
+        // The hero stands in its own pose, not the run's; the camera drifts in a little.
+        auto* pose = GameObject::Find("Hero/Model")->GetComponent<Animator>();
+        EXPECT_EQ(pose->CurrentStateName(), "Proud");
+        EXPECT_FALSE(GameObject::Find("Hero")->GetComponent<HeroMover>()->enabled()) << "it does not run";
+        glm::vec3 cameraAtStart = GameObject::Find("CameraRig")->transform().position();
         logic->Continue();
         Frames(1);
         EXPECT_EQ(SceneManager::ActiveName(), "Top Score Scene") << "a tap before the fall does nothing";
         // The bullet reaches the hero and takes its lives.
         ASSERT_TRUE(RunUntil([&] { return logic->CanContinue(); }, 4));
         EXPECT_TRUE(GameObject::Find("Canvas/Hint")->activeSelf());
+        Frames(2);
+        EXPECT_EQ(pose->CurrentStateName(), "Die") << "the shot ends the pose with the usual fall";
+        float moved = glm::distance(GameObject::Find("CameraRig")->transform().position(), cameraAtStart);
+        EXPECT_GT(moved, 0.3f);
+        EXPECT_LT(moved, 3.0f) << "a small move";
         Input::QueueClick("Canvas/Tap");
         Frames(2);
         EXPECT_EQ(SceneManager::ActiveName(), toMenu ? "Menu" : "Survival");

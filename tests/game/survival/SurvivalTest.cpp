@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/DroneMover.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/survival/SurvivalLogic.h"
 #include "game/survival/SurvivalUI.h"
@@ -210,13 +211,23 @@ TEST_F(SurvivalTest, MusicPiecesFollowTheirDurationsAndTheLastLoops) {
 
 // ---- the real scene -------------------------------------------------------------------------
 
-TEST_F(SurvivalTest, AnEndlessRunKeepsItsLiveObjectsBounded) {
+// From the first year, and from a late one where every segment carries its moving hazards and a
+// drone that leaves its segment to chase the hero.
+class EndlessRun : public SurvivalFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndlessRun, KeepsItsLiveObjectsBounded) {
     engine->options().invulnerable = true;
     engine->options().autoplay = true;
     SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
     Frames(2);
     auto* gen = GameObject::Find("RoadGenerator")->GetComponent<RoadGenerator>();
     ASSERT_NE(gen, nullptr);
+    gen->_yearsCount = GetParam();
+    auto drones = [&] {
+        return std::count_if(engine->scene().objects().begin(), engine->scene().objects().end(),
+                             [](auto& o) { return o->activeInHierarchy() && !o->isDestroying() && o->template GetComponent<DroneMover>(); });
+    };
+    long dronesMax = 0;
     // Seasons go by fast when the road is placed directly; the hero keeps its pace meanwhile.
     std::vector<std::size_t> counts;
     int lastSeason = gen->SeasonIndex();
@@ -228,6 +239,7 @@ TEST_F(SurvivalTest, AnEndlessRunKeepsItsLiveObjectsBounded) {
             ++seasons;
             counts.push_back(engine->scene().objects().size());
         }
+        if (frame % 60 == 0) dronesMax = std::max(dronesMax, long(drones()));
     }
     ASSERT_GE(seasons, 5) << "the bot crossed bridges";
     std::size_t early = *std::max_element(counts.begin(), counts.begin() + 2);
@@ -237,7 +249,15 @@ TEST_F(SurvivalTest, AnEndlessRunKeepsItsLiveObjectsBounded) {
     EXPECT_LT(gen->LiveTrash(), 90u);
     EXPECT_GT(engine->report()["distance"].get<int>(), 2000);
     EXPECT_EQ(engine->report()["season"], gen->SeasonIndex());
+    if (GetParam() >= 6) {
+        EXPECT_GT(dronesMax, 0) << "late years bring drones";
+    }
+    // At most six start between two shifts; the ones let go at the last shift wait to be pruned.
+    EXPECT_LE(dronesMax, 13);
+    EXPECT_LE(drones(), 13);
 }
+
+INSTANTIATE_TEST_SUITE_P(FromYear, EndlessRun, ::testing::Values(0, 6));
 
 }  // namespace
 }  // namespace rs::test
