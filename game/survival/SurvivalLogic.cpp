@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,6 +15,7 @@
 #include "game/enemies/DroneMover.h"
 #include "game/level/HeroDestroyer.h"
 #include "game/level/Level.h"
+#include "game/level/Tag.h"
 #include "game/survival/SurvivalUI.h"
 #include "game/survival/TopScoreLogic.h"
 
@@ -119,7 +122,10 @@ Routine SurvivalLogic::PlayMusic() {
 }
 
 // An invulnerable hero cannot die of a fall, so a soak run would fall for ever: lift it back
-// onto the road where it last stood.
+// onto the road. The road's top is looked for straight above and below the hero's place on the
+// middle lane (which is never removed): the height it last stood at may be wrong (it may have
+// stood on something under the road), and lifted to a height under the road the hero would fall
+// again and again below the road builder's volume, and the road would end.
 void SurvivalLogic::RescueFall(GameObject& hero) {
     glm::vec3 p = hero.transform().position();
     auto* rb = hero.GetComponent<Rigidbody>();
@@ -130,7 +136,16 @@ void SurvivalLogic::RescueFall(GameObject& hero) {
         _groundTime = 0;
     }
     if (p.y < _groundY - FALL_RESCUE_DEPTH) {
-        hero.transform().setPosition({0, _groundY + 1.5f, p.z});
+        float y = _groundY + 1.5f;
+        const float above = RESCUE_PROBE_HEIGHT;
+        for (const RaycastHit& h : Physics::RaycastAll({0, p.y + above, p.z}, {0, -1, 0}, 2 * above, Physics::AllLayers,
+                                                       QueryTriggerInteraction::Ignore))
+            if (h.collider && h.collider->gameObject().CompareTag(Tag::Road)) {
+                y = h.point.y + 1.5f;  // hits come nearest first: this is the road's top
+                break;
+            }
+        _groundY = y - 1.5f;
+        hero.transform().setPosition({0, y, p.z});
         if (rb) rb->setVelocity({0, 0, rb->velocity().z});
     }
 }

@@ -26,6 +26,8 @@ public:
     static constexpr int CONTINUES_SHOWN = 3;
     // Headless soak runs: a hero that fell this far below its last footing is put back on the road.
     static constexpr float FALL_RESCUE_DEPTH = 12;
+    // How far above the fallen hero the rescue looks for the road (a fall is at least the depth).
+    static constexpr float RESCUE_PROBE_HEIGHT = FALL_RESCUE_DEPTH + 20;
 
     Ref<Level> _level;
     Ref<SurvivalUI> _survivalUI;

@@ -166,6 +166,26 @@ TEST_F(SurvivalTest, ARunThatTakesTheTotalPastFiveThousandMetresAnnouncesStayer)
     EXPECT_NE(std::find(done.begin(), done.end(), "Run throw 5000 m"), done.end());
 }
 
+// Soak runs: an invulnerable hero that stood on something under the road and then fell is put
+// back on the road's top, not at the height it last stood (under the road it would fall again
+// and again, below the volume that builds the road ahead).
+TEST_F(SurvivalTest, AnInvulnerableHerosFallEndsOnTheRoadsTop) {
+    engine->options().invulnerable = true;
+    StartSurvival(100000);
+    GameObject* ledge = GameObject::Create("Ledge");
+    ledge->transform().setPosition({0, -5, 100});
+    ledge->AddComponent<BoxCollider>()->setSize({6, 1, 400});
+    glm::vec3 p = hero().transform().position();
+    hero().transform().setPosition({0, p.y - 4.5f, p.z});
+    Frames(40);
+    ASSERT_LT(hero().transform().position().y, -3) << "it stands under the road";
+    DestroyImmediate(ledge);
+    ASSERT_TRUE(RunUntil([&] { return hero().transform().position().y > 0.5f; }, 5)) << "lifted onto the road";
+    Frames(120);
+    EXPECT_GT(hero().transform().position().y, 0.5f) << "and it stays there";
+    EXPECT_FALSE(level().HeroDestroyer()->IsDie());
+}
+
 TEST_F(SurvivalTest, ContinuesCountOnTheLabelAndASecondOneGreysTheButton) {
     StartSurvival(100000);
     Kill();
