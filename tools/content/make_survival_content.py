@@ -369,8 +369,11 @@ objects = [
         {"type": "SurvivalLogic", "_level": "Level", "_survivalUI": "Level", "_continueImage": "UI/Death/Continue/Face",
          "_continueButton": "UI/Death/Continue", "_levelAudioSource": "Audio/Music",
          "_levelClipsList": [S["music"] for S in SEASONS_LOOK], "_levelSoundsDurations": [35, 36, 37]}]),
+    # The volume goes to the newest season's height while the hero still runs on the last one,
+    # SEASON_DROP above it; a low volume could be passed over by a hero thrown up a little, and
+    # then the road would end. So it reaches well above and below the road.
     obj("RoadGenerator", (0, 0, -50), comps=[
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [14, 6, 1]}, gen_fields]),
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 6, 0], "size": [14, 24, 2]}, gen_fields]),
 ] + start_roads
 
 write("scenes/Survival.json", {"name": "Survival", "objects": objects})
