@@ -28,7 +28,6 @@
 #include "game/level/Target.h"
 #include "game/level/ThingsCounter.h"
 
-#include "game/survival/TopScoreLogic.h"
 
 #include <fmt/format.h>
 
@@ -88,6 +87,7 @@ void Level::ResetStatics() {
     CurrentLevel.reset();
     _indexHero = 0;
     _needUpgrade = false;
+    _topScoreToMenu = true;
 }
 
 // ---- creation ---------------------------------------------------------------------------
@@ -383,7 +383,7 @@ void Level::Restart() {
     Serializator::Serialize(DataName::CountECrystals, p.CountElectroCrystals());
     // "Restart" is logged by the interface's replay button that calls this.
     if (_loadTopScoreScene) {
-        TopScoreLogic::OutInMenu = false;
+        _topScoreToMenu = false;
         SceneManager::LoadScene(TOP_SCORE_SCENE);
     } else {
         SceneManager::LoadScene(currentLevelIndex);
@@ -393,7 +393,7 @@ void Level::Restart() {
 void Level::LoadMainMenu() {
     if (_loadTopScoreScene) {
         _loadTopScoreScene = false;
-        TopScoreLogic::OutInMenu = true;
+        _topScoreToMenu = true;
         SceneManager::LoadScene(TOP_SCORE_SCENE);
     } else {
         SceneManager::LoadScene(0);

@@ -59,6 +59,10 @@ public:
     static int HeroIndex() { return _indexHero; }
     static bool NeedUpgrade() { return _needUpgrade; }
     static void SetNeedUpgrade(bool need) { _needUpgrade = need; }
+    // Where the top-score scene goes on: the menu, or another survival run (set by the survival
+    // level when it leaves for that scene).
+    static bool TopScoreToMenu() { return _topScoreToMenu; }
+    static void SetTopScoreToMenu(bool toMenu) { _topScoreToMenu = toMenu; }
     // Tests: the statics back to a fresh start.
     static void ResetStatics();
 
@@ -143,6 +147,7 @@ private:
 
     static inline int _indexHero = 0;
     static inline bool _needUpgrade = false;
+    static inline bool _topScoreToMenu = true;
 };
 
 }  // namespace rs

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/level/HeroDestroyer.h"
+#include "game/level/Level.h"
 #include "game/level/SoundList.h"
 #include "game/level/Tag.h"
 
@@ -76,7 +77,7 @@ void TopScoreLogic::Update() {
 void TopScoreLogic::Continue() {
     if (!_canContinue) return;
     _canContinue = false;  // one scene change per tap
-    if (OutInMenu) SceneManager::LoadScene(0);
+    if (Level::TopScoreToMenu()) SceneManager::LoadScene(0);
     else SceneManager::LoadScene(std::string("Survival"));
 }
 

@@ -22,11 +22,9 @@ public:
     static constexpr float BULLET_SPEED = 20;
 
     static inline int TopScoreValue = 0;
-    static inline bool OutInMenu = true;
     // Tests: the values carried between scenes back to a fresh start.
     static void ResetStatics() {
         TopScoreValue = 0;
-        OutInMenu = true;
     }
 
     Ref<Text> _topScoreValueText;

@@ -22,7 +22,7 @@ TEST(GameStatics, ResetStaticsClearsWhatTheGameCarriesBetweenScenes) {
     int born = 0;
     DroneMover::BornDroneAction += [&](DroneMover*) { ++born; };
     TopScoreLogic::TopScoreValue = 120;
-    TopScoreLogic::OutInMenu = false;
+    Level::SetTopScoreToMenu(false);
     ResetStatics();
     EXPECT_EQ(Level::CurrentLevel.get(), nullptr);
     EXPECT_FALSE(Droper::NotDrop);
@@ -30,7 +30,7 @@ TEST(GameStatics, ResetStaticsClearsWhatTheGameCarriesBetweenScenes) {
     DroneMover::BornDroneAction.Invoke(nullptr);
     EXPECT_EQ(born, 0) << "handlers of the last run are gone";
     EXPECT_EQ(TopScoreLogic::TopScoreValue, 0);
-    EXPECT_TRUE(TopScoreLogic::OutInMenu);
+    EXPECT_TRUE(Level::TopScoreToMenu());
 }
 
 TEST(GameStatics, ARunResetLeavesThePlayersDataAndTheLevel) {

@@ -155,7 +155,7 @@ TEST_F(SceneryTest, TheZoneBurstPlaysAheadOfTheHeroOnEnteringOrLeaving) {
 TEST_F(SceneryTest, TopScoreSceneShowsTheBestAndGoesOnOnlyAfterTheHeroFell) {
     for (bool toMenu : {true, false}) {
         TopScoreLogic::TopScoreValue = 2500;
-        TopScoreLogic::OutInMenu = toMenu;
+        Level::SetTopScoreToMenu(toMenu);
         SceneManager::LoadNow(*SceneManager::Find(std::string("Top Score Scene")));
         Frames(2);
         auto* logic = GameObject::Find("Canvas/Tap")->GetComponent<TopScoreLogic>();

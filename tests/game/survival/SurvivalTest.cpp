@@ -121,7 +121,7 @@ TEST_P(BestScore, StoredAtTheDeathThatBeatsItAndNotOtherwise) {
     level().LoadMainMenu();
     EXPECT_EQ(PendingOrActiveScene(), row.detour ? "Top Score Scene" : "Menu");
     if (row.detour) {
-        EXPECT_TRUE(TopScoreLogic::OutInMenu);
+        EXPECT_TRUE(Level::TopScoreToMenu());
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(SurvivalTest, ReplayAfterABeatenBestGoesThroughTheTopScoreSceneBackToSurv
     StartSurvival(0);
     Frames(2);
     level().Restart();
-    EXPECT_FALSE(TopScoreLogic::OutInMenu);
+    EXPECT_FALSE(Level::TopScoreToMenu());
     EXPECT_EQ(PendingOrActiveScene(), "Top Score Scene");
 }
 
