@@ -38,6 +38,16 @@ glm::vec2 DronBossMover::FacingAngles(glm::vec3 from, glm::vec3 target) {
     return {pitch, yaw};
 }
 
+float DronBossMover::Bank(const glm::quat& rotation) {
+    // The same turn reads back as (x, y, z) or (x ± 180, 180 − y, z ± 180); the facing angles keep
+    // the pitch within ±90 and the yaw free, so the bank is the z of that form. Taking the other
+    // form's z would turn the boss upside down on every read.
+    glm::vec3 e = glm::degrees(glm::eulerAngles(rotation));
+    float bank = std::abs(e.x) > 90 ? e.z - 180 : e.z;
+    if (bank <= -180) bank += 360;
+    return bank;
+}
+
 GameObject* DronBossMover::Hero() const {
     if (GameObject* h = _playerTransform.get()) return h;
     Level* level = Level::CurrentLevel.get();
@@ -123,7 +133,7 @@ void DronBossMover::OnTrigger(Collider& inputCollider, int) {
 
 void DronBossMover::Update() {
     glm::vec3 p = transform().position();
-    float roll = transform().eulerAngles().z;
+    float roll = Bank(transform().rotation());
     if (_startFirstMode) {
         // The opening: turned straight at the facing point, no easing.
         if (GameObject* around = _aroundPoint.get()) {

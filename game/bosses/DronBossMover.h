@@ -69,6 +69,8 @@ public:
     // The facing angles (pitch, yaw) in degrees from the boss towards `target`. Level with the
     // target along z it faces sideways (yaw ±90, or 0 when both coincide).
     static glm::vec2 FacingAngles(glm::vec3 from, glm::vec3 target);
+    // The boss's bank (its z angle) in the form the facing angles are set in.
+    static float Bank(const glm::quat& rotation);
 
     void OnTrigger(Collider& inputCollider, int triggerIndex) override;
     void Start() override;

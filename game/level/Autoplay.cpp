@@ -12,6 +12,7 @@
 #include <chrono>
 #include "game/enemies/DroneMover.h"
 #include "game/level/HeroDestroyer.h"
+#include "game/level/Laser.h"
 #include "game/level/HeroMover.h"
 #include "game/level/Level.h"
 #include "game/level/LevelUI.h"
@@ -31,6 +32,10 @@ constexpr int kStickFinger = 8;
 constexpr float kFlyLookAhead = 32;
 constexpr float kMaxPixelsPerFrame = 36;
 constexpr float DRONE_REACH = 0.5f;
+// Hazards also at the height of the hero's middle: a shot aimed at it comes in under the rays
+// that look for pickups and targets.
+constexpr float LOW_RAY = -0.2f;
+constexpr float BEAM_CLEARANCE = 1.6f;
 
 std::string PathOf(const GameObject& go) {
     std::string p = go.name();
@@ -88,10 +93,30 @@ float Autoplay::ChooseLane(GameObject& hero) const {
     // The hero's own volumes and the enemies' wake zones are nothing to take or avoid; leaving
     // them out spares every ray a test against each of them (chasing drones carry theirs along).
     const int lookMask = ~LayerMask::GetMask({"Player", "EnemyZone"});
+    // A beam running along the track (a boss's laser) is a wall no ray ahead sees: where it
+    // crosses the hero's line, at the hero's height, is no lane to be in.
+    std::vector<float> beams;
+    if (!_lasersFound) {
+        _lasersFound = true;
+        for (auto& o : gameObject().scene().objects())
+            if (auto* l = o->GetComponent<Laser>()) _lasers.emplace_back(l);
+    }
+    for (auto& r : _lasers) {
+        const Laser* l = r.get();
+        if (!l || !l->IsActive() || !l->isActiveAndEnabled() || !l->_muzzlePoint.get() || !l->_backPoint.get()) continue;
+        glm::vec3 from = l->_muzzlePoint->transform().position();
+        glm::vec3 dir = l->_backPoint->transform().position() - from;
+        float len = glm::length(dir);
+        if (len <= 0 || std::abs(dir.z) < 0.7f * len) continue;
+        float t = (p.z - from.z) / dir.z;
+        if (t < 0 || t * len > l->_distance) continue;
+        glm::vec3 at = from + dir * t;
+        if (std::abs(at.y - p.y) < 1.2f) beams.push_back(at.x);
+    }
     for (float x : lanes) {
         seen.clear();
         for (float dx : widths)
-            for (float y : {0.4f, 1.2f}) {
+            for (float y : {LOW_RAY, 0.4f, 1.2f}) {
                 // From behind the hero's centre, so a wall already beside it is still seen.
                 glm::vec3 from{x + dx, p.y + y, p.z - 0.6f};
                 for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, LOOK_AHEAD, lookMask,
@@ -103,12 +128,18 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                     // A plain solid ahead (a wall, a block) is as bad as a mine; the road and sky are not.
                     if (w == 0 && !h.collider->isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
                     if (w == 0 || (w > 0 && dx != 0)) continue;
+                    if (w > 0 && y == LOW_RAY) continue;
                     auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.object == &o; });
                     if (it == seen.end()) seen.push_back({&o, w, h.distance});
                     else it->distance = std::min(it->distance, h.distance);
                 }
             }
         float score = -std::abs(x - p.x) * 0.4f;
+        for (float bx : beams) {
+            score -= 100 * std::max(0.0f, 1.0f - std::abs(x - bx) / BEAM_CLEARANCE);
+            // Across the beam: getting there means running through it.
+            if ((x - bx) * (p.x - bx) < 0) score -= 40;
+        }
         if (holes) {
             // The hero's width over the samples: any of them open is a fall.
             float nearestHole = 0;

@@ -15,6 +15,7 @@
 namespace rs {
 
 class Joystick;
+class Laser;
 
 class Autoplay : public Component {
     RS_COMPONENT(Autoplay)
@@ -60,6 +61,9 @@ private:
     bool _skipped = false;
     float _progressZ = -1e9f, _stuckTime = 0, _escapeX = 0, _escapeTime = 0;
     std::vector<Ref<Joystick>> _sticks;
+    // The scene's lasers, found on first use (ChooseLane is a look, so the cache is mutable).
+    mutable std::vector<Ref<Laser>> _lasers;
+    mutable bool _lasersFound = false;
     bool _sticksFound = false, _stickDown = false;
     glm::vec2 _stickPx{0}, _flyTarget{0};
     glm::vec3 _lastFlyPos{0};

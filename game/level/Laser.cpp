@@ -1,5 +1,6 @@
 #include "game/level/Laser.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "game/level/HeroDestroyer.h"
@@ -16,7 +17,8 @@ void Laser::Reflect(TypeBuilder<Laser>& t) {
             .Required(RS_FIELD(_hitModel))
             .Required(RS_FIELD(_laserLine))
             .Field(RS_FIELD(_hitGradient))
-            .Field(RS_FIELD(_isActive));
+            .Field(RS_FIELD(_isActive))
+            .Field(RS_FIELD(_warmUp));
 }
 
 
@@ -28,6 +30,7 @@ void Laser::Start() {
 }
 
 void Laser::SetIsActive(bool on) {
+    if (on && !_isActive) _warmUpLeft = _warmUp;
     _isActive = on;
     _hitModel->SetActive(on);
 }
@@ -46,7 +49,9 @@ void Laser::FixedUpdate() {
     // The hero of a continue is a new object: follow the level's current one.
     if (Level* level = Level::CurrentLevel.get()) _destroyer = level->HeroDestroyer();
     LineRenderer* line = _laserLine.get();
-    bool onHero = hit.collider && hit.collider->gameObject().CompareTag(Tag::Player);
+    bool warming = _warmUpLeft > 0;
+    if (warming) _warmUpLeft -= Time::fixedDeltaTime;
+    bool onHero = !warming && hit.collider && hit.collider->gameObject().CompareTag(Tag::Player);
     if (onHero) {
         if (line && _hitGradient.size() >= 2) line->startColor = _hitGradient[0], line->endColor = _hitGradient[1];
         if (auto* d = _destroyer.get()) d->LaserDamage(true);

@@ -20,10 +20,14 @@ public:
     Ref<LineRenderer> _laserLine;
     std::vector<glm::vec4> _hitGradient{{1, 0.2f, 0.2f, 1}, {1, 0.6f, 0.2f, 1}};  // start, end colour
     bool _isActive = true;
+    // Seconds a beam that has just been switched on shows without harm, so the one it is aimed at
+    // can step out of it (a boss's beam comes on pointing at the hero).
+    float _warmUp = 0;
 
     static void Reflect(TypeBuilder<Laser>& t);
 
     bool IsActive() const { return _isActive; }
+    bool WarmingUp() const { return _isActive && _warmUpLeft > 0; }
     void SetIsActive(bool on);
 
     void Start() override;
@@ -32,6 +36,7 @@ public:
 private:
     Ref<HeroDestroyer> _destroyer;
     glm::vec4 _oldColor[2]{glm::vec4(1), glm::vec4(1)};
+    float _warmUpLeft = 0;
 };
 
 }  // namespace rs

@@ -1,7 +1,7 @@
 // The drone boss as the levels place it stays in the level camera's view while it fights: every
 // curve but the exit (the opening, the wave curve and its hold, the return, and the curves cut
 // short when a wave ends early or starts late in a return) is sampled frame by frame through the
-// level's own camera at both phone shapes, with the hero anywhere across the road.
+// level's own camera at both phone shapes, with the hero anywhere across the road; and it flies level.
 #include "game/level/LevelFixture.h"
 
 #include "engine/render/RenderQueue.h"
@@ -32,6 +32,7 @@ class DroneBossFraming : public LevelFixture {
 protected:
     struct Worst {
         float top = -9, bottom = 9, side = 0;
+        float upright = 1;  // the least its up axis points up
         std::string where;
     };
 
@@ -63,6 +64,7 @@ protected:
         ASSERT_NE(cam, nullptr);
         ASSERT_EQ(cam->gameObject().name(), "CameraRig") << "the level camera draws";
         glm::vec3 c = _boss->transform().position();
+        _worst.upright = std::min(_worst.upright, (_boss->transform().rotation() * glm::vec3(0, 1, 0)).y);
         float heroAt = Level::CurrentLevel->Hero()->transform().position().x;
         // The camera follows a fifth of the hero's sideways offset: try the hero at both road edges.
         for (float heroX : {-HeroMover::_moveXRestriction, 0.0f, HeroMover::_moveXRestriction}) {
@@ -123,12 +125,14 @@ TEST_F(DroneBossFraming, TheOverseerStaysInViewOnEveryCurveButTheExit) {
     FlyEveryCurve();
     EXPECT_EQ(_out, "") << "highest " << _worst.top << " (" << _worst.where << "), lowest " << _worst.bottom
                         << ", widest " << _worst.side;
+    EXPECT_GT(_worst.upright, 0.9f) << "it flies level, never on its side or upside down";
 }
 
 TEST_F(DroneBossFraming, TheLaterLevelsThatReuseItStayInViewToo) {
     Load(17);
     FlyEveryCurve();
     EXPECT_EQ(_out, "") << "highest " << _worst.top << " (" << _worst.where << ")";
+    EXPECT_GT(_worst.upright, 0.9f);
 }
 
 // The check itself: the exit is meant to leave, and the same samples see it go.

@@ -12,6 +12,8 @@
 #include "game/level/HeroDestroyer.h"
 #include "game/level/Autoplay.h"
 #include "game/level/Gun.h"
+#include "game/level/Laser.h"
+#include "engine/render/LineRenderer.h"
 #include "game/track/PlatformGenerator.h"
 
 #include <algorithm>
@@ -370,6 +372,68 @@ TEST_F(DroneBoss, TheBotLinesUpWithAWaveDroneHoldingItsDistanceFarAhead) {
         EXPECT_NEAR(bot->ChooseLane(*hero), drone ? 1.8f : 0.0f, 1e-4);
         for (GameObject* g : {hero, crystal, enemy, &bot->gameObject()}) rs::Destroy(g);
         Frames(1);
+    }
+}
+
+// A boss's beam runs back along the track to the hero: the bot keeps clear of where it crosses
+// the hero's line, on the side it is on rather than through the beam.
+TEST_F(DroneBoss, TheBotKeepsClearOfABeamRunningAlongTheTrack) {
+    struct Row {
+        float heroX, beamX;
+    };
+    for (Row r : {Row{0, 0}, Row{1.2f, 0.6f}, Row{-0.6f, 0.4f}}) {
+        SCOPED_TRACE(r.heroX);
+        GameObject* hero = GameObject::Create("Hero");
+        hero->transform().setPosition({r.heroX, 0.95f, 0});
+        GameObject* go = GameObject::Create("Beam");
+        go->transform().setPosition({r.beamX, 0.9f, 22});
+        GameObject* back = GameObject::Create("Back", &go->transform());
+        back->transform().setLocalPosition({0, 0, -10});
+        auto* laser = go->AddComponent<Laser>();
+        laser->_muzzlePoint = go;
+        laser->_backPoint = back;
+        laser->_distance = 45;
+        laser->_laserLine = GameObject::Create("Line")->AddComponent<LineRenderer>();
+        laser->_hitModel = GameObject::Create("Hit");
+        auto* bot = GameObject::Create("Bot")->AddComponent<Autoplay>();
+        Frames(1);
+        float lane = bot->ChooseLane(*hero);
+        EXPECT_GE(std::abs(lane - r.beamX), 1.6f - 1e-4f) << lane;
+        if (r.heroX != r.beamX) EXPECT_GT((lane - r.beamX) * (r.heroX - r.beamX), 0) << "not through the beam: " << lane;
+        laser->SetIsActive(false);
+        EXPECT_NEAR(bot->ChooseLane(*hero), r.heroX, 1e-4) << "a beam switched off is no hazard";
+        for (GameObject* g : {hero, go, &laser->_laserLine->gameObject(), laser->_hitModel.get(), &bot->gameObject()})
+            rs::Destroy(g);
+        Frames(1);
+    }
+}
+
+// Facing back towards the hero (a yaw near 180) the boss keeps level: during the opening, set
+// outright every frame, and through the turns after it, with the hero moving about below.
+TEST_F(DroneBoss, FacingKeepsTheBossUpright) {
+    Level* level = MakeLevel(0);
+    GameObject* hero = GameObject::Create("Hero");
+    hero->transform().setPosition({0, 1, 0});
+    level->SetHero(hero);
+    Boss b = MakeBoss();
+    b.mover->_aroundPoint->transform().setPosition({1, 1, -40});
+    float lowest = 1;
+    for (int i = 0; i < 20 * 60; ++i) {
+        float t = float(i) / 60;
+        hero->transform().setPosition({2.5f * std::sin(t), 1, t - 30});
+        Frames(1);
+        lowest = std::min(lowest, glm::dot(b.go->transform().rotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)));
+    }
+    EXPECT_GT(lowest, 0.95f);
+    glm::vec3 ahead = b.go->transform().rotation() * glm::vec3(0, 0, 1);
+    EXPECT_LT(ahead.z, -0.9f) << "it faces back towards the hero";
+}
+
+TEST(DronBossFacing, TheBankReadsInTheFormTheAnglesAreSetIn) {
+    for (glm::vec3 e : {glm::vec3(0, 180, 0), glm::vec3(10, 170, 0), glm::vec3(-20, -150, 15), glm::vec3(5, 30, -10),
+                        glm::vec3(0, 0, 0)}) {
+        glm::quat q(glm::radians(e));
+        EXPECT_NEAR(DronBossMover::Bank(q), e.z, 1e-3) << e.x << "," << e.y << "," << e.z;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 
 #include "engine/physics/Collision.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/level/Bullet.h"
 #include "game/level/GetAnimation.h"
@@ -269,6 +270,39 @@ TEST_F(HeroTest, LaserGateBeamFindsTheHeroStandingInIt) {
     ASSERT_TRUE(RunUntil([&] { return hero().transform().position().z > 41; }, 4));
     EXPECT_EQ(d->GetCountLifes(), lives - 1) << "the beam runs across the hero's lane";
     (void)gate;
+}
+
+// A beam switched on pointing at the hero (a boss's laser) shows without harm for its warm-up;
+// then it costs a life as any beam does. One on from the start has none.
+TEST_F(HeroTest, ABeamSwitchedOnHarmsOnlyAfterItsWarmUp) {
+    Start();
+    HeroDestroyer* d = level().HeroDestroyer();
+    glm::vec3 h = hero().transform().position();
+    GameObject* go = GameObject::Create("Beam");
+    go->transform().setPosition({h.x, h.y, h.z + 40});
+    GameObject* back = GameObject::Create("Back", &go->transform());
+    back->transform().setLocalPosition({0, 0, -10});
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    GameObject* hit = GameObject::Create("Hit");
+    auto* laser = go->AddComponent<Laser>();
+    laser->_muzzlePoint = go;
+    laser->_backPoint = back;
+    laser->_distance = 60;
+    laser->_laserLine = line;
+    laser->_hitModel = hit;
+    laser->_isActive = false;
+    laser->_warmUp = 0.5f;
+    Frames(1);
+    int lives = d->GetCountLifes();
+    laser->SetIsActive(true);
+    EXPECT_TRUE(laser->WarmingUp());
+    Frames(int(0.4f * 60));
+    EXPECT_EQ(d->GetCountLifes(), lives);
+    Frames(int(0.2f * 60));
+    EXPECT_FALSE(laser->WarmingUp());
+    EXPECT_EQ(d->GetCountLifes(), lives - 1);
+    laser->SetIsActive(true);  // already on: no new warm-up
+    EXPECT_FALSE(laser->WarmingUp());
 }
 
 TEST_F(HeroTest, ShieldGrowsHoldsShrinksAndOnlyTheTimerEndsIt) {

@@ -319,7 +319,7 @@ def boss_bullet():
         burst("Impact", "#FFE0F0", "#FF2E7A", count=16, speed=(2, 6), size=(0.12, 0.3), life=(0.15, 0.35), gravity=0.3)])
 
 
-def drone_boss(N="DroneBoss", lives=DRONE_BOSS_LIVES, rate=1.6):
+def drone_boss(N="DroneBoss", lives=DRONE_BOSS_LIVES, rate=2.2):
     hull, dark, accent, glow = "#3A3F6E", "#1E2248", "#FF3EA5", "Additive:#3EF2FF"
     rotors = []
     for i, (x, z) in enumerate(((-2.4, 1.4), (2.4, 1.4), (-2.4, -1.4), (2.4, -1.4))):
@@ -344,7 +344,7 @@ def drone_boss(N="DroneBoss", lives=DRONE_BOSS_LIVES, rate=1.6):
                   simulationSpace="World", sizeOverLifetime=[1, 0], material="Additive:#FFFFFF")] + rotors)
     gun = obj("Gun", (0, -0.35, 2.3), comps=[
         {"type": "Gun", "_bullet": "@prefabs/bosses/BossBullet.json", "_muzzleFlash": N + "/Gun/Muzzle/Flash",
-         "_bulletVelocity": 20, "_bulletLifeTime": 3.0, "_muzzlePoint": N + "/Gun/Muzzle", "_backPoint": N + "/Gun",
+         "_bulletVelocity": 16, "_bulletLifeTime": 4.0, "_muzzlePoint": N + "/Gun/Muzzle", "_backPoint": N + "/Gun",
          "_audio": N + "/Gun"},
         {"type": "AudioSource", "clip": "EnemyShoot", "playOnAwake": False, "volume": 0.7}], children=[
         obj("Muzzle", (0, 0, 1.0), children=[
@@ -356,7 +356,7 @@ def drone_boss(N="DroneBoss", lives=DRONE_BOSS_LIVES, rate=1.6):
     laser = obj("Laser", (0, -0.75, 2.0), comps=[
         {"type": "Laser", "_muzzlePoint": N + "/Laser", "_backPoint": N + "/Laser/Ahead", "_distance": 45,
          "_hitModel": N + "/LaserHit", "_laserLine": N + "/LaserBeam", "_hitGradient": ["#FFFFFF", "#FF3EA5"],
-         "_isActive": False}], children=[obj("Ahead", (0, 0, 10))])
+         "_isActive": False, "_warmUp": 1.0}], children=[obj("Ahead", (0, 0, 10))])
     beam = obj("LaserBeam", comps=[{"type": "LineRenderer", "startWidth": 0.35, "endWidth": 0.25, "startColor": "#3EF2FF",
                                     "endColor": "#B03DFF", "material": "Unlit:#FFFFFF", "positions": [[0, 0, 0], [0, 0, 0]]}])
     hit = obj("LaserHit", tag="Laser", active=False, comps=[
@@ -368,7 +368,8 @@ def drone_boss(N="DroneBoss", lives=DRONE_BOSS_LIVES, rate=1.6):
     parts = ["@prefabs/enemies/" + p + ".json" for p in ("DebrisPlate", "DebrisShard", "DebrisBolt", "DebrisChip") * 2]
     comps = [
         {"type": "Rigidbody", "mass": 5, "useGravity": False, "constraints": FREEZE_ROTATION},
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0], "size": [4.2, 2.4, 3.6]},
+        # Out to the rotor pods: the hero's shots land from anywhere across the road.
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0], "size": [6.2, 2.4, 3.6]},
         {"type": "EnemyDestroyer", "_countLifes": lives, "_animator": N, "_dieThrowPlayerEnter": False},
         {"type": "EnemyAnimator", "_pushForce": 2.0, "_boomParticles": N + "/Boom", "_destroyObj": N,
          "_sourseExplouseion": N + "/BoomSound", "_withParts": True, "_parts": parts, "_material": hull},

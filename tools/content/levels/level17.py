@@ -8,7 +8,7 @@ BEATS = [
     ("line", 20, 60, {"zig": (1.8, 40)}),
     ("pickup", 70, "ShieldPickup"),
     # The overseer is back and stronger: the road gives way to its platform chain until it gives up.
-    ("drone_boss", 100, {"lives": 75, "title": "OVERSEER MK II"}),
+    ("drone_boss", 100, {"lives": 36, "title": "OVERSEER MK II"}),
     ("gap", 160, 9),
     ("enemy", 200, "Shooter", 0),
     ("gap", 240, 10),
