@@ -8,10 +8,12 @@
 #include "engine/io/SceneManager.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/Adverts.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
 #include "game/GameStatics.h"
+#include "game/GameSystems.h"
 #include "game/level/Level.h"
 
 #include <filesystem>
@@ -19,22 +21,25 @@
 namespace rs::bench {
 
 void FreshStatics() {
+    Analytics::Reset();
     Adverts::Reset();
     rs::ResetStatics();
     Prefs::Reset();
 }
 
-std::unique_ptr<Engine> StartBotRun(int buildIndex) {
-    FreshStatics();
-    Random::Seed(1);
+std::unique_ptr<Engine> NewHeadlessEngine(bool autoplay) {
     auto engine = std::make_unique<Engine>();
     Input::SetScreenSize({720, 1280});
     engine->options().headless = true;
-    engine->options().autoplay = true;
-    ui::Install(*engine);
-    PhysicsSystem::Get();
-    AnimationSystem::Install(*engine);
-    Audio::Install(*engine);
+    engine->options().autoplay = autoplay;
+    InstallGameSystems(*engine);
+    return engine;
+}
+
+std::unique_ptr<Engine> StartBotRun(int buildIndex) {
+    FreshStatics();
+    Random::Seed(1);
+    auto engine = NewHeadlessEngine(true);
     SceneManager::LoadBuildList();
     SceneManager::LoadNow(*SceneManager::Find(buildIndex));
     engine->Frame(1 / 60.f);

@@ -14,6 +14,9 @@ namespace rs::bench {
 // Every process-wide state a run leaves behind, so each run starts as a fresh program would.
 void FreshStatics();
 
+// A new engine with the game's systems installed, run headless (and by the bot when autoplay).
+std::unique_ptr<Engine> NewHeadlessEngine(bool autoplay);
+
 // An engine with the level loaded and its first frame played.
 std::unique_ptr<Engine> StartBotRun(int buildIndex);
 

@@ -5,23 +5,11 @@
 //   ms_per_frame_last  mean over the last 5,000 m
 //   rss_mb             highest resident size sampled during the run
 //   objects_max        most live scene objects seen
-#include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioSource.h"
+#include "BotRun.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/io/SceneManager.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/services/Adverts.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/DataDir.h"
-#include "engine/services/Prefs.h"
-#include "engine/ui/Ui.h"
-#include "game/GameStatics.h"
-#include "game/data/PlayerData.h"
-#include "game/data/Serializator.h"
-#include "game/level/Level.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -44,33 +32,20 @@ double ResidentMb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void FreshRun() {
-    Analytics::Reset();
-    Adverts::Reset();
-    rs::ResetStatics();
-    Prefs::Reset();
-}
-
 }  // namespace
 
 static void Survival_RunTo(benchmark::State& state) {
     const int target = int(state.range(0));
     for (auto _ : state) {
-        FreshRun();
-        std::string dir = DataDir::UseTempDir();
+        bench::ScopedDataDir data;
+        bench::FreshStatics();
         Random::Seed(1);
         double totalMs = 0, lastMs = 0, rss = 0;
         long frames = 0, lastFrames = 0;
         std::size_t objectsMax = 0;
         {
-            auto engine = std::make_unique<Engine>();
-            engine->options().headless = true;
-            engine->options().autoplay = true;
+            auto engine = bench::NewHeadlessEngine(true);
             engine->options().invulnerable = true;
-            ui::Install(*engine);
-            PhysicsSystem::Get();
-            AnimationSystem::Install(*engine);
-            Audio::Install(*engine);
             SceneManager::LoadBuildList();
             SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
             int distance = 0;
@@ -103,10 +78,6 @@ static void Survival_RunTo(benchmark::State& state) {
                 }
             }
         }
-        FreshRun();
-        DataDir::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         state.counters["ms_per_frame"] = totalMs / double(std::max(frames, 1L));
         state.counters["ms_per_frame_last"] = lastMs / double(std::max(lastFrames, 1L));
         state.counters["rss_mb"] = rss;

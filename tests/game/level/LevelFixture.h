@@ -19,6 +19,7 @@
 #include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
 #include "game/GameStatics.h"
+#include "game/GameSystems.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,10 +48,7 @@ protected:
         Random::Seed(1);
         dir = DataDir::UseTempDir();
         engine = std::make_unique<Engine>();
-        ui::Install(*engine);
-        PhysicsSystem::Get();
-        AnimationSystem::Install(*engine);
-        Audio::Install(*engine);
+        InstallGameSystems(*engine);
         Adverts::Initialize();  // no settings file here: the defaults, then the test's changes
         Adverts::Settings().latency = 0.1f;
         SceneManager::LoadBuildList();

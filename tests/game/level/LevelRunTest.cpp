@@ -320,7 +320,9 @@ TEST_F(LevelRunTest, UpgradeOfferOnLevelsFourToSixOnlyTheFirstAffordable) {
         EXPECT_FALSE(m.ui->GetComponent<UI>()->NotificationOut()) << "not before 1 s";
         Frames(10);
         EXPECT_EQ(m.ui->GetComponent<UI>()->NotificationOut(), !row.text.empty());
-        if (!row.text.empty()) EXPECT_EQ(NotificationText(), row.text);
+        if (!row.text.empty()) {
+            EXPECT_EQ(NotificationText(), row.text);
+        }
     }
 }
 

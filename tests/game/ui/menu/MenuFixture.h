@@ -17,6 +17,7 @@
 #include "engine/services/Review.h"
 #include "engine/ui/Ui.h"
 #include "game/GameStatics.h"
+#include "game/GameSystems.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/level/Level.h"
@@ -62,10 +63,7 @@ protected:
     // Loads the menu; `beforeStart` runs after the scene exists and before its first frame.
     void Boot(const std::function<void()>& beforeStart = {}) {
         engine = std::make_unique<Engine>();
-        ui::Install(*engine);
-        PhysicsSystem::Get();
-        AnimationSystem::Install(*engine);
-        Audio::Install(*engine);
+        InstallGameSystems(*engine);
         Input::SetScreenSize({720, 1280});
         SceneManager::LoadBuildList();
         SceneManager::LoadNow(*SceneManager::Find(0));

@@ -202,7 +202,9 @@ TEST_F(MenuFlow, TheLevelDisplayShowsOnlyLevelsThatExist) {
         EXPECT_EQ(TextOf(D + "Current"), "LV-" + std::to_string(r.current));
         EXPECT_EQ(Shown(D + "Previous"), r.previous);
         EXPECT_EQ(Shown(D + "Next"), r.next);
-        if (r.previous) EXPECT_EQ(TextOf(D + "Previous"), "LV-" + std::to_string(r.current - 1));
+        if (r.previous) {
+            EXPECT_EQ(TextOf(D + "Previous"), "LV-" + std::to_string(r.current - 1));
+        }
     }
 }
 
