@@ -1,8 +1,10 @@
 // The real "Survival" scene run headless by the bot with an invulnerable hero, to 10,000 m and
 // to 100,000 m. An endless run must cost the same per frame and hold the same memory however
 // far it goes: compare the two cases' counters (goal: within 10% of each other).
-//   ms_per_frame       mean over the whole run
+//   ms_per_frame       mean over the whole run (wall clock)
 //   ms_per_frame_last  mean over the last 5,000 m
+//   cpu_ms_per_frame   the same in this thread's CPU time, which a busy machine inflates less
+//   cpu_ms_per_frame_last
 //   rss_mb             highest resident size sampled during the run
 //   objects_max        most live scene objects seen
 #include "BotRun.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 using namespace rs;
@@ -32,6 +35,12 @@ double ResidentMb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 static void Survival_RunTo(benchmark::State& state) {
@@ -40,7 +49,7 @@ static void Survival_RunTo(benchmark::State& state) {
         bench::ScopedDataDir data;
         bench::FreshStatics();
         Random::Seed(1);
-        double totalMs = 0, lastMs = 0, rss = 0;
+        double totalMs = 0, lastMs = 0, rss = 0, totalCpu = 0, lastCpu = 0;
         long frames = 0, lastFrames = 0;
         std::size_t objectsMax = 0;
         {
@@ -49,23 +58,35 @@ static void Survival_RunTo(benchmark::State& state) {
             SceneManager::LoadBuildList();
             SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
             int distance = 0;
+            int lastSeason = 0;
+            long seasonFrame = 0;
             while (distance < target) {
                 auto t0 = std::chrono::steady_clock::now();
+                double c0 = ThreadCpuMs();
                 engine->Frame(1 / 60.f);
+                double cpu = ThreadCpuMs() - c0;
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 totalMs += ms;
+                totalCpu += cpu;
                 ++frames;
                 distance = engine->report().value("distance", 0);
-                if (distance >= target - 5000) lastMs += ms, ++lastFrames;
+                if (distance >= target - 5000) lastMs += ms, lastCpu += cpu, ++lastFrames;
+                // A season lasts well under a minute: a road that stops changing has stopped being built.
+                if (int season = engine->report().value("season", 0); season != lastSeason) lastSeason = season, seasonFrame = frames;
+                if (frames - seasonFrame > 60L * 60 * 5) {
+                    state.SkipWithError("the road stopped: no new season for five minutes");
+                    break;
+                }
                 if (std::getenv("RS_BENCH_TRACE")) {
-                    static double segMs = 0;
+                    static double segMs = 0, segCpu = 0;
                     static long segFrames = 0;
                     static int nextMark = 5000;
-                    segMs += ms, ++segFrames;
+                    segMs += ms, segCpu += cpu, ++segFrames;
                     if (distance >= nextMark) {
-                        std::fprintf(stderr, "%d m: %.3f ms/frame, %.1f MB, %zu objects, year %d\n", nextMark, segMs / double(segFrames),
-                                     ResidentMb(), engine->scene().objects().size(), engine->report().value("year", 0));
-                        nextMark += 5000, segMs = 0, segFrames = 0;
+                        std::fprintf(stderr, "%d m: %.3f ms/frame (cpu %.3f), %.1f MB, %zu objects, year %d\n", nextMark,
+                                     segMs / double(segFrames), segCpu / double(segFrames), ResidentMb(),
+                                     engine->scene().objects().size(), engine->report().value("year", 0));
+                        nextMark += 5000, segMs = 0, segCpu = 0, segFrames = 0;
                     }
                 }
                 if (frames % 600 == 0) {
@@ -80,6 +101,8 @@ static void Survival_RunTo(benchmark::State& state) {
         }
         state.counters["ms_per_frame"] = totalMs / double(std::max(frames, 1L));
         state.counters["ms_per_frame_last"] = lastMs / double(std::max(lastFrames, 1L));
+        state.counters["cpu_ms_per_frame"] = totalCpu / double(std::max(frames, 1L));
+        state.counters["cpu_ms_per_frame_last"] = lastCpu / double(std::max(lastFrames, 1L));
         state.counters["rss_mb"] = rss;
         state.counters["objects_max"] = double(objectsMax);
         state.counters["frames"] = double(frames);

@@ -83,6 +83,23 @@ void RoadGenerator::LateUpdate() {
         e->report()["season"] = _seasonIndex;
         e->report()["year"] = _yearsCount;
     }
+    RemovePassedDrones();
+}
+
+// A drone let go at a shift hovers where it was; once the camera has passed it, it is out of
+// sight for good and goes (no kill).
+void RoadGenerator::RemovePassedDrones() {
+    if (_releasedDrones.empty()) return;
+    Compact(_releasedDrones);
+    Level* level = Level::CurrentLevel.get();
+    CameraController* cam = level ? level->_camera.get() : nullptr;
+    if (!cam) return;
+    float behind = cam->transform().position().z - BEHIND_CAMERA_DRONE;
+    std::erase_if(_releasedDrones, [&](const Ref<GameObject>& d) {
+        if (d->transform().position().z >= behind) return false;
+        Destroy(d.get());
+        return true;
+    });
 }
 
 // ---- placing ----------------------------------------------------------------------------
@@ -238,6 +255,8 @@ void RoadGenerator::MoveBack(float distance) {
     Compact(_trashRoads);
     for (auto& r : _trash) move(r.get());
     for (auto& r : _trashRoads) move(r.get());
+    Compact(_releasedDrones);
+    for (auto& r : _releasedDrones) move(r.get());
     move(_changePhysicRoad.get());
     _zPosition -= distance;
     Level* level = Level::CurrentLevel.get();
@@ -254,8 +273,8 @@ void RoadGenerator::MoveBack(float distance) {
 // A drone still waiting in its segment moves with the segment. A woken one left its segment to
 // chase the hero, so nothing else would ever move or remove it: behind the hero it can never be
 // met again and goes (no kill, no death effect); ahead it moves with the world, and once its own
-// segment has been pruned it stops chasing and stays on the road like the scenery, pruned with it
-// when it is behind the camera. So no drone chases for longer than about one season.
+// segment has been pruned it stops chasing and hovers where it is until the camera has passed it.
+// So no drone chases for longer than about one season.
 void RoadGenerator::MoveDrones(float distance, float heroZ) {
     std::erase_if(_drones, [](const PlacedDrone& d) { return !d.drone.get() || d.drone->gameObject().isDestroying(); });
     std::vector<PlacedDrone> kept;
@@ -279,7 +298,7 @@ void RoadGenerator::MoveDrones(float distance, float heroZ) {
             continue;
         }
         drone->Release();
-        _trash.emplace_back(&go);
+        _releasedDrones.emplace_back(&go);
     }
     _drones = std::move(kept);
 }

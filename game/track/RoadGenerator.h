@@ -36,6 +36,8 @@ public:
     static constexpr float SHIFT_GUARD_SECONDS = 2;
     // What stays behind the camera when pruning: the camera sees a few units behind itself.
     static constexpr float BEHIND_CAMERA_MARGIN = 60;
+    // A drone let go at a shift goes once it is this far behind the camera.
+    static constexpr float BEHIND_CAMERA_DRONE = 5;
 
     Ref<SurvivalLogic> _survivalLogic;
     std::vector<Ref<GameObject>> _roadParts;
@@ -89,12 +91,14 @@ private:
     Routine AllMoveToStart(float distance);
     void MoveBack(float distance);
     void MoveDrones(float distance, float heroZ);
+    void RemovePassedDrones();
 
     struct PlacedDrone {
         Ref<DroneMover> drone;
         Ref<GameObject> segment;
     };
     std::vector<PlacedDrone> _drones;
+    std::vector<Ref<GameObject>> _releasedDrones;
 
     bool _trashIsDeleted = false;
 };

@@ -313,8 +313,9 @@ def panel_obj(name, anchor, pos, size, color, children, active=None):
 
 TOP = (0.5, 1)
 # The score sits with the level's HUD (dimmed under its windows); the result above the windows.
+# Right of the 2x countdown ring, which shows under the pause button while a 2x pickup runs.
 survival_hud = obj("SurvivalHUD", comps=[{"type": "Canvas", "sortingOrder": 9}], children=[
-    panel_obj("Score", (0, 1), (250, -250), (420, 110), "#0B1030A0", [
+    panel_obj("Score", (0, 1), (425, -290), (420, 110), "#0B1030A0", [
         label_obj("Value", (0.5, 0.5), (-30, 4), (300, 90), "0000000", 64),
         label_obj("Unit", (0.5, 0.5), (160, 0), (60, 80), "m", 48, "#FFFFFFB8")])])
 # Shown with the death board: what the run made.

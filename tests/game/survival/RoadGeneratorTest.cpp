@@ -365,7 +365,7 @@ TEST_F(RoadTest, AtAShiftAWokenDroneBehindTheHeroGoesAndOneAheadMovesWithTheWorl
     EXPECT_EQ(PlayerData::GetPlayerData().KillsCount(), kills);
 }
 
-TEST_F(RoadTest, AChasingDroneWhoseSegmentWasPrunedStopsAndIsPrunedLaterLikeScenery) {
+TEST_F(RoadTest, AChasingDroneWhoseSegmentWasPrunedStopsAndGoesOnceTheCameraHasPassedIt) {
     RoadGenerator& g = BuildRoad(4, 1000);
     PutDronesInFirstSeason(g, 1);
     StartMiniLevel(mini);
@@ -375,6 +375,8 @@ TEST_F(RoadTest, AChasingDroneWhoseSegmentWasPrunedStopsAndIsPrunedLaterLikeScen
     Ref<GameObject> first = g._trashRoads.front().get();
     Ref<DroneMover> drone = first->GetComponentInChildren<DroneMover>(true);
     ASSERT_NE(drone.get(), nullptr);
+    int deaths = 0;
+    drone->gameObject().GetComponent<DroneDestroyer>()->ActionDie += [&] { ++deaths; };
     hero().transform().setPosition({0, 1, 400});
     mini.camera->transform().setPosition({0, 6, 391.5f});
     Frames(1);
@@ -386,20 +388,14 @@ TEST_F(RoadTest, AChasingDroneWhoseSegmentWasPrunedStopsAndIsPrunedLaterLikeScen
     EXPECT_FALSE(drone->CanMove());
     EXPECT_TRUE(drone->Released());
     float z = drone->transform().position().z;
-    Frames(60);
+    ASSERT_TRUE(RunUntil([&] { return hero().transform().position().z > z + 1; }, 3)) << "the hero passes it";
+    ASSERT_NE(drone.get(), nullptr) << "still in view";
     EXPECT_NEAR(drone->transform().position().z, z, 1e-3f) << "it no longer chases";
-    EXPECT_LT(drone->transform().position().z, hero().transform().position().z) << "the hero has passed it";
     drone->OnTrigger(*hero().GetComponent<Collider>(), 0);
     EXPECT_FALSE(drone->CanMove()) << "released for good";
-    // Later, out of sight behind the camera and older than the newest scenery, it goes with it.
-    for (int n = 0; n < 10; ++n) g.PlaceSegment();
-    hero().transform().setPosition({0, 1, 600});
-    mini.camera->transform().setPosition({0, 6, 591.5f});
-    Frames(1);
-    RunUntil([&] { return !g.ShiftInProgress(); }, 3);
-    g.StartShift();
-    Frames(2);
-    EXPECT_EQ(drone.get(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return drone.get() == nullptr; }, 3)) << "out of sight behind the camera, it goes";
+    EXPECT_LT(z, mini.camera->transform().position().z);
+    EXPECT_EQ(deaths, 0) << "removed, not killed";
 }
 
 TEST_F(RoadTest, DeathSendsSeasonAndYearEventsForEveryHero) {
