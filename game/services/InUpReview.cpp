@@ -12,10 +12,10 @@ namespace rs {
 RS_REGISTER(InUpReview)
 
 void InUpReview::Start() {
-    if (auto* q = _questionObj.get()) q->SetActive(false);
-    if (auto* b = _yesButton.get()) b->onClick += [this] { Yes(); };
-    if (auto* b = _noButton.get()) b->onClick += [this] { No(); };
-    if (auto* b = _closeButton.get()) b->onClick += [this] { Close(); };
+    _questionObj->SetActive(false);
+    _yesButton->onClick += [this] { Yes(); };
+    _noButton->onClick += [this] { No(); };
+    _closeButton->onClick += [this] { Close(); };
 }
 
 void InUpReview::OnTriggerEnter(Collider& other) {
@@ -24,26 +24,26 @@ void InUpReview::OnTriggerEnter(Collider& other) {
 
 void InUpReview::ShowQuestion() {
     Serializator::Serialize(DataName::IsReview, 1);
-    if (auto* q = _questionObj.get()) q->SetActive(true);
+    _questionObj->SetActive(true);
     Time::timeScale = 0;
 }
 
 void InUpReview::Yes() {
     StartRoutine(OpenReview());
     Analytics::LogEvent("event_question_yes");
-    if (auto* b = _closeButton.get()) b->transform().setLocalPosition({0, -75, 0});
-    if (auto* b = _yesButton.get()) b->gameObject().SetActive(false);
-    if (auto* b = _noButton.get()) b->gameObject().SetActive(false);
+    _closeButton->transform().setLocalPosition({0, -75, 0});
+    _yesButton->gameObject().SetActive(false);
+    _noButton->gameObject().SetActive(false);
 }
 
 void InUpReview::No() {
-    if (auto* q = _questionObj.get()) q->SetActive(false);
+    _questionObj->SetActive(false);
     Time::timeScale = 1;
     Analytics::LogEvent("event_question_no");
 }
 
 void InUpReview::Close() {
-    if (auto* q = _questionObj.get()) q->SetActive(false);
+    _questionObj->SetActive(false);
     Time::timeScale = 1;
 }
 

@@ -21,10 +21,10 @@ public:
     Ref<Button> _closeButton;
 
     static void Reflect(TypeBuilder<InUpReview>& t) {
-        t.Field(RS_FIELD(_questionObj))
-            .Field(RS_FIELD(_yesButton))
-            .Field(RS_FIELD(_noButton))
-            .Field(RS_FIELD(_closeButton));
+        t.Required(RS_FIELD(_questionObj))
+            .Required(RS_FIELD(_yesButton))
+            .Required(RS_FIELD(_noButton))
+            .Required(RS_FIELD(_closeButton));
     }
 
     void Start() override;

@@ -13,14 +13,14 @@ namespace rs {
 RS_REGISTER(SurvivalUI)
 
 void SurvivalUI::Reflect(TypeBuilder<SurvivalUI>& t) {
-    t.Field(RS_FIELD(_ui))
+    t.Required(RS_FIELD(_ui))
         .Field(RS_FIELD(_scoreValueText))
         .Field(RS_FIELD(_scoreFinishValueText))
         .Field(RS_FIELD(_catchedCrystals))
         .Field(RS_FIELD(_catchedUCrystals))
         .Field(RS_FIELD(_killsCount))
         .Field(RS_FIELD(_contiuneCount))
-        .Field(RS_FIELD(_resultPanel));
+        .Required(RS_FIELD(_resultPanel));
 }
 
 namespace {
@@ -81,7 +81,7 @@ void SurvivalUI::UpdateECrystalsCount(int) {
 }
 
 void SurvivalUI::Fail(const std::exception& e, const std::string& where) {
-    if (LevelUI* ui = _ui.get()) ui->ShowNotification(where, FAILURE_NOTICE_SECONDS);
+    _ui->ShowNotification(where, FAILURE_NOTICE_SECONDS);
     Serializator::Report(e, where);
 }
 
@@ -96,11 +96,11 @@ void SurvivalUI::UpdateUI(int totalScore, int killsCount) {
     }
     SetTotalScoreValue(totalScore);
     Set(_killsCount, std::to_string(killsCount));
-    if (GameObject* p = _resultPanel.get()) p->SetActive(true);
+    _resultPanel->SetActive(true);
 }
 
 void SurvivalUI::HideResult() {
-    if (GameObject* p = _resultPanel.get()) p->SetActive(false);
+    _resultPanel->SetActive(false);
 }
 
 }  // namespace rs

@@ -31,12 +31,12 @@ std::string PathOf(const GameObject& go) {
 }  // namespace
 
 void TopScoreLogic::Reflect(TypeBuilder<TopScoreLogic>& t) {
-    t.Field(RS_FIELD(_topScoreValueText))
-        .Field(RS_FIELD(_destroyer))
-        .Field(RS_FIELD(_button))
+    t.Required(RS_FIELD(_topScoreValueText))
+        .Required(RS_FIELD(_destroyer))
+        .Required(RS_FIELD(_button))
         .Field(RS_FIELD(_list))
         .Field(RS_FIELD(_source))
-        .Field(RS_FIELD(_bulletBody))
+        .Required(RS_FIELD(_bulletBody))
         .Field(RS_FIELD(_heroAnimator))
         .Field(RS_FIELD(_poseController));
 }
@@ -49,14 +49,13 @@ void TopScoreLogic::Start() {
             Log::Error("Top score pose: {}", e.what());  // the hero keeps its usual pose
         }
     }
-    if (GameObject* b = _button.get()) b->SetActive(false);
-    if (Text* t = _topScoreValueText.get()) t->text = std::to_string(TopScoreValue) + "m";
-    if (HeroDestroyer* d = _destroyer.get())
-        d->DieAction += [this] {
-            _canContinue = true;
-            if (GameObject* b = _button.get()) b->SetActive(true);
-        };
-    if (Rigidbody* rb = _bulletBody.get()) rb->setVelocity({0, 0, -BULLET_SPEED});
+    _button->SetActive(false);
+    _topScoreValueText->text = std::to_string(TopScoreValue) + "m";
+    _destroyer->DieAction += [this] {
+        _canContinue = true;
+        if (GameObject* b = _button.get()) b->SetActive(true);
+    };
+    _bulletBody->setVelocity({0, 0, -BULLET_SPEED});
     // A tap anywhere on the scene's object goes on.
     if (auto* tap = gameObject().GetComponent<Button>()) tap->onClick += [this] { Continue(); };
 }

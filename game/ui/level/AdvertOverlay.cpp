@@ -10,14 +10,14 @@ RS_REGISTER(AdvertOverlay)
 
 void AdvertOverlay::Reflect(TypeBuilder<AdvertOverlay>& t) {
     t.Field(RS_FIELD(_overlay))
-        .Field(RS_FIELD(_timeText))
-        .Field(RS_FIELD(_closeButton));
+        .Required(RS_FIELD(_timeText))
+        .Required(RS_FIELD(_closeButton));
 }
 
 void AdvertOverlay::Start() {
     if (_wired) return;
     _wired = true;
-    if (Button* b = _closeButton.get()) b->onClick += [] { Adverts::CloseOverlay(); };
+    _closeButton->onClick += [] { Adverts::CloseOverlay(); };
 }
 
 void AdvertOverlay::Update() {
@@ -26,7 +26,7 @@ void AdvertOverlay::Update() {
     if (!overlay) return;
     if (overlay->activeSelf() != o.visible) overlay->SetActive(o.visible);
     if (o.visible)
-        if (Text* t = _timeText.get()) t->text = "Closes in " + std::to_string(int(std::ceil(o.remaining))) + " s";
+        _timeText->text = "Closes in " + std::to_string(int(std::ceil(o.remaining))) + " s";
 }
 
 }  // namespace rs

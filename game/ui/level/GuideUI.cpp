@@ -18,8 +18,8 @@ RS_REGISTER(GuideUI)
 
 void GuideUI::Reflect(TypeBuilder<GuideUI>& t) {
     t.Field(RS_FIELD(_clickAnimation))
-        .Field(RS_FIELD(_guideButton))
-        .Field(RS_FIELD(_lockPanel))
+        .Required(RS_FIELD(_guideButton))
+        .Required(RS_FIELD(_lockPanel))
         .Field(RS_FIELD(_firstParent))
         .Field(RS_FIELD(_timeScale))
         .Field(RS_FIELD(_nextGuide))
@@ -54,7 +54,7 @@ void GuideUI::Start() {
             if (Button* b = guide.get()) b->onClick.Invoke();
         };
     }
-    if (Button* b = _guideButton.get()) b->onClick += [this] { Complete(); };
+    _guideButton->onClick += [this] { Complete(); };
     if (_startinAwake) PlayGyide(false);
     if (!_setInvizible && !IsLive(_guideIndex)) Show(_guideButton, true);
 }
@@ -65,13 +65,11 @@ void GuideUI::PlayGyide(bool isTimeScale) {
     Show(_guideButton, true);
     _waiting = true;
     Log::Info("Guide step {} shows (frame {})", _guideIndex, Time::frameCount);
-    if (GameObject* lock = _lockPanel.get()) {
-        lock->SetActive(true);
-        // The hint first, so the button comes last and no part of its own hint covers it.
-        if (Button* hint = _clickAnimation.get()) MoveUnder(hint->gameObject(), lock);
-        if (Button* b = _guideButton.get()) MoveUnder(b->gameObject(), lock);
-        MoveUnder(*lock, _firstParent.get());
-    }
+    _lockPanel->SetActive(true);
+    // The hint first, so the button comes last and no part of its own hint covers it.
+    if (Button* hint = _clickAnimation.get()) MoveUnder(hint->gameObject(), _lockPanel.get());
+    if (Button* b = _guideButton.get()) MoveUnder(b->gameObject(), _lockPanel.get());
+    MoveUnder(*_lockPanel, _firstParent.get());
     if (isTimeScale) {
         Time::timeScale = _timeScale;
         if (_fluentOnSound) SetHeroPitch(_timeScale);
@@ -95,15 +93,13 @@ void GuideUI::Complete() {
     Time::fixedDeltaTime = FIXED_DELTA_TIME;
     Show(_clickAnimation, false);
     GuideUI* next = _nextGuide.get();
-    if (GameObject* lock = _lockPanel.get()) {
-        if (Button* b = _guideButton.get()) {
-            MoveUnder(b->gameObject(), _firstParent.get());
-            // Through the button and back, so the overlay ends up last under the first parent.
-            lock->transform().SetParent(&b->transform(), false);
-        }
-        MoveUnder(*lock, _firstParent.get());
-        if (!next) lock->SetActive(false);
+    if (Button* b = _guideButton.get()) {
+        MoveUnder(b->gameObject(), _firstParent.get());
+        // Through the button and back, so the overlay ends up last under the first parent.
+        _lockPanel->transform().SetParent(&b->transform(), false);
     }
+    MoveUnder(*_lockPanel, _firstParent.get());
+    if (!next) _lockPanel->SetActive(false);
     if (_setInvizible) Show(_guideButton, false);
     std::string event = "Guide Complete:" + std::to_string(_guideIndex + 1);
     Analytics::LogEvent(event, event, 0);

@@ -14,8 +14,8 @@ namespace rs {
 RS_REGISTER(TimelineTutorial)
 
 void TimelineTutorial::Reflect(TypeBuilder<TimelineTutorial>& t) {
-    t.Field(RS_FIELD(_playble))
-        .Field(RS_FIELD(_sourses))
+    t.Required(RS_FIELD(_playble))
+        .Required(RS_FIELD(_sourses))
         .Field(RS_FIELD(_animator));
 }
 
@@ -24,10 +24,8 @@ bool IsHeroBody(const Collider& c) { return !c.isTrigger() && c.gameObject().Com
 }  // namespace
 
 void TimelineTutorial::Start() {
-    if (TimelinePlayer* p = _playble.get()) {
-        p->Pause();
-        p->SignalAction += [this](const std::string&) { Signal(); };
-    }
+    _playble->Pause();
+    _playble->SignalAction += [this](const std::string&) { Signal(); };
 }
 
 void TimelineTutorial::Signal() {
@@ -38,7 +36,7 @@ void TimelineTutorial::OnTriggerEnter(Collider& other) {
     if (!IsHeroBody(other)) return;
     _inside = true;
     Time::timeScale = SLOW_TIME_SCALE;
-    if (TimelinePlayer* p = _playble.get()) p->Play();
+    _playble->Play();
     SetPitch(SLOW_PITCH);
 }
 
@@ -50,9 +48,8 @@ void TimelineTutorial::OnTriggerExit(Collider& other) {
 }
 
 void TimelineTutorial::SetPitch(float pitch) const {
-    if (AudioSourses* s = _sourses.get())
-        for (const Ref<AudioSource>& r : s->AllSources())
-            if (AudioSource* a = r.get()) a->setPitch(pitch);
+    for (const Ref<AudioSource>& r : _sourses->AllSources())
+        if (AudioSource* a = r.get()) a->setPitch(pitch);
 }
 
 void TimelineTutorial::OnDestroy() {

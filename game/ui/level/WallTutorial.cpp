@@ -8,8 +8,8 @@ namespace rs {
 RS_REGISTER(WallTutorial)
 
 void WallTutorial::Reflect(TypeBuilder<WallTutorial>& t) {
-    t.Field(RS_FIELD(_spawnPoint))
-        .Field(RS_FIELD(_ui))
+    t.Required(RS_FIELD(_spawnPoint))
+        .Required(RS_FIELD(_ui))
         .Field(RS_FIELD(_tutorialText))
         .Field(RS_FIELD(_tutorialMissText));
 }
@@ -19,14 +19,12 @@ void WallTutorial::OnTrigger(Collider& inputCollider, int triggerIndex) {
     if (!hero.CompareTag(Tag::Player)) return;
     if (triggerIndex == 1) {
         gameObject().SetActive(false);
-        if (INotifible* ui = _ui.get()) ui->ShowNotification(_tutorialText, TEXT_SECONDS);
+        _ui->ShowNotification(_tutorialText, TEXT_SECONDS);
     } else if (triggerIndex == 0) {
-        if (GameObject* spawn = _spawnPoint.get()) {
-            glm::vec3 p = hero.transform().position();
-            glm::vec3 s = spawn->transform().position();
-            hero.transform().setPosition({s.x, p.y, s.z});
-        }
-        if (INotifible* ui = _ui.get()) ui->ShowNotification(_tutorialMissText, TEXT_SECONDS);
+        glm::vec3 p = hero.transform().position();
+        glm::vec3 s = _spawnPoint->transform().position();
+        hero.transform().setPosition({s.x, p.y, s.z});
+        _ui->ShowNotification(_tutorialMissText, TEXT_SECONDS);
     }
 }
 

@@ -47,6 +47,8 @@ protected:
         ui->_catchedUCrystals = labels.electro;
         ui->_killsCount = labels.kills;
         ui->_contiuneCount = labels.continues;
+        ui->_resultPanel = GameObject::Create("Result", &go->transform());
+        ui->_ui = mini.ui->GetComponent<UI>();
         GameObject* button = GameObject::Create("ContinueButton");
         continueImage = button->AddComponent<Image>();
         continueButton = button->AddComponent<Button>();
