@@ -20,8 +20,10 @@ void BossUI::Reflect(TypeBuilder<BossUI>& t) {
 
 void BossUI::Start() {
     if (Image* img = _damageEffect.get()) _damageEffectColor = img->color;
-    if (EnemyDestroyer* d = _bossDestroyer.get())
+    if (EnemyDestroyer* d = _bossDestroyer.get()) {
+        _hadBoss = true;
         _hitToken = d->ActionGetDamage += [this](int lives, float fraction) { OnHit(lives, fraction); };
+    }
 }
 
 void BossUI::OnDestroy() {
@@ -39,6 +41,8 @@ void BossUI::OnHit(int lives, float fraction) {
 
 void BossUI::FixedUpdate() {
     if (_playDamageAniamtion && !_damageAnimationIsPlayed) StartRoutine(DamageAnimation());
+    // A bar at zero left up for the rest of the level would look like a fight still on.
+    if (_hadBoss && !_bossDestroyer.get() && !_playDamageAniamtion) gameObject().SetActive(false);
 }
 
 void BossUI::ShowAlpha(float alpha) {

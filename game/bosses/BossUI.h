@@ -2,7 +2,8 @@
 // BossUI: the boss's bar on the heads-up display: the remaining fraction on a slider, the lives
 // as a number, and a red flash over the screen on every hit. A flash rises in steps of 0.35 and
 // falls in steps of 0.2 (0.35, 0.7, 0.85, 0.65, 0.45, 0.25, 0.05, then gone); a new hit starts it
-// again from transparent.
+// again from transparent. Once the boss is gone (its body removed after the explosion) and the
+// last flash is over, the whole display leaves the screen.
 #include "engine/core/Action.h"
 #include "engine/reflect/Reflect.h"
 
@@ -45,6 +46,7 @@ private:
     bool _valueToUp = false;
     float _transparentValue = 0;
     ActionToken _hitToken = 0;
+    bool _hadBoss = false;
 };
 
 }  // namespace rs

@@ -364,6 +364,21 @@ TEST_F(BossDisplays, RealHitsFollowTheBossLives) {
     EXPECT_NEAR(w.bar->value, 0.75f, 1e-5);
 }
 
+// The killing hit still flashes; once the boss's body is gone the displays leave the screen.
+TEST_F(BossDisplays, TheDisplaysLeaveOnceTheBossIsGone) {
+    Boss b = MakeBoss({0, 0, 0});
+    Widgets w = MakeWidgets(b.destroyer);
+    Frames(1);
+    b.destroyer->ActionGetDamage.Invoke(0, 0);
+    DestroyImmediate(b.go);
+    Frames(1);
+    EXPECT_TRUE(w.ui->gameObject().activeSelf()) << "the last flash plays out first";
+    std::vector<float> seen = FlashAlphas(w);
+    EXPECT_EQ(seen.size(), 8u);
+    Frames(2);
+    EXPECT_FALSE(w.ui->gameObject().activeSelf());
+}
+
 TEST_F(BossDisplays, ADisplayOutlivingNothingUnsubscribes) {
     Boss b = MakeBoss({0, 0, 0});
     Widgets w = MakeWidgets(b.destroyer);
