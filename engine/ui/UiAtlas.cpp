@@ -1,8 +1,12 @@
 #include "engine/ui/UiAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <system_error>
+#include <thread>
 
 namespace rs {
 namespace {
@@ -22,18 +26,46 @@ float Segment(V p, V a, V b, float thick) {
     float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
     return glm::length(pa - ba * h) - thick;
 }
-float Polygon(V p, const std::vector<V>& v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float s = 1;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        V e = v[j] - v[i], w = p - v[i];
-        V b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
-        d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+// A closed outline whose signed distance is wanted only up to `reach` texels: farther points read
+// as ±reach. Only edges within reach of a texel row can be nearest to a point on it, and only
+// edges spanning the row can flip the inside test, so each row keeps the few edges near it and a
+// point tests those instead of every edge. Within reach the result is the full polygon distance,
+// bit for bit (the same sums, minimised over a set that holds the nearest edge).
+class Polygon {
+public:
+    Polygon(std::vector<V> v, float reach, int rows) : _v(std::move(v)), _reach(reach), _rows(std::size_t(rows)) {
+        for (std::size_t i = 0, j = _v.size() - 1; i < _v.size(); j = i, ++i) {
+            // A texel's margin past the reach keeps rounding at the band's edge on the safe side.
+            float lo = std::min(_v[i].y, _v[j].y) - reach - 1, hi = std::max(_v[i].y, _v[j].y) + reach + 1;
+            for (int r = std::max(0, int(std::floor(lo))); r < rows && float(r) <= hi; ++r)
+                _rows[std::size_t(r)].push_back({std::uint16_t(i), std::uint16_t(j)});
+        }
     }
-    return s * std::sqrt(d);
-}
+    // For a texel centre p (y = row + 0.5) of the sprite the outline was made for.
+    float operator()(V p) const {
+        const auto& v = _v;
+        float d = std::min(glm::dot(p - v[0], p - v[0]), _reach * _reach);
+        float s = 1;
+        int r = int(p.y);
+        if (r >= 0 && std::size_t(r) < _rows.size())
+            for (auto [i, j] : _rows[std::size_t(r)]) {
+                V e = v[j] - v[i], w = p - v[i];
+                V b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
+                d = std::min(d, glm::dot(b, b));
+                bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+                if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+            }
+        return s * std::sqrt(d);
+    }
+
+private:
+    struct Edge {
+        std::uint16_t i, j;
+    };
+    std::vector<V> _v;
+    float _reach;
+    std::vector<std::vector<Edge>> _rows;
+};
 float Coverage(float d) { return std::clamp(0.5f - d, 0.f, 1.f); }
 
 std::vector<V> Star(V c, float outer, float inner) {
@@ -104,6 +136,8 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
     img.rgba.assign(std::size_t(kSize) * kSize * 4, 0);
     glm::ivec2 cursor{2, 2};
     int rowH = 0;
+    // Sprites are laid out here and painted afterwards, a few at once: each owns its own texels.
+    std::vector<std::function<void()>> paint;
 
     auto add = [&](std::string name, int w, int h, glm::vec4 border, const auto& fn) {
         if (cursor.x + w + 2 > kSize) {
@@ -113,7 +147,7 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         Sprite s{std::move(name), cursor, {w, h}, border, {}, {}};
         s.uvMin = V(s.pos) / float(kSize);
         s.uvMax = V(s.pos + s.size) / float(kSize);
-        Painter{img, s}.Fill(fn);
+        paint.push_back([&img, s, fn] { Painter{img, s}.Fill(fn); });
         _sprites.push_back(s);
         cursor.x += w + 4;
         rowH = std::max(rowH, h);
@@ -154,18 +188,19 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         float shade = 1.0f - 0.25f * glm::length(p - V(48)) / 128;
         return glm::vec4(shade, shade, shade, a);
     });
-    // Outlines are built once per shape, not once per texel.
-    const std::vector<V> star = Star(V(64, 68), 62, 26), heart = Heart(V(64, 60), 3.7f);
-    add("Star", 128, 128, glm::vec4(0), [&star](V p) { return White(Coverage(Polygon(p, star))); });
-    add("Heart", 128, 128, glm::vec4(0), [&heart](V p) { return White(Coverage(Polygon(p, heart))); });
-    const std::vector<V> shield = {{14, 18}, {64, 4}, {114, 18}, {110, 64}, {92, 98}, {64, 124}, {36, 98}, {18, 64}};
-    add("Shield", 128, 128, glm::vec4(0), [&shield](V p) { return White(Coverage(Polygon(p, shield) - 2)); });
-    const std::vector<V> lightning = {{74, 2}, {24, 72}, {58, 72}, {46, 126}, {104, 48}, {68, 48}, {86, 2}};
-    add("Lightning", 128, 128, glm::vec4(0), [&lightning](V p) { return White(Coverage(Polygon(p, lightning))); });
-    const std::vector<V> gemOutline = {{34, 12}, {94, 12}, {124, 44}, {64, 124}, {4, 44}};
+    // Outlines are built once per shape, not once per texel. Coverage is 0 or 1 a texel past the
+    // outline (plus any inset), so that is all the reach a distance needs.
+    const Polygon star(Star(V(64, 68), 62, 26), 2, 128), heart(Heart(V(64, 60), 3.7f), 2, 128);
+    add("Star", 128, 128, glm::vec4(0), [&star](V p) { return White(Coverage(star(p))); });
+    add("Heart", 128, 128, glm::vec4(0), [&heart](V p) { return White(Coverage(heart(p))); });
+    const Polygon shield({{14, 18}, {64, 4}, {114, 18}, {110, 64}, {92, 98}, {64, 124}, {36, 98}, {18, 64}}, 4, 128);
+    add("Shield", 128, 128, glm::vec4(0), [&shield](V p) { return White(Coverage(shield(p) - 2)); });
+    const Polygon lightning({{74, 2}, {24, 72}, {58, 72}, {46, 126}, {104, 48}, {68, 48}, {86, 2}}, 2, 128);
+    add("Lightning", 128, 128, glm::vec4(0), [&lightning](V p) { return White(Coverage(lightning(p))); });
+    const Polygon gemOutline({{34, 12}, {94, 12}, {124, 44}, {64, 124}, {4, 44}}, 2, 128);
     auto gem = [&gemOutline](glm::vec3 light, glm::vec3 dark) {
         return [light, dark, &gemOutline](V p) {
-            float a = Coverage(Polygon(p, gemOutline));
+            float a = Coverage(gemOutline(p));
             // Facets: the table on top is brightest, the pavilion darker on the right.
             glm::vec3 c = p.y < 44 ? glm::mix(light, glm::vec3(1), p.x > 44 && p.x < 84 ? 0.45f : 0.15f)
                                    : (p.x < 64 ? light : dark);
@@ -193,8 +228,8 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
     add("Pause", 128, 128, glm::vec4(0), [](V p) {
         return White(Coverage(std::min(RoundRect(p, V(42, 64), V(14, 48), 6), RoundRect(p, V(86, 64), V(14, 48), 6))));
     });
-    const std::vector<V> play = {{30, 14}, {112, 64}, {30, 114}};
-    add("Play", 128, 128, glm::vec4(0), [&play](V p) { return White(Coverage(Polygon(p, play) - 4)); });
+    const Polygon play({{30, 14}, {112, 64}, {30, 114}}, 6, 128);
+    add("Play", 128, 128, glm::vec4(0), [&play](V p) { return White(Coverage(play(p) - 4)); });
     add("Lock", 128, 128, glm::vec4(0), [](V p) {
         float body = RoundRect(p, V(64, 84), V(44, 36), 10);
         float shackle = std::abs(Circle(p, V(64, 46), 28)) - 9;
@@ -219,13 +254,31 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
     }
     add("Hand", 128, 128, glm::vec4(0), [handShape, &around](V p) {
         float d = handShape(p);
-        int outside = 0;
-        for (const V& o : around) outside += handShape(p + o) > 0;
+        // The shape's distance changes no faster than the point moves, so probes 6 texels out all
+        // land on the same side when the point is farther than that from the edge.
+        int outside = d > 6.5f ? 16 : 0;
+        if (std::abs(d) <= 6.5f)
+            for (const V& o : around) outside += handShape(p + o) > 0;
         float crease = std::min(std::min(Segment(p, V(65, 70), V(65, 84), 1.6f), Segment(p, V(82, 68), V(82, 84), 1.6f)),
                                 Segment(p, V(44, 90), V(54, 98), 1.6f));
         float shade = crease < 0 ? 0.18f : 1.0f - 0.82f * std::min(1.0f, float(outside) / 4);
         return glm::vec4(shade, shade, shade, Coverage(d));
     });
+
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next++) < paint.size();) paint[k]();
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        try {
+            for (unsigned t = 1; t < std::min(cores, 4u); ++t) helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No threads to be had: this one paints whatever is left.
+        }
+        work();
+    }
     ++img.version;
 }
 
