@@ -11,11 +11,15 @@
 namespace rs {
 
 // CPU-side RGBA8 image. `version` changes when pixels change so the renderer re-uploads.
+// An alpha-only image (glyph coverage) keeps one byte a texel in `rgba` and draws as white with
+// that alpha: a quarter of the memory, here and in the driver's copy.
 struct Image2D {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     std::uint32_t version = 1;
     bool linearFilter = true;
+    bool alphaOnly = false;
+    std::size_t bytesPerTexel() const { return alphaOnly ? 1u : 4u; }
 };
 
 struct Quad2D {

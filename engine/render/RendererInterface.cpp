@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace rs {
 
 GLuint Renderer::Texture(const std::shared_ptr<const Image2D>& img) {
     if (!img) return white_;
     if (img->width <= 0 || img->height <= 0 ||
-        img->rgba.size() != static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height) * 4u)
+        img->rgba.size() != static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height) * img->bytesPerTexel())
         return white_;  // a malformed image draws as its flat colour rather than reading past the pixels
     GpuTexture& t = textures_[img.get()];
     t.lastUsed = frame_;
@@ -19,7 +20,23 @@ GLuint Renderer::Texture(const std::shared_ptr<const Image2D>& img) {
     if (!t.tex) glGenTextures(1, &t.tex);
     glBindTexture(GL_TEXTURE_2D, t.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    if (!img->alphaOnly) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    } else {
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 has no texture swizzle: widen to white texels with the coverage as alpha.
+        std::vector<std::uint8_t> wide(img->rgba.size() * 4u, 255);
+        for (std::size_t i = 0; i < img->rgba.size(); ++i) wide[i * 4u + 3u] = img->rgba[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, wide.data());
+#else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width, img->height, 0, GL_RED, GL_UNSIGNED_BYTE, img->rgba.data());
+        const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white[3]);
+#endif
+    }
     GLint filter = img->linearFilter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

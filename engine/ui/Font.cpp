@@ -65,9 +65,10 @@ Font::Font(std::vector<std::uint8_t> ttf) : _ttf(std::move(ttf)), _impl(std::mak
     _atlas = std::make_shared<Image2D>();
     _atlas->width = kAtlasWidth;
     _atlas->height = 512;
-    _atlas->rgba.assign(std::size_t(_atlas->width) * std::size_t(_atlas->height) * 4, 0);
+    _atlas->alphaOnly = true;  // glyphs are white; only their coverage is stored
+    _atlas->rgba.assign(std::size_t(_atlas->width) * std::size_t(_atlas->height), 0);
     // Texel (0,0) stays opaque white: a solid quad can sample it (caret, underline).
-    for (int i = 0; i < 4; ++i) _atlas->rgba[std::size_t(i)] = 255;
+    _atlas->rgba[0] = 255;
 }
 
 Font::~Font() = default;
@@ -114,7 +115,7 @@ bool Font::Pack(glm::ivec2 size, glm::ivec2& pos) {
 void Font::Grow() {
     // Rows keep their place, so glyph positions stay valid; only the texture version changes.
     _atlas->height *= 2;
-    _atlas->rgba.resize(std::size_t(_atlas->width) * std::size_t(_atlas->height) * 4, 0);
+    _atlas->rgba.resize(std::size_t(_atlas->width) * std::size_t(_atlas->height), 0);
     ++_atlas->version;
 }
 
@@ -143,19 +144,14 @@ const Glyph& Font::GetGlyph(char32_t cp, int px) {
             ++_generation;
             _shelf = {1, 1};
             _shelfHeight = 0;
-            std::fill(_atlas->rgba.begin() + 4, _atlas->rgba.end(), 0);
+            std::fill(_atlas->rgba.begin() + 1, _atlas->rgba.end(), 0);
             ++_atlas->version;
             if (!Pack(g.size, pos)) g.size = {0, 0};
         }
         if (g.size.x > 0) {
-            std::vector<unsigned char> bmp(std::size_t(g.size.x) * std::size_t(g.size.y));
-            stbtt_MakeGlyphBitmap(info, bmp.data(), g.size.x, g.size.y, g.size.x, scale, scale, index);
-            for (int y = 0; y < g.size.y; ++y)
-                for (int x = 0; x < g.size.x; ++x) {
-                    std::size_t o = (std::size_t(pos.y + y) * std::size_t(_atlas->width) + std::size_t(pos.x + x)) * 4;
-                    _atlas->rgba[o] = _atlas->rgba[o + 1] = _atlas->rgba[o + 2] = 255;
-                    _atlas->rgba[o + 3] = bmp[std::size_t(y) * std::size_t(g.size.x) + std::size_t(x)];
-                }
+            // Coverage straight into the atlas, a row of the atlas apart.
+            stbtt_MakeGlyphBitmap(info, _atlas->rgba.data() + std::size_t(pos.y) * std::size_t(_atlas->width) + std::size_t(pos.x),
+                                  g.size.x, g.size.y, _atlas->width, scale, scale, index);
             g.atlasPos = pos;
             ++_atlas->version;
         }

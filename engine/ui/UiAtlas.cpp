@@ -132,8 +132,7 @@ const Sprite* UiAtlas::Find(std::string_view name) const {
 
 UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
     Image2D& img = *_image;
-    img.width = img.height = kSize;
-    img.rgba.assign(std::size_t(kSize) * kSize * 4, 0);
+    img.width = kSize;
     glm::ivec2 cursor{2, 2};
     int rowH = 0;
     // Sprites are laid out here and painted afterwards, a few at once: each owns its own texels.
@@ -145,8 +144,6 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
             rowH = 0;
         }
         Sprite s{std::move(name), cursor, {w, h}, border, {}, {}};
-        s.uvMin = V(s.pos) / float(kSize);
-        s.uvMax = V(s.pos + s.size) / float(kSize);
         paint.push_back([&img, s, fn] { Painter{img, s}.Fill(fn); });
         _sprites.push_back(s);
         cursor.x += w + 4;
@@ -264,6 +261,15 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         float shade = crease < 0 ? 0.18f : 1.0f - 0.82f * std::min(1.0f, float(outside) / 4);
         return glm::vec4(shade, shade, shade, Coverage(d));
     });
+
+    // Only the rows the sprites use (about half of a square atlas): less to hold and upload.
+    img.height = std::min(kSize, (cursor.y + rowH + 2 + 3) / 4 * 4);
+    img.rgba.assign(std::size_t(kSize) * std::size_t(img.height) * 4, 0);
+    const V atlasSize(float(kSize), float(img.height));
+    for (Sprite& s : _sprites) {
+        s.uvMin = V(s.pos) / atlasSize;
+        s.uvMax = V(s.pos + s.size) / atlasSize;
+    }
 
     std::atomic<std::size_t> next{0};
     auto work = [&] {

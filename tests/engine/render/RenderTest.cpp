@@ -197,6 +197,41 @@ TEST_F(RenderScene, InterfaceQuadsBlendClipAndTexture) {
     EXPECT_TRUE(Near(Pixel(Frame(), 20, 20), {0, 0, 255}, 2));
 }
 
+// Glyph coverage is stored one byte a texel and draws as the quad's colour with that alpha; a
+// malformed one (too few bytes) draws flat rather than reading past its pixels.
+TEST_F(RenderScene, AlphaOnlyImagesDrawTheirCoverageInTheQuadColour) {
+    auto img = std::make_shared<Image2D>();
+    img->width = 2;
+    img->height = 1;
+    img->alphaOnly = true;
+    img->rgba = {255, 0};
+    img->linearFilter = false;
+    DrawList2D ui;
+    Quad2D q;
+    q.min = {10, 10};
+    q.max = {50, 30};
+    q.color = {1, 0, 0, 1};
+    q.texture = img;
+    ui.Add(q);  // left half red, right half clear
+    Render::SubmitUI(ui);
+    auto px = Frame();
+    EXPECT_TRUE(Near(Pixel(px, 20, 20), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(Pixel(px, 40, 20), {51, 102, 204}, 2));  // the background shows through
+
+    img->rgba = {128, 255};
+    ++img->version;
+    Render::SubmitUI(ui);
+    px = Frame();
+    EXPECT_TRUE(Near(Pixel(px, 20, 20), {153, 51, 102}, 3));  // half red over the background
+    EXPECT_TRUE(Near(Pixel(px, 40, 20), {255, 0, 0}, 2));
+
+    img->rgba = {255};  // one byte short
+    ++img->version;
+    Render::SubmitUI(ui);
+    px = Frame();
+    EXPECT_TRUE(Near(Pixel(px, 40, 20), {255, 0, 0}, 2));
+}
+
 TEST_F(RenderScene, ResizeChangesTheFrameAndKeepsTheScene) {
     Material red(Shading::Unlit, {1, 0, 0, 1});
     AddMesh("Box", &red, At({0, 0, 6}));
