@@ -10,7 +10,7 @@ namespace rs {
 RS_REGISTER(BossBehavior_1)
 
 void BossBehavior_1::Reflect(TypeBuilder<BossBehavior_1>& t) {
-    t.Field(RS_FIELD(_enamyAnimator)).Field(RS_FIELD(_jumpForce));
+    t.Required(RS_FIELD(_enamyAnimator)).Field(RS_FIELD(_jumpForce));
 }
 
 void BossBehavior_1::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }
@@ -20,7 +20,7 @@ void BossBehavior_1::OnTrigger(Collider& inputCollider, int) {
 }
 
 Routine BossBehavior_1::Jump() {
-    if (EnemyAnimator* a = _enamyAnimator.get()) a->PlayAnimation(AnimationType::Jump);
+    _enamyAnimator->PlayAnimation(AnimationType::Jump);
     co_await WaitSeconds{JUMP_DELAY};
     // A boss that died meanwhile is being pushed away; a jump on top would fling the wreck.
     if (EnemyAnimator* a = _enamyAnimator.get(); a && a->IsDie()) co_return;
@@ -31,7 +31,7 @@ Routine BossBehavior_1::Jump() {
 void BossBehavior_1::OnCollisionEnter(const Collision& collision) {
     if (!collision.collider || collision.collider->isTrigger()) return;
     if (!collision.collider->gameObject().CompareTag(Tag::Untagged)) return;
-    if (EnemyAnimator* a = _enamyAnimator.get()) a->PlayAnimation(AnimationType::Stay);
+    _enamyAnimator->PlayAnimation(AnimationType::Stay);
 }
 
 }  // namespace rs

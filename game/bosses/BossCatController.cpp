@@ -10,7 +10,7 @@ RS_REGISTER(BossCatController)
 
 void BossCatController::Reflect(TypeBuilder<BossCatController>& t) {
     t.Field(RS_FIELD(_speed))
-        .Field(RS_FIELD(_managerAnimation))
+        .Required(RS_FIELD(_managerAnimation))
         .Field(RS_FIELD(_run));
 }
 
@@ -19,13 +19,13 @@ void BossCatController::Start() { _rigidbody = gameObject().GetComponent<Rigidbo
 void BossCatController::Update() {
     if (!_run) return;
     if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity({0, rb->velocity().y, _speed});
-    if (ManagerAnimation* m = _managerAnimation.get()) m->PlayAnimation(AnimationType::Run, ManagerAnimation::LayerType::MainLayer);
+    _managerAnimation->PlayAnimation(AnimationType::Run, ManagerAnimation::LayerType::MainLayer);
 }
 
 void BossCatController::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::Jump)) return;
     _run = false;
-    if (ManagerAnimation* m = _managerAnimation.get()) m->PlayAnimation(AnimationType::Jump, ManagerAnimation::LayerType::MainLayer);
+    _managerAnimation->PlayAnimation(AnimationType::Jump, ManagerAnimation::LayerType::MainLayer);
     if (Rigidbody* rb = _rigidbody.get()) rb->AddForce(JUMP_IMPULSE, ForceMode::Impulse);
 }
 

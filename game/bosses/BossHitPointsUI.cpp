@@ -10,22 +10,23 @@ namespace rs {
 RS_REGISTER(BossHitPointsUI)
 
 void BossHitPointsUI::Reflect(TypeBuilder<BossHitPointsUI>& t) {
-    t.Field(RS_FIELD(_destroyer))
-        .Field(RS_FIELD(_textHP))
-        .Field(RS_FIELD(_barHP));
+    t.Required(RS_FIELD(_destroyer))
+        .Required(RS_FIELD(_textHP))
+        .Required(RS_FIELD(_barHP));
 }
 
 void BossHitPointsUI::Start() {
     EnemyDestroyer* d = _destroyer.get();
     if (!d) return;
     _hitToken = d->ActionGetDamage += [this](int lives, float fraction) {
-        if (Text* t = _textHP.get()) t->text = std::to_string(lives);
-        if (Scrollbar* bar = _barHP.get()) bar->SetValue(fraction);
+        _textHP->text = std::to_string(lives);
+        _barHP->SetValue(fraction);
     };
 }
 
 void BossHitPointsUI::OnDestroy() {
-    if (EnemyDestroyer* d = _destroyer.get()) d->ActionGetDamage -= _hitToken;
+    // The boss may go down first when the scene unloads.
+    if (auto* d = _destroyer.get()) d->ActionGetDamage -= _hitToken;
 }
 
 }  // namespace rs

@@ -15,8 +15,8 @@ RS_REGISTER(BossManagerAniamtion)
 
 void BossManagerAniamtion::Reflect(TypeBuilder<BossManagerAniamtion>& t) {
     t.Base<EnemyAnimator>()
-        .Field(RS_FIELD(_flyAnimation))
-        .Field(RS_FIELD(_landDust))
+        .Required(RS_FIELD(_flyAnimation))
+        .Required(RS_FIELD(_landDust))
         .Field(RS_FIELD(_landWeapons));
 }
 
@@ -24,7 +24,7 @@ void BossManagerAniamtion::Start() {
     // Not the base start-up: the boss has no ragdoll to prepare.
     _rigidbody = gameObject().GetComponent<Rigidbody>();
     if (Animator* a = _animator.get()) a->SetFloat(SPEED_JUMP_MULTIPLIER, 1);
-    if (ParticleSystem* fly = _flyAnimation.get()) fly->Stop();
+    _flyAnimation->Stop();
 }
 
 void BossManagerAniamtion::OnCollisionEnter(const Collision& collision) {
@@ -39,12 +39,10 @@ void BossManagerAniamtion::Land() {
     // A heavy landing stops dead: every leap covers the same ground, however the last one ended.
     if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity({0, rb->velocity().y, 0});
     glm::vec3 at = transform().position();
-    if (GameObject* tpl = _landDust.get()) {
-        GameObject* fx = Instantiate(*tpl, at, glm::quat(1, 0, 0, 0));
-        if (!fx->activeSelf()) fx->SetActive(true);
-        for (ParticleSystem* p : fx->GetComponentsInChildren<ParticleSystem>()) p->Play();
-        rs::Destroy(fx, DUST_LIFETIME);
-    }
+    GameObject* fx = Instantiate(*_landDust, at, glm::quat(1, 0, 0, 0));
+    if (!fx->activeSelf()) fx->SetActive(true);
+    for (ParticleSystem* p : fx->GetComponentsInChildren<ParticleSystem>()) p->Play();
+    rs::Destroy(fx, DUST_LIFETIME);
     CameraShake::Shake(at, LAND_SHAKE);
     for (auto& w : _landWeapons)
         if (Weapon* weapon = w.get()) weapon->ShootOnce();
@@ -69,7 +67,7 @@ void BossManagerAniamtion::PlayAnimation(AnimationType animation) {
     }
     if (_isJump) return;
     EnemyAnimator::PlayAnimation(animation);
-    if (ParticleSystem* fly = _flyAnimation.get()) fly->Stop();
+    _flyAnimation->Stop();
     if (animation != AnimationType::Jump || _isDie) return;
     _isJump = true;
     StartRoutine(SlowJumpAnimation());
@@ -77,7 +75,7 @@ void BossManagerAniamtion::PlayAnimation(AnimationType animation) {
 
 Routine BossManagerAniamtion::SlowJumpAnimation() {
     if (Animator* a = _animator.get()) a->SetFloat(SPEED_JUMP_MULTIPLIER, 1);
-    if (ParticleSystem* fly = _flyAnimation.get()) fly->Play();
+    _flyAnimation->Play();
     co_await WaitSeconds{FAST_JUMP_TIME};
     if (Animator* a = _animator.get()) a->SetFloat(SPEED_JUMP_MULTIPLIER, SLOW_JUMP_SPEED);
 }

@@ -12,14 +12,15 @@ namespace rs {
 RS_REGISTER(BossUI)
 
 void BossUI::Reflect(TypeBuilder<BossUI>& t) {
-    t.Field(RS_FIELD(_lifesSlider))
-        .Field(RS_FIELD(_bossDestroyer))
-        .Field(RS_FIELD(_textHP))
-        .Field(RS_FIELD(_damageEffect));
+    t.Required(RS_FIELD(_lifesSlider))
+        .Required(RS_FIELD(_bossDestroyer))
+        .Required(RS_FIELD(_textHP))
+        .Required(RS_FIELD(_damageEffect));
 }
 
 void BossUI::Start() {
-    if (Image* img = _damageEffect.get()) _damageEffectColor = img->color;
+    _damageEffectColor = _damageEffect->color;
+    // Set at load, but it reads empty once the boss's body is gone.
     if (EnemyDestroyer* d = _bossDestroyer.get()) {
         _hadBoss = true;
         _hitToken = d->ActionGetDamage += [this](int lives, float fraction) { OnHit(lives, fraction); };
@@ -27,12 +28,13 @@ void BossUI::Start() {
 }
 
 void BossUI::OnDestroy() {
-    if (EnemyDestroyer* d = _bossDestroyer.get()) d->ActionGetDamage -= _hitToken;
+    // The boss may go down first when the scene unloads.
+    if (auto* d = _bossDestroyer.get()) d->ActionGetDamage -= _hitToken;
 }
 
 void BossUI::OnHit(int lives, float fraction) {
-    if (Slider* s = _lifesSlider.get()) s->SetValue(fraction);
-    if (Text* t = _textHP.get()) t->text = std::to_string(lives);
+    _lifesSlider->SetValue(fraction);
+    _textHP->text = std::to_string(lives);
     _playDamageAniamtion = true;
     _valueToUp = true;
     _transparentValue = 0;
@@ -46,7 +48,7 @@ void BossUI::FixedUpdate() {
 }
 
 void BossUI::ShowAlpha(float alpha) {
-    if (Image* img = _damageEffect.get()) img->color = {_damageEffectColor.r, _damageEffectColor.g, _damageEffectColor.b, alpha};
+    _damageEffect->color = {_damageEffectColor.r, _damageEffectColor.g, _damageEffectColor.b, alpha};
 }
 
 Routine BossUI::DamageAnimation() {

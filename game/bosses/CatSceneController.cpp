@@ -11,17 +11,17 @@ namespace rs {
 RS_REGISTER(CatSceneController)
 
 void CatSceneController::Reflect(TypeBuilder<CatSceneController>& t) {
-    t.Field(RS_FIELD(_timeLine))
+    t.Required(RS_FIELD(_timeLine))
         .Field(RS_FIELD(_firstCamera))
         .Field(RS_FIELD(_moveTo_1))
-        .Field(RS_FIELD(_skipButton))
+        .Required(RS_FIELD(_skipButton))
         .Field(RS_FIELD(_skipTime));
 }
 
 void CatSceneController::Start() {
     StartRoutine(MoveCamera());
-    if (Button* b = _skipButton.get()) b->onClick += [this] { Skip(); };
-    if (TimelinePlayer* tl = _timeLine.get()) tl->SignalAction += [this](const std::string&) { Signal(); };
+    _skipButton->onClick += [this] { Skip(); };
+    _timeLine->SignalAction += [this](const std::string&) { Signal(); };
     MuteSoundHero(true);
 }
 
@@ -33,7 +33,7 @@ Routine CatSceneController::MoveCamera() {
 }
 
 void CatSceneController::Skip() {
-    if (TimelinePlayer* tl = _timeLine.get()) tl->SetTime(_skipTime);
+    _timeLine->SetTime(_skipTime);
     MuteSoundHero(false);
 }
 

@@ -11,9 +11,9 @@ RS_REGISTER(HeroCatController)
 
 void HeroCatController::Reflect(TypeBuilder<HeroCatController>& t) {
     t.Field(RS_FIELD(_speed))
-        .Field(RS_FIELD(_managerAnimation))
+        .Required(RS_FIELD(_managerAnimation))
         .Field(RS_FIELD(_run))
-        .Field(RS_FIELD(_runEffect));
+        .Required(RS_FIELD(_runEffect));
 }
 
 void HeroCatController::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }
@@ -21,13 +21,13 @@ void HeroCatController::Start() { _rigidbody = gameObject().GetComponent<Rigidbo
 void HeroCatController::Update() {
     if (!_run) return;
     if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity({0, rb->velocity().y, _speed});
-    if (ManagerAnimation* m = _managerAnimation.get()) m->PlayAnimation(AnimationType::Run, ManagerAnimation::LayerType::MainLayer);
+    _managerAnimation->PlayAnimation(AnimationType::Run, ManagerAnimation::LayerType::MainLayer);
 }
 
 void HeroCatController::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::EnemyBullet)) return;
     _run = false;
-    if (ParticleSystem* fx = _runEffect.get()) fx->Stop();
+    _runEffect->Stop();
 }
 
 }  // namespace rs

@@ -146,6 +146,8 @@ TEST_F(CutScene, AHeroWithFewerChildrenIsLeftAsItIs) {
     level->SetHero(hero);
     Level::CurrentLevel = level;
     auto* c = GameObject::Create("CutScene")->AddComponent<CatSceneController>();
+    c->_timeLine = GameObject::Create("Timeline")->AddComponent<TimelinePlayer>();
+    c->_skipButton = GameObject::Create("Skip")->AddComponent<Button>();
     Frames(1);
     c->Signal();
     EXPECT_FALSE(src->mute());
