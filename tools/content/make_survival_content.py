@@ -120,16 +120,22 @@ def hazard(kind, x, z, name, **kw):
     return inst(paths[kind], name, (x, y, z), **kw)
 
 # From year 5 each season brings its moving hazard: sliding blocks on the meadow and the snow,
-# spinning beams in the desert and the night; a year later a drone joins them. A woken drone
-# leaves its segment to chase the hero; the road generator settles chasing drones at each world
-# shift, so they never pile up on the endless road.
-LATE = {"Meadow": [("SwingBlock", 0, 28), ("Drone", 0, 40)], "Desert": [("Spinner", 0, 24), ("Drone", 0.5, 44)],
-        "Snow": [("SwingBlock", 0, 30), ("Drone", -0.5, 42)], "Night": [("Spinner", 0, 40), ("SwingBlock", 0, 20), ("Drone", 0, 46)]}
+# spinning beams in the desert and the night; a year later one template of each season also
+# carries a drone. A woken drone leaves its segment to chase the hero; the road generator settles
+# chasing drones at each world shift, so they never pile up on the endless road. One template in
+# three keeps them few enough that all of them start (at most six may between two shifts).
+LATE = {"Meadow": [("SwingBlock", 0, 28)], "Desert": [("Spinner", 0, 24)], "Snow": [("SwingBlock", 0, 30)],
+        "Night": [("Spinner", 0, 40), ("SwingBlock", 0, 20)]}
+DRONE = {"Meadow": ("B", 0, 40), "Desert": ("A", 0.5, 44), "Snow": ("C", -0.5, 42), "Night": ("A", 0, 46)}
 
 def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 8), can_periodicity=True):
     root = f"{S['name']}{key}"
     d, removable = deck(S, root)
-    hard = hard + [hazard(k, x, z, f"Late{i}") for i, (k, x, z) in enumerate(LATE[S["name"]])]
+    late = list(LATE[S["name"]])
+    drone_key, dx, dz = DRONE[S["name"]]
+    if key == drone_key:
+        late.append(("Drone", dx, dz))
+    hard = hard + [hazard(k, x, z, f"Late{i}") for i, (k, x, z) in enumerate(late)]
     hard_objs = [group(f"Hard{i}", [h], active=False) for i, h in enumerate(hard)]
     alt_objs = [group(f"Alt{i}", a) for i, a in enumerate(alternatives)]
     comps = [{"type": "RoadPart", "_platformObjects": removable,
