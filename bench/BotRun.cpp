@@ -21,10 +21,7 @@
 namespace rs::bench {
 
 void FreshStatics() {
-    Analytics::Reset();
-    Adverts::Reset();
     rs::ResetStatics();
-    Prefs::Reset();
 }
 
 std::unique_ptr<Engine> NewHeadlessEngine(bool autoplay) {

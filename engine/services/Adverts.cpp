@@ -43,10 +43,7 @@ struct State {
     bool initialized = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Get().service<State>(); }
 
 void EnsureHooked() {
     if (Engine* e = Engine::Current()) e->AddHookOnce(&S(), Hook::Input, [] { Adverts::Update(Time::unscaledDeltaTime); });
@@ -177,15 +174,11 @@ void Update(float dt) {
     }
 }
 
-void Reset() {
+void LoseAdverts() {
     auto& st = S();
     st.slots.clear();
     st.pending.clear();
     st.showing.reset();
-    st.requests = 0;
-    st.settings = AdvertSettings{};
-    st.initialized = false;
-    // The hook stays with its engine (it expires with it), so it is never doubled.
 }
 
 }  // namespace Adverts

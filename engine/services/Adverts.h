@@ -54,7 +54,8 @@ public:
 namespace Adverts {
 
 // Reads the settings file once a run (missing: defaults; malformed: defaults and one log line
-// naming it); later calls do nothing until Reset.
+// naming it); later calls do nothing. Adverts, settings and timers belong to the running Engine:
+// a fresh engine has none and reads the settings again.
 void Initialize();
 AdvertSettings& Settings();
 
@@ -69,10 +70,11 @@ Overlay CurrentOverlay();
 void CloseOverlay();
 
 // Advances timers and delivers notifications. Hooked into the running engine automatically;
-// callable directly from tests that run no engine.
+// callable directly from tests that step time themselves.
 void Update(float unscaledDt);
-// Tests: forget every advert, the settings and the engine hook.
-void Reset();
+// The service loses every advert, as a crashed advert process would: the overlay goes and no
+// notification ever comes. For playing that failure through; the settings stay.
+void LoseAdverts();
 
 }  // namespace Adverts
 }  // namespace rs

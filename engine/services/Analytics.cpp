@@ -1,5 +1,6 @@
 #include "engine/services/Analytics.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/PlatformSettings.h"
@@ -18,11 +19,30 @@
 namespace rs::Analytics {
 namespace {
 
-std::atomic<bool> s_enabled{false};
-AnalyticsSettings s_settings;
-std::mutex s_threadMutex;
-std::thread s_check;
-std::mutex s_writeMutex;
+// The running engine's collection switch, settings and check thread. It waits for its check
+// when it goes, so a check never outlives the engine that started it.
+struct State {
+    std::atomic<bool> enabled{false};
+    AnalyticsSettings settings;
+    std::mutex threadMutex;
+    std::thread check;
+    std::mutex writeMutex;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { Join(); }
+    void Join() {
+        std::lock_guard lock(threadMutex);
+        if (check.joinable()) check.join();
+    }
+};
+
+// The check's continuation runs on the worker thread and reaches the state it was started from
+// through this, never through the engine's service table, which only the main thread touches.
+thread_local State* t_state = nullptr;
+
+State& S() { return t_state ? *t_state : Engine::Get().service<State>(); }
 
 bool DataDirWritable() {
     try {
@@ -44,7 +64,7 @@ bool DataDirWritable() {
 
 }  // namespace
 
-AnalyticsSettings& Settings() { return s_settings; }
+AnalyticsSettings& Settings() { return S().settings; }
 
 void LoadSettings() {
     AnalyticsSettings d;
@@ -55,20 +75,22 @@ void LoadSettings() {
             throw std::invalid_argument("\"dependencies\" must be \"available\" or \"unavailable\", got \"" + dep + "\"");
         d.dependenciesAvailable = dep == "available";
     });
-    s_settings = ok ? d : AnalyticsSettings{};
+    S().settings = ok ? d : AnalyticsSettings{};
 }
 
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     WaitForCheck();
-    AnalyticsSettings cfg = s_settings;
+    State& st = S();
+    AnalyticsSettings cfg = st.settings;
 #ifdef __EMSCRIPTEN__
     // The page has no threads: the check answers at once.
     bool ok = cfg.dependenciesAvailable && DataDirWritable();
     if (continuation) continuation(ok ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
     return;
 #endif
-    std::lock_guard lock(s_threadMutex);
-    s_check = std::thread([cfg, continuation = std::move(continuation)] {
+    std::lock_guard lock(st.threadMutex);
+    st.check = std::thread([&st, cfg, continuation = std::move(continuation)] {
+        t_state = &st;
         if (cfg.checkSeconds > 0)
             std::this_thread::sleep_for(std::chrono::duration<float>(std::min(cfg.checkSeconds, 30.0f)));
         bool ok = cfg.dependenciesAvailable && DataDirWritable();
@@ -76,18 +98,16 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continua
     });
 }
 
-void WaitForCheck() {
-    std::lock_guard lock(s_threadMutex);
-    if (s_check.joinable()) s_check.join();
-}
+void WaitForCheck() { S().Join(); }
 
-void SetAnalyticsCollectionEnabled(bool on) { s_enabled.store(on); }
-bool CollectionEnabled() { return s_enabled.load(); }
+void SetAnalyticsCollectionEnabled(bool on) { S().enabled.store(on); }
+bool CollectionEnabled() { return S().enabled.load(); }
 
 std::string LogPath() { return DataDir::Get() + "/analytics.jsonl"; }
 
 void LogEvent(const std::string& name, const std::string& parameterName, int value) {
-    if (!s_enabled.load()) return;
+    State& st = S();
+    if (!st.enabled.load()) return;
     nlohmann::json line;
     line["time"] = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
@@ -96,18 +116,12 @@ void LogEvent(const std::string& name, const std::string& parameterName, int val
     line["params"] = nlohmann::json::object({{parameterName, value}});
     // Names come from game code, but dump() escapes anything, so a line is always one line.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::lock_guard lock(s_writeMutex);
+    std::lock_guard lock(st.writeMutex);
     try {
         AppendToFile(LogPath(), std::vector<std::uint8_t>(text.begin(), text.end()));
     } catch (const std::exception& e) {
         Log::Warn("analytics: event '{}' not written: {}", name, e.what());
     }
-}
-
-void Reset() {
-    WaitForCheck();
-    s_enabled.store(false);
-    s_settings = AnalyticsSettings{};
 }
 
 }  // namespace rs::Analytics

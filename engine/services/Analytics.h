@@ -5,7 +5,8 @@
 // Collection starts off. CheckAndFixDependenciesAsync runs the service's dependency check on a
 // worker thread (the data dir must be writable) and then runs the caller's continuation on that
 // thread, the way a platform task runtime would; the continuation is expected only to enable
-// collection. Events logged while collection is off are dropped.
+// collection. Events logged while collection is off are dropped. The switch, the settings and the
+// check belong to the running Engine: a fresh engine collects nothing until its own check succeeds.
 // Settings: the "analytics" section of <data dir>/platform.json:
 //   {"analytics": {"check_seconds": 0.0, "dependencies": "available" | "unavailable"}}
 #include <functional>
@@ -37,7 +38,5 @@ void LogEvent(const std::string& name, const std::string& parameterName, int val
 inline void LogEvent(const std::string& name) { LogEvent(name, name, 0); }
 
 std::string LogPath();  // where events go
-// Tests: wait for the check, collection off, default settings.
-void Reset();
 
 }  // namespace rs::Analytics

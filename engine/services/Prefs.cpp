@@ -1,4 +1,5 @@
 #include "engine/services/Prefs.h"
+#include "engine/core/Engine.h"
 
 #include "engine/core/Log.h"
 #include "engine/services/DataDir.h"
@@ -45,7 +46,12 @@ struct Store {
     bool writeFailed = false;  // a write failure was reported in this run
     std::vector<std::string> problems;
 };
-std::unique_ptr<Store> store;
+// The running engine's store: opened on first use in the data dir of that moment, closed (its log
+// checkpointed into the file) when the engine goes.
+struct PrefsService {
+    std::unique_ptr<Store> store;
+};
+std::unique_ptr<Store>& StorePtr() { return Engine::Get().service<PrefsService>().store; }
 
 bool IsDamage(int rc) {
     rc &= 0xff;
@@ -266,6 +272,7 @@ void Open(Store& st) {
 }
 
 Store& Get() {
+    auto& store = StorePtr();
     if (!store) {
         store = std::make_unique<Store>();
         Open(*store);
@@ -330,7 +337,8 @@ Batch::Batch() {
 }
 
 Batch::~Batch() {
-    if (!store) return;  // Reset inside a batch: nothing left to commit
+    auto& store = StorePtr();
+    if (!store) return;
     if (--store->batchDepth == 0 && store->db && !sqlite3_get_autocommit(store->db.get())) {
         if (Exec(*store, "COMMIT") != SQLITE_OK && store->db) sqlite3_exec(store->db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         else StorageChanged();
@@ -338,10 +346,9 @@ Batch::~Batch() {
 }
 
 std::vector<std::string> TakeProblems() {
+    auto& store = StorePtr();
     if (!store) return {};
     return std::exchange(store->problems, {});
 }
-
-void Reset() { store.reset(); }
 
 }  // namespace rs::Prefs

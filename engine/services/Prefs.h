@@ -6,6 +6,8 @@
 // A key never written, or written with another type, reads 0, 0.0 or "".
 // Storage failures never throw: they are logged and the value is kept in memory for this run.
 // A damaged database is moved aside as "prefs.db.corrupt" and a fresh one holds what could be read.
+// The open store belongs to the running Engine: it opens on first use in that moment's data dir and
+// closes with the engine, so the next engine reads the file afresh, as a new launch does.
 #include <string>
 #include <vector>
 
@@ -34,8 +36,5 @@ public:
 // What the store met and handled since the last call (a damaged file set aside, a store that cannot
 // be written), one text each, for the game's error log. Each problem is reported once.
 std::vector<std::string> TakeProblems();
-
-// Closes the database and forgets the cache; the next call reopens it in the current data dir.
-void Reset();
 
 }  // namespace rs::Prefs

@@ -27,10 +27,7 @@ struct State {
     int nextTicket = 0;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Get().service<State>(); }
 
 void EnsureHooked() {
     if (Engine* e = Engine::Current()) e->AddHookOnce(&S(), Hook::Input, [] { Review::Update(Time::unscaledDeltaTime); });
@@ -153,14 +150,6 @@ void Update(float dt) {
             r.op->Finish(ReviewErrorCode::NoError, std::move(ticket));
         }
     }
-}
-
-void Reset() {
-    auto& st = S();
-    st.running.clear();
-    st.openTickets.clear();
-    st.nextTicket = 0;
-    st.settings = ReviewSettings{};
 }
 
 }  // namespace Review

@@ -75,9 +75,8 @@ struct Prompt {
 Prompt CurrentPrompt();
 
 // Advances operations and runs completions. Hooked into the running engine automatically.
+// Operations, tickets and settings belong to that engine: a fresh one has none.
 void Update(float unscaledDt);
-// Tests: forget operations, tickets and settings.
-void Reset();
 
 }  // namespace Review
 }  // namespace rs

@@ -10,14 +10,6 @@ namespace {
 
 class AdvertsTest : public test::TempDataDir {
 protected:
-    void SetUp() override {
-        TempDataDir::SetUp();
-        Adverts::Reset();
-    }
-    void TearDown() override {
-        Adverts::Reset();
-        TempDataDir::TearDown();
-    }
     // Runs the service for `seconds` in 1/60 s ticks.
     static void Run(float seconds) {
         for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i) Adverts::Update(1.0f / 60.0f);
@@ -74,7 +66,7 @@ TEST_F(AdvertsTest, FillRateIsAnExactRepeatablePattern) {
         int filledOfTen;
     };
     for (Row r : {Row{1.0f, 10}, Row{0.0f, 0}, Row{0.5f, 5}, Row{0.3f, 3}}) {
-        Adverts::Reset();
+        Relaunch();
         Adverts::Settings().fill = r.fill;
         Adverts::Settings().latency = 0;
         int filled = 0, failed = 0;
@@ -138,7 +130,7 @@ TEST_F(AdvertsTest, SettingsFileGivesUnitsAndRates) {
 
 TEST_F(AdvertsTest, MalformedSettingsFallBackToDefaults) {
     for (const char* text : {"{\"adverts\": {\"fill\": }", R"({"adverts": {"fill": "lots"}})"}) {
-        Adverts::Reset();
+        Relaunch();
         WriteSettings(text);
         Adverts::Settings().fill = 0.1f;
         Adverts::Initialize();
@@ -148,16 +140,15 @@ TEST_F(AdvertsTest, MalformedSettingsFallBackToDefaults) {
 }
 
 TEST_F(AdvertsTest, RunningEngineDrivesTheServiceOnItsMainLoop) {
-    Engine engine;
     Adverts::Settings().latency = 0.1f;
     InterstitialAd ad("u");
     ad.LoadAd();
-    for (int i = 0; i < 12; ++i) engine.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 12; ++i) engine->Frame(1.0f / 60.0f);
     EXPECT_TRUE(ad.IsLoaded());
     // A second advert must not add a second hook: the latency would halve.
     InterstitialAd other("v");
     other.LoadAd();
-    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i) engine->Frame(1.0f / 60.0f);
     EXPECT_FALSE(other.IsLoaded());
 }
 

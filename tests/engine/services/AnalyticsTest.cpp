@@ -10,14 +10,6 @@ namespace {
 
 class AnalyticsTest : public test::TempDataDir {
 protected:
-    void SetUp() override {
-        TempDataDir::SetUp();
-        Analytics::Reset();
-    }
-    void TearDown() override {
-        Analytics::Reset();
-        TempDataDir::TearDown();
-    }
     std::vector<nlohmann::json> Lines() {
         std::vector<nlohmann::json> out;
         std::ifstream f(Analytics::LogPath());

@@ -21,7 +21,7 @@ TEST_F(PrefsTest, ValuesPersistAcrossReopen) {
     Prefs::SetInt("Count cryst", 1234);
     Prefs::SetFloat("Sencetivity", 1.5f);
     Prefs::SetString("name", "h\xC3\xA9ro");
-    Prefs::Reset();  // a new launch
+    Relaunch();  // a new launch
     EXPECT_EQ(Prefs::GetInt("Count cryst"), 1234);
     EXPECT_EQ(Prefs::GetFloat("Sencetivity"), 1.5f);
     EXPECT_EQ(Prefs::GetString("name"), "h\xC3\xA9ro");
@@ -35,7 +35,7 @@ TEST_F(PrefsTest, OverwriteAndTypeMismatchReadsDefault) {
     Prefs::SetFloat("k", 0.5f);  // the key now holds a float
     EXPECT_EQ(Prefs::GetInt("k"), 0);
     EXPECT_EQ(Prefs::GetFloat("k"), 0.5f);
-    Prefs::Reset();
+    Relaunch();
     EXPECT_EQ(Prefs::GetFloat("k"), 0.5f);
 }
 
@@ -43,7 +43,7 @@ TEST_F(PrefsTest, KeysAreDataNotSql) {
     const std::string evil = "x'); DROP TABLE prefs; --";
     Prefs::SetInt(evil, 7);
     Prefs::SetInt("other", 8);
-    Prefs::Reset();
+    Relaunch();
     EXPECT_EQ(Prefs::GetInt(evil), 7);
     EXPECT_EQ(Prefs::GetInt("other"), 8);
 }
@@ -58,7 +58,7 @@ TEST_F(PrefsTest, BatchCommitsOnceAndNests) {
         }
         Prefs::SetInt("c", 3);
     }
-    Prefs::Reset();
+    Relaunch();
     EXPECT_EQ(Prefs::GetInt("a") + Prefs::GetInt("b") + Prefs::GetInt("c"), 6);
 }
 
@@ -66,11 +66,11 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
     Prefs::SetInt("a", 1);
     Prefs::SetInt("b", 2);
     Prefs::DeleteKey("a");
-    Prefs::Reset();
+    Relaunch();
     EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_EQ(Prefs::GetInt("b"), 2);
     Prefs::DeleteAll();
-    Prefs::Reset();
+    Relaunch();
     EXPECT_FALSE(Prefs::HasKey("b"));
 }
 
@@ -78,7 +78,7 @@ TEST_F(PrefsTest, UnusableDataDirKeepsValuesInMemory) {
     // A data dir path that is a regular file cannot be created: the run goes on without persistence.
     std::string file = dir + "/plainfile";
     { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
-    Prefs::Reset();
+    Relaunch();
     DataDir::Set(file + "/sub");
     Prefs::SetInt("a", 5);
     EXPECT_EQ(Prefs::GetInt("a"), 5);
@@ -102,9 +102,9 @@ TEST_F(PrefsTest, DamagedDatabaseIsSetAsideAndAFreshOneWorks) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        Prefs::Reset();
+        Relaunch();
         for (int i = 0; i < 40; ++i) Prefs::SetInt("key" + std::to_string(i), i);
-        Prefs::Reset();  // closing checkpoints the log into the file
+        Relaunch();  // closing checkpoints the log into the file
         ASSERT_FALSE(std::filesystem::exists(db + "-wal"));
         {
             std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
@@ -123,7 +123,7 @@ TEST_F(PrefsTest, DamagedDatabaseIsSetAsideAndAFreshOneWorks) {
         EXPECT_TRUE(std::filesystem::exists(db + ".corrupt"));
         for (int i = 0; i < 60; ++i) Prefs::SetInt("after" + std::to_string(i), i);
         EXPECT_TRUE(Prefs::TakeProblems().empty());
-        Prefs::Reset();
+        Relaunch();
         EXPECT_EQ(Prefs::GetInt("after59"), 59);
         EXPECT_TRUE(Prefs::TakeProblems().empty());
     }
@@ -134,7 +134,7 @@ TEST_F(PrefsTest, ReadableValuesOfADamagedFileAreKept) {
     const std::string db = dir + "/prefs.db";
     Prefs::SetInt("Count cryst", 4321);
     Prefs::SetString("name", "kept");
-    Prefs::Reset();
+    Relaunch();
     {
         std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(36);  // total number of freelist pages
@@ -145,7 +145,7 @@ TEST_F(PrefsTest, ReadableValuesOfADamagedFileAreKept) {
     auto problems = Prefs::TakeProblems();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("2 value(s) recovered"), std::string::npos) << problems[0];
-    Prefs::Reset();  // and they are in the fresh file
+    Relaunch();  // and they are in the fresh file
     EXPECT_EQ(Prefs::GetInt("Count cryst"), 4321);
     EXPECT_EQ(Prefs::GetString("name"), "kept");
 }
@@ -153,7 +153,7 @@ TEST_F(PrefsTest, ReadableValuesOfADamagedFileAreKept) {
 // A full disk: every write fails, and it is reported once (the child process has a file size limit).
 TEST_F(PrefsTest, StoreThatCannotBeWrittenIsReportedOnce) {
     Prefs::SetInt("before", 1);
-    Prefs::Reset();
+    Relaunch();
     auto child = [&] {
         std::signal(SIGXFSZ, SIG_IGN);
         EXPECT_EQ(Prefs::GetInt("before"), 1);  // opened, with its shared-memory file, before the disk fills

@@ -11,14 +11,6 @@ namespace {
 
 class ReviewService : public TempDataDir {
 protected:
-    void SetUp() override {
-        TempDataDir::SetUp();
-        Review::Reset();
-    }
-    void TearDown() override {
-        Review::Reset();
-        TempDataDir::TearDown();
-    }
     void Settings(const std::string& json) { std::ofstream(dir + "/platform.json") << json; }
     static void Run(float seconds) {
         for (int i = 0; i < int(seconds * 100); ++i) Review::Update(0.01f);

@@ -60,7 +60,7 @@ TEST_F(SaveViewerTest, DumpsThePreferenceDatabase) {
 TEST_F(SaveViewerTest, AnotherSqliteDatabaseIsRefused) {
     // Same header, no prefs table: a message, not an empty dump.
     Prefs::SetInt("x", 1);
-    Prefs::Reset();
+    Relaunch();
     std::filesystem::copy_file(dir + "/prefs.db", dir + "/other.db");
     {
         sqlite3* db = nullptr;

@@ -1,11 +1,14 @@
 #pragma once
-// A fresh data directory per test, removed afterwards, with the preference store reopened there.
+// A fresh data directory per test, removed afterwards, and a fresh engine (the services' owner)
+// using it. Relaunch() ends the engine and starts another on the same directory, as a new launch.
+#include "engine/core/Engine.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace rs::test {
@@ -13,16 +16,21 @@ namespace rs::test {
 class TempDataDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::Reset();
         dir = DataDir::UseTempDir();
+        engine = std::make_unique<Engine>();
     }
     void TearDown() override {
-        Prefs::Reset();
+        engine.reset();
         DataDir::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    void Relaunch() {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+    }
     std::string dir;
+    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace rs::test

@@ -36,7 +36,6 @@ protected:
     }
     static void ResetStatics() {
         rs::ResetStatics();
-        Prefs::Reset();
     }
     void Relaunch() {
         engine.reset();

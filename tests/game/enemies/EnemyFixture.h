@@ -63,8 +63,6 @@ protected:
     static void ResetStatics() {
         Time::Reset();
         rs::ResetStatics();
-        Prefs::Reset();
-        Adverts::Reset();
     }
 
     // Frames of 1/60 s (the headless frame), so timers land where a run's would.

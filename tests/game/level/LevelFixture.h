@@ -61,10 +61,7 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     static void ResetStatics() {
-        Analytics::Reset();
-        Adverts::Reset();
         rs::ResetStatics();
-        Prefs::Reset();
     }
 
     void LoadLevel(int index) { SceneManager::LoadNow(*SceneManager::Find(index)); }

@@ -368,7 +368,7 @@ TEST_F(LevelRunTest, NextGivesUpOnAnAdvertServiceThatStopsAnswering) {
     Input::QueueClick("UI/Result/Next");
     Frames(2);
     ASSERT_TRUE(Adverts::CurrentOverlay().visible);
-    Adverts::Reset();  // the service forgets the advert: no overlay, no closed notification ever
+    Adverts::LoseAdverts();  // no overlay, no closed notification ever
     Frames(20 * 60);
     EXPECT_EQ(engine->scene().name(), "Mini") << "a short stall is waited out";
     ASSERT_TRUE(RunUntil([&] { return engine->scene().name() == "Level 2"; }, 12));

@@ -62,9 +62,6 @@ protected:
     }
     static void Reset() {
         rs::ResetStatics();
-        Prefs::Reset();
-        Review::Reset();
-        Analytics::Reset();
         Time::Reset();
     }
     void Frame() { engine->Frame(1.f / 60); }
@@ -173,7 +170,7 @@ TEST_F(ReviewPrompt, ClosingWhileTheFlowRunsStillPaysWhenItCompletes) {
 class AnalyticsStart : public ReviewPrompt, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AnalyticsStart, CollectionStartsOnlyOnceTheCheckHasFinished) {
-    Analytics::Reset();
+    Analytics::SetAnalyticsCollectionEnabled(false);  // the fixture turned it on for the review events
     std::ofstream(dir + "/platform.json") << R"({"analytics": {"check_seconds": 0.2, "dependencies": ")" << GetParam() << R"("}})";
     GameObject::Create("Analytics")->AddComponent<AnalyticsInit>();
     Frame();

@@ -24,8 +24,6 @@ namespace {
 
 TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
     rs::ResetStatics();
-    Prefs::Reset();
-    Review::Reset();
     Time::Reset();
     std::string dir = DataDir::UseTempDir();
     {
@@ -63,9 +61,7 @@ TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
         EXPECT_EQ(Time::timeScale, 1);
         EXPECT_FALSE(review->_questionObj->activeInHierarchy());
     }
-    Review::Reset();
     rs::ResetStatics();
-    Prefs::Reset();
     Time::Reset();
     DataDir::Reset();
     std::error_code ec;

@@ -52,10 +52,6 @@ protected:
 
     static void ResetStatics() {
         rs::ResetStatics();
-        Prefs::Reset();
-        Adverts::Reset();
-        Review::Reset();
-        Analytics::Reset();
         Time::Reset();
         Random::Seed(7);
     }
