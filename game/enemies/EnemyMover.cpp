@@ -10,20 +10,18 @@ RS_REGISTER(EnemyMover)
 
 void EnemyMover::Reflect(TypeBuilder<EnemyMover>& t) {
     t.Field(RS_FIELD(_moverLogic))
-        .Field(RS_FIELD(_animator))
-        .Field(RS_FIELD(_destroyer))
+        .Required(RS_FIELD(_animator))
+        .Required(RS_FIELD(_destroyer))
         .Field(RS_FIELD(_speed));
 }
 
 void EnemyMover::Start() {
     _rigidbody = gameObject().GetComponent<Rigidbody>();
-    if (EnemyDestroyer* d = _destroyer.get()) {
-        Ref<EnemyMover> self(this);
-        d->ActionDie += [self] {
-            if (EnemyMover* m = self.get()) m->_isDIe = true;
-        };
-    }
-    if (EnemyAnimator* a = _animator.get()) a->SetSpeed(_speed * 0.5f);
+    Ref<EnemyMover> self(this);
+    _destroyer->ActionDie += [self] {
+        if (EnemyMover* m = self.get()) m->_isDIe = true;
+    };
+    _animator->SetSpeed(_speed * 0.5f);
 }
 
 void EnemyMover::Update() {

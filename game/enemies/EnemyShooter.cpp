@@ -14,23 +14,19 @@ RS_REGISTER(EnemyShooter)
 
 void EnemyShooter::Reflect(TypeBuilder<EnemyShooter>& t) {
     t.Required(RS_FIELD(_gun))
-        .Field(RS_FIELD(_enemyDestroyer))
-        .Field(RS_FIELD(_animator))
-        .Field(RS_FIELD(_shootEvent))
+        .Required(RS_FIELD(_enemyDestroyer))
+        .Required(RS_FIELD(_animator))
+        .Required(RS_FIELD(_shootEvent))
         .Field(RS_FIELD(_queueLength));
 }
 
 void EnemyShooter::Start() {
-    if (EnemyDestroyer* d = _enemyDestroyer.get()) {
-        Ref<EnemyShooter> self(this);
-        d->ActionDie += [self] {
-            if (EnemyShooter* s = self.get()) s->_isDie = true;
-        };
-    }
-    if (Gun* g = _gun.get()) {
-        Level* level = Level::CurrentLevel.get();
-        g->SetAudioClip(SoundList::Clip(level && level->SoundList ? level->SoundList->EnemyShoot : "EnemyShoot"));
-    }
+    Ref<EnemyShooter> self(this);
+    _enemyDestroyer->ActionDie += [self] {
+        if (EnemyShooter* s = self.get()) s->_isDie = true;
+    };
+    Level* level = Level::CurrentLevel.get();
+    _gun->SetAudioClip(SoundList::Clip(level && level->SoundList ? level->SoundList->EnemyShoot : "EnemyShoot"));
 }
 
 ActionToken EnemyShooter::Subscribe(void (EnemyShooter::*handler)()) {
@@ -62,28 +58,29 @@ void EnemyShooter::OnTriggerEnter(Collider& other) {
 
 void EnemyShooter::SingleShot() {
     if (_isDie) return;
-    if (Gun* g = _gun.get()) g->ShootOnce();
+    _gun->ShootOnce();
 }
 
 void EnemyShooter::ShootOfQueue() {
     if (!_isDie)
-        if (Gun* g = _gun.get()) g->ShootOnce();
+        _gun->ShootOnce();
     int q = _queueLength;
     _queueLength = q - 1;
     if (q >= 0) return;
     // The volley is over: from the next clip event on, one shot per event.
     Subscribe(&EnemyShooter::SingleShot);
-    if (EnemyAnimator* a = _animator.get()) a->PlayAnimation(AnimationType::Shoot);
-    if (AnimationEventListener* l = _shootEvent.get()) l->Action -= _queueToken;
+    _animator->PlayAnimation(AnimationType::Shoot);
+    _shootEvent->Action -= _queueToken;
     _queueToken = 0;
 }
 
 void EnemyShooter::OnTrigger(Collider& inputCollider, int) {
     if (!inputCollider.gameObject().CompareTag(Tag::Player)) return;
-    if (EnemyAnimator* a = _animator.get()) a->PlayAnimation(AnimationType::Stay);
+    _animator->PlayAnimation(AnimationType::Stay);
 }
 
 void EnemyShooter::OnDestroy() {
+    // The enemy's parts go down together, in no set order.
     if (AnimationEventListener* l = _shootEvent.get())
         for (ActionToken t : _tokens) l->Action -= t;
     _tokens.clear();

@@ -11,16 +11,14 @@ RS_REGISTER(HPBar)
 void HPBar::Start() {
     EnemyDestroyer* d = _destroyer.get();
     if (!d) return;
-    if (Slider* s = _hpSlider.get()) {
-        // One prefab serves enemies of any strength: the full bar is this enemy's starting lives.
-        s->minValue = 0;
-        s->maxValue = float(std::max(1, d->CountLifes()));
-        s->SetValue(float(d->CountLifes()));
-    }
+    // One prefab serves enemies of any strength: the full bar is this enemy's starting lives.
+    _hpSlider->minValue = 0;
+    _hpSlider->maxValue = float(std::max(1, d->CountLifes()));
+    _hpSlider->SetValue(float(d->CountLifes()));
     Ref<HPBar> self(this);
     d->ActionGetDamage += [self](int lives, float) {
         if (HPBar* bar = self.get())
-            if (Slider* s = bar->_hpSlider.get()) s->SetValue(float(lives));
+            bar->_hpSlider->SetValue(float(lives));
     };
     d->ActionDie += [self] {
         if (HPBar* bar = self.get()) bar->gameObject().SetActive(false);

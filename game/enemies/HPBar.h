@@ -15,7 +15,7 @@ public:
     Ref<Slider> _hpSlider;
 
     static void Reflect(TypeBuilder<HPBar>& t) {
-        t.Field(RS_FIELD(_destroyer)).Field(RS_FIELD(_hpSlider));
+        t.Field(RS_FIELD(_destroyer)).Required(RS_FIELD(_hpSlider));
     }
 
     void Start() override;

@@ -14,10 +14,10 @@ RS_REGISTER(StayEnemyController)
 
 void StayEnemyController::Reflect(TypeBuilder<StayEnemyController>& t) {
     t.Field(RS_FIELD(_enemy))
-        .Field(RS_FIELD(_animation))
+        .Required(RS_FIELD(_animation))
         .Field(RS_FIELD(_throwTemplate))
         .Field(RS_FIELD(_erisePosition))
-        .Field(RS_FIELD(_destroyer));
+        .Required(RS_FIELD(_destroyer));
 }
 
 float StayEnemyController::TurnAngle(const glm::vec3& d) {
@@ -26,12 +26,10 @@ float StayEnemyController::TurnAngle(const glm::vec3& d) {
 }
 
 void StayEnemyController::Start() {
-    if (EnemyDestroyer* d = _destroyer.get()) {
-        Ref<StayEnemyController> self(this);
-        d->ActionDie += [self] {
-            if (StayEnemyController* s = self.get()) s->_isDie = true;
-        };
-    }
+    Ref<StayEnemyController> self(this);
+    _destroyer->ActionDie += [self] {
+        if (StayEnemyController* s = self.get()) s->_isDie = true;
+    };
 }
 
 void StayEnemyController::OnTriggerEnter(Collider& other) {
@@ -42,7 +40,7 @@ void StayEnemyController::OnTriggerEnter(Collider& other) {
 }
 
 Routine StayEnemyController::Throw(Ref<GameObject> target) {
-    if (EnemyAnimator* a = _animation.get()) a->PlayAnimation(AnimationType::Throw);
+    _animation->PlayAnimation(AnimationType::Throw);
     if (GameObject* enemy = _enemy.get(); enemy && target) {
         Transform& t = enemy->transform();
         float turn = TurnAngle(target->transform().position() - t.position());
