@@ -60,10 +60,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    static void ResetStatics() {
-        Time::Reset();
-        rs::ResetStatics();
-    }
+    static void ResetStatics() { rs::ResetStatics(); }
 
     // Frames of 1/60 s (the headless frame), so timers land where a run's would.
     void Frames(int n) {

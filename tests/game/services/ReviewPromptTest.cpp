@@ -60,10 +60,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    static void Reset() {
-        rs::ResetStatics();
-        Time::Reset();
-    }
+    static void Reset() { rs::ResetStatics(); }
     void Frame() { engine->Frame(1.f / 60); }
     void Seconds(float s) {
         for (int i = 0; i < int(s * 60); ++i) Frame();

@@ -24,7 +24,6 @@ namespace {
 
 TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
     rs::ResetStatics();
-    Time::Reset();
     std::string dir = DataDir::UseTempDir();
     {
         Engine engine;
@@ -62,7 +61,6 @@ TEST(ReviewZone, PrefabLoadsHiddenAndTheYesPathPays) {
         EXPECT_FALSE(review->_questionObj->activeInHierarchy());
     }
     rs::ResetStatics();
-    Time::Reset();
     DataDir::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

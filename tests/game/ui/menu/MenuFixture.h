@@ -52,7 +52,6 @@ protected:
 
     static void ResetStatics() {
         rs::ResetStatics();
-        Time::Reset();
         Random::Seed(7);
     }
 
