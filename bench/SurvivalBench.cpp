@@ -5,6 +5,8 @@
 //   ms_per_frame_last  mean over the last 5,000 m
 //   cpu_ms_per_frame   the same in this thread's CPU time, which a busy machine inflates less
 //   cpu_ms_per_frame_last
+//   game_ms_per_frame  wall clock less the bot's own thinking (what a player's frame costs)
+//   game_ms_per_frame_last
 //   rss_mb             highest resident size sampled during the run
 //   objects_max        most live scene objects seen
 #include "BotRun.h"
@@ -49,7 +51,7 @@ static void Survival_RunTo(benchmark::State& state) {
         bench::ScopedDataDir data;
         bench::FreshStatics();
         Random::Seed(1);
-        double totalMs = 0, lastMs = 0, rss = 0, totalCpu = 0, lastCpu = 0;
+        double totalMs = 0, lastMs = 0, rss = 0, totalCpu = 0, lastCpu = 0, botMs = 0, lastBotMs = 0;
         long frames = 0, lastFrames = 0;
         std::size_t objectsMax = 0;
         {
@@ -70,7 +72,10 @@ static void Survival_RunTo(benchmark::State& state) {
                 totalCpu += cpu;
                 ++frames;
                 distance = engine->report().value("distance", 0);
-                if (distance >= target - 5000) lastMs += ms, lastCpu += cpu, ++lastFrames;
+                double botNow = engine->report().value("bot_ms", 0.0);
+                double bot = botNow - botMs;
+                botMs = botNow;
+                if (distance >= target - 5000) lastMs += ms, lastCpu += cpu, lastBotMs += bot, ++lastFrames;
                 // A season lasts well under a minute: a road that stops changing has stopped being built.
                 if (int season = engine->report().value("season", 0); season != lastSeason) lastSeason = season, seasonFrame = frames;
                 if (frames - seasonFrame > 60L * 60 * 5) {
@@ -78,15 +83,15 @@ static void Survival_RunTo(benchmark::State& state) {
                     break;
                 }
                 if (std::getenv("RS_BENCH_TRACE")) {
-                    static double segMs = 0, segCpu = 0;
+                    static double segMs = 0, segCpu = 0, segBot = 0;
                     static long segFrames = 0;
                     static int nextMark = 5000;
-                    segMs += ms, segCpu += cpu, ++segFrames;
+                    segMs += ms, segCpu += cpu, segBot += bot, ++segFrames;
                     if (distance >= nextMark) {
-                        std::fprintf(stderr, "%d m: %.3f ms/frame (cpu %.3f), %.1f MB, %zu objects, year %d\n", nextMark,
-                                     segMs / double(segFrames), segCpu / double(segFrames), ResidentMb(),
-                                     engine->scene().objects().size(), engine->report().value("year", 0));
-                        nextMark += 5000, segMs = 0, segCpu = 0, segFrames = 0;
+                        std::fprintf(stderr, "%d m: %.3f ms/frame (cpu %.3f, bot %.3f), %.1f MB, %zu objects, year %d\n", nextMark,
+                                     segMs / double(segFrames), segCpu / double(segFrames), segBot / double(segFrames),
+                                     ResidentMb(), engine->scene().objects().size(), engine->report().value("year", 0));
+                        nextMark += 5000, segMs = 0, segCpu = 0, segBot = 0, segFrames = 0;
                     }
                 }
                 if (frames % 600 == 0) {
@@ -103,6 +108,8 @@ static void Survival_RunTo(benchmark::State& state) {
         state.counters["ms_per_frame_last"] = lastMs / double(std::max(lastFrames, 1L));
         state.counters["cpu_ms_per_frame"] = totalCpu / double(std::max(frames, 1L));
         state.counters["cpu_ms_per_frame_last"] = lastCpu / double(std::max(lastFrames, 1L));
+        state.counters["game_ms_per_frame"] = (totalMs - botMs) / double(std::max(frames, 1L));
+        state.counters["game_ms_per_frame_last"] = (lastMs - lastBotMs) / double(std::max(lastFrames, 1L));
         state.counters["rss_mb"] = rss;
         state.counters["objects_max"] = double(objectsMax);
         state.counters["frames"] = double(frames);
