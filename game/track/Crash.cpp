@@ -10,21 +10,19 @@ RS_REGISTER(Crash)
 void Crash::Reflect(TypeBuilder<Crash>& t) {
     t.Field(RS_FIELD(_crashParts))
         .Field(RS_FIELD(_enemyDestroyers))
-        .Field(RS_FIELD(_mine))
+        .Required(RS_FIELD(_mine))
         .Field(RS_FIELD(_force));
 }
 
 void Crash::Start() {
-    if (Mine* m = _mine.get()) {
-        Ref<Crash> self(this);
-        _token = m->CrashAction += [self] {
-            if (Crash* c = self.get()) c->Collapse();
-        };
-    }
+    Ref<Crash> self(this);
+    _token = _mine->CrashAction += [self] {
+        if (Crash* c = self.get()) c->Collapse();
+    };
 }
 
 void Crash::OnDestroy() {
-    if (Mine* m = _mine.get()) m->CrashAction -= _token;
+    if (Mine* m = _mine.get()) m->CrashAction -= _token;  // the mine may go first at unload
 }
 
 void Crash::Collapse() {

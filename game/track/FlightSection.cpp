@@ -12,7 +12,7 @@ namespace rs {
 RS_REGISTER(FlightSection)
 
 void FlightSection::Reflect(TypeBuilder<FlightSection>& t) {
-    t.Field(RS_FIELD(_timeLine))
+    t.Required(RS_FIELD(_timeLine))
         .Field(RS_FIELD(_planeMover))
         .Field(RS_FIELD(_seat))
         .Field(RS_FIELD(_landHeight));
@@ -20,13 +20,12 @@ void FlightSection::Reflect(TypeBuilder<FlightSection>& t) {
 
 void FlightSection::Start() {
     Ref<FlightSection> self(this);
-    if (TimelinePlayer* t = _timeLine.get())
-        _signalToken = t->SignalAction += [self](const std::string& name) {
-            FlightSection* s = self.get();
-            if (!s) return;
-            if (name == BOARD_SIGNAL) s->Board();
-            else if (name == LAND_SIGNAL) s->Land();
-        };
+    _signalToken = _timeLine->SignalAction += [self](const std::string& name) {
+        FlightSection* s = self.get();
+        if (!s) return;
+        if (name == BOARD_SIGNAL) s->Board();
+        else if (name == LAND_SIGNAL) s->Land();
+    };
     if (Level* level = Level::CurrentLevel.get())
         _continueToken = level->ContiuneAction += [self] {
             if (FlightSection* s = self.get()) s->EndAtOnce();
@@ -34,7 +33,7 @@ void FlightSection::Start() {
 }
 
 void FlightSection::OnDestroy() {
-    if (TimelinePlayer* t = _timeLine.get()) t->SignalAction -= _signalToken;
+    if (TimelinePlayer* t = _timeLine.get()) t->SignalAction -= _signalToken;  // may go first at unload
     if (Level* level = Level::CurrentLevel.get()) level->ContiuneAction -= _continueToken;
 }
 

@@ -25,7 +25,7 @@ void PlaneCamera::OnEnable() { Snap(); }
 
 void PlaneCamera::Snap() {
     _speed = {0, 0};
-    if (GameObject* t = _target.get()) transform().setPosition(t->transform().position() + _offset);
+    transform().setPosition(_target->transform().position() + _offset);
 }
 
 void PlaneCamera::LateUpdate() {

@@ -13,7 +13,7 @@ public:
     float _smoothTime = 0.25f;
 
     static void Reflect(TypeBuilder<PlaneCamera>& t) {
-        t.Field(RS_FIELD(_target)).Field(RS_FIELD(_offset)).Field(RS_FIELD(_smoothTime));
+        t.Required(RS_FIELD(_target)).Field(RS_FIELD(_offset)).Field(RS_FIELD(_smoothTime));
     }
 
     void OnEnable() override;

@@ -10,23 +10,23 @@ namespace rs {
 RS_REGISTER(PlaneMode)
 
 void PlaneMode::Reflect(TypeBuilder<PlaneMode>& t) {
-    t.Field(RS_FIELD(_joystick))
-        .Field(RS_FIELD(_startCamera))
-        .Field(RS_FIELD(_planeCamera))
-        .Field(RS_FIELD(_timeLine))
-        .Field(RS_FIELD(_planeMover));
+    t.Required(RS_FIELD(_joystick))
+        .Required(RS_FIELD(_startCamera))
+        .Required(RS_FIELD(_planeCamera))
+        .Required(RS_FIELD(_timeLine))
+        .Required(RS_FIELD(_planeMover));
 }
 
 void PlaneMode::Start() {
-    if (GameObject* c = _startCamera.get()) c->SetActive(true);
-    if (GameObject* c = _planeCamera.get()) c->SetActive(false);
+    _startCamera->SetActive(true);
+    _planeCamera->SetActive(false);
 }
 
 void PlaneMode::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::Player)) return;
-    if (Joystick* j = _joystick.get()) j->gameObject().SetActive(true);
-    if (TimelinePlayer* t = _timeLine.get()) t->Play();
-    if (PlaneMover* m = _planeMover.get()) m->StartFly();
+    _joystick->gameObject().SetActive(true);
+    _timeLine->Play();
+    _planeMover->StartFly();
 }
 
 }  // namespace rs
