@@ -22,21 +22,12 @@ GameObject* GameObject::Create(Scene& scene, std::string name, Transform* parent
     return scene.NewObject(std::move(name), parent);
 }
 
-static GameObject* FindInScene(Scene& s, std::string_view path) {
-    size_t slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    for (auto& o : s.objects()) {
-        if (o->isDestroying() || !o->activeInHierarchy()) continue;
-        if (slash == std::string_view::npos) {
-            if (o->name() == path) return o.get();
-        } else if (!o->transform().parent() && o->name() == first) {
-            if (Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-        }
-    }
-    return nullptr;
-}
+GameObject* GameObject::Find(std::string_view nameOrPath) { return Engine::Get().scene().Find(nameOrPath); }
 
-GameObject* GameObject::Find(std::string_view nameOrPath) { return FindInScene(Engine::Get().scene(), nameOrPath); }
+void GameObject::setName(std::string n) {
+    _name = std::move(n);
+    _scene->HierarchyChanged();
+}
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (auto& o : Engine::Get().scene().objects())
@@ -80,6 +71,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now != _activeInHierarchy) {
         _activeInHierarchy = now;
+        _scene->HierarchyChanged();
         if (_scene->live()) {
             for (size_t i = 0; i < _components.size(); ++i) {
                 Component* c = _components[i].get();

@@ -28,7 +28,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return _name; }
-    void setName(std::string n) { _name = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return _tag; }
     void setTag(std::string t) { _tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return _tag == t; }

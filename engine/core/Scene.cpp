@@ -39,7 +39,36 @@ std::vector<GameObject*> Scene::rootObjects() const {
     return out;
 }
 
+GameObject* Scene::Find(std::string_view path) {
+    if (_foundAt != _hierarchy) {
+        _found.clear();
+        _foundAt = _hierarchy;
+    }
+    if (auto it = _found.find(path); it != _found.end()) return it->second;
+    GameObject* found = nullptr;
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& o : _objects) {
+        if (o->isDestroying() || !o->activeInHierarchy()) continue;
+        if (slash == std::string_view::npos) {
+            if (o->name() == path) {
+                found = o.get();
+                break;
+            }
+        } else if (!o->transform().parent() && o->name() == first) {
+            if (Transform* t = o->transform().Find(path.substr(slash + 1))) {
+                found = &t->gameObject();
+                break;
+            }
+        }
+    }
+    // Bounded: a caller building paths from data cannot grow it without end.
+    if (_found.size() < 256) _found.emplace(std::string(path), found);
+    return found;
+}
+
 GameObject* Scene::NewObject(std::string name, Transform* parent) {
+    ++_hierarchy;
     std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name)));
     GameObject* raw = go.get();
     _objects.push_back(std::move(go));
@@ -169,6 +198,7 @@ void Scene::RunRoutines(WaitKind phase) {
 
 void Scene::MarkDestroy(GameObject& go) {
     if (go._destroying) return;
+    ++_hierarchy;
     if (!_live) {
         DestroyNow(go);
         return;
@@ -230,6 +260,7 @@ void Scene::RemoveMarked() {
     for (Component* c : _components) any |= c->_destroying;
     for (auto& o : _objects) any |= o->_destroying;
     if (!any) return;
+    ++_hierarchy;
     std::erase_if(_components, [](Component* c) { return c->_destroying; });
     for (auto& r : _routines)
         if (r.owner && r.owner->_destroying) r.owner = nullptr;
@@ -254,6 +285,7 @@ void Scene::RemoveMarked() {
 }
 
 void Scene::DestroyNow(GameObject& go) {
+    ++_hierarchy;
     // Mark the whole subtree, run callbacks, remove.
     std::vector<GameObject*> stack{&go};
     while (!stack.empty()) {

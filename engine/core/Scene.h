@@ -14,8 +14,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rs {
@@ -36,6 +40,12 @@ public:
     std::vector<GameObject*> rootObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return _objects; }
     std::size_t componentCount() const { return _components.size(); }
+
+    // The active, live object at a name or a "root/child/..." path (GameObject::Find). Answers are
+    // remembered until something Find can see changes: an object made or going, a name, a
+    // parent, whether an object is active.
+    GameObject* Find(std::string_view nameOrPath);
+    void HierarchyChanged() { ++_hierarchy; }
 
     // Loop phases, called by Engine::Frame in this order.
     void RunStarts();
@@ -90,6 +100,12 @@ private:
     bool _anyMarked = false;
     bool _startsPending = false;
     bool _tearingDown = false;
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::uint64_t _hierarchy = 0, _foundAt = ~std::uint64_t(0);
+    std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> _found;
 };
 
 }  // namespace rs

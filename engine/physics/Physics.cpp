@@ -57,6 +57,22 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float r
     return out;
 }
 
+std::vector<ColliderBounds> Physics::OverlapBounds(const glm::vec3& min, const glm::vec3& max, int layerMask,
+                                                   QueryTriggerInteraction q) {
+    std::vector<ColliderBounds> out;
+    for (const phys::BoundsHit& h : world().OverlapBounds(min, max, std::uint32_t(layerMask), HitTriggers(q)))
+        if (Collider* c = PhysicsSystem::Get().FindCollider(h.collider)) out.push_back({c, h.min, h.max, h.pose});
+    return out;
+}
+
+bool Physics::RaycastCollider(const Collider& collider, const glm::vec3& origin, const glm::vec3& direction,
+                              RaycastHit& hit, float maxDistance) {
+    phys::RaycastHit h;
+    if (!collider.physicsId() || !world().RaycastCollider(collider.physicsId(), origin, direction, maxDistance, &h))
+        return false;
+    return ToHit(h, hit);
+}
+
 glm::vec3 Physics::gravity() { return world().gravity(); }
 void Physics::setGravity(const glm::vec3& g) { world().SetGravity(g); }
 

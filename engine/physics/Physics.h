@@ -24,6 +24,13 @@ struct RaycastHit {
     float distance = 0;
 };
 
+// A collider met by a bounds query: its box in the world and the pose of what carries it.
+struct ColliderBounds {
+    Collider* collider = nullptr;
+    glm::vec3 min{0}, max{0};
+    phys::Pose pose;
+};
+
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
@@ -47,6 +54,13 @@ public:
     // Colliders touching the sphere, in creation order.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& position, float radius, int layerMask = AllLayers,
                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Colliders whose box in the world overlaps [min, max], in creation order. Boxes only: a cheap
+    // first pass that picks what is worth an exact test.
+    static std::vector<ColliderBounds> OverlapBounds(const glm::vec3& min, const glm::vec3& max, int layerMask = AllLayers,
+                                                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // A ray against one collider as if nothing else were there (the hit RaycastAll gives for it).
+    static bool RaycastCollider(const Collider& collider, const glm::vec3& origin, const glm::vec3& direction,
+                                RaycastHit& hit, float maxDistance = Infinity);
 
     static glm::vec3 gravity();
     static void setGravity(const glm::vec3& g);

@@ -86,6 +86,14 @@ struct RaycastHit {
     float distance = 0;
 };
 
+// A collider whose box in the world meets a bounds query, with the pose of the Bullet object
+// carrying it: the same pose and box on a later query mean it has not moved.
+struct BoundsHit {
+    ColliderId collider = 0;
+    glm::vec3 min{0}, max{0};
+    Pose pose;
+};
+
 struct ContactPoint {
     glm::vec3 point{0};
     glm::vec3 normal{0};  // points from collider b towards collider a of the event

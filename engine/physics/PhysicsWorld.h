@@ -104,6 +104,13 @@ public:
                                        std::uint32_t mask = 0xFFFFFFFFu, bool hitTriggers = true) const;
     std::vector<ColliderId> OverlapSphere(const glm::vec3& center, float radius, std::uint32_t mask = 0xFFFFFFFFu,
                                           bool hitTriggers = true) const;
+    // Colliders whose box in the world overlaps [min, max], in id order: boxes only, no exact
+    // shapes, so a caller can pick what is worth an exact test.
+    std::vector<BoundsHit> OverlapBounds(const glm::vec3& min, const glm::vec3& max, std::uint32_t mask = 0xFFFFFFFFu,
+                                         bool hitTriggers = true) const;
+    // A ray against one collider as if nothing else were there: the hit RaycastAll would give for it.
+    bool RaycastCollider(ColliderId id, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                         RaycastHit* hit) const;
 
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;

@@ -102,6 +102,80 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     return cb.hits;
 }
 
+std::vector<BoundsHit> PhysicsWorld::OverlapBounds(const glm::vec3& min, const glm::vec3& max, std::uint32_t mask,
+                                                   bool hitTriggers) const {
+    if (!CheckFinite(min, "bounds min", 0) || !CheckFinite(max, "bounds max", 0)) return {};
+    struct Cb : btBroadphaseAabbCallback {
+        btVector3 mn, mx;
+        std::uint32_t mask;
+        bool hitTriggers;
+        std::vector<BoundsHit> out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
+            if (!info) return true;
+            const btTransform& t = o->getWorldTransform();
+            const btCollisionShape* shape = o->getCollisionShape();
+            // Several colliders share an object only as the children of its compound, in order.
+            const auto* compound = info->children.size() > 1 && shape->isCompound()
+                                       ? static_cast<const btCompoundShape*>(shape)
+                                       : nullptr;
+            for (std::size_t i = 0; i < info->children.size(); ++i) {
+                ColliderRec* c = info->children[i];
+                if (!Accept(c, mask, hitTriggers)) continue;
+                btVector3 a, b;
+                if (compound && int(i) < compound->getNumChildShapes())
+                    compound->getChildShape(int(i))->getAabb(t * compound->getChildTransform(int(i)), a, b);
+                else
+                    shape->getAabb(t, a, b);
+                if (a.x() > mx.x() || a.y() > mx.y() || a.z() > mx.z() || b.x() < mn.x() || b.y() < mn.y() ||
+                    b.z() < mn.z())
+                    continue;
+                out.push_back({c->id, Gl(a), Gl(b), Gl(t)});
+            }
+            return true;
+        }
+    } cb;
+    cb.mn = Bt(glm::min(min, max));
+    cb.mx = Bt(glm::max(min, max));
+    cb.mask = mask;
+    cb.hitTriggers = hitTriggers;
+    _m->broadphase.aabbTest(cb.mn, cb.mx, cb);
+    std::sort(cb.out.begin(), cb.out.end(), [](const BoundsHit& a, const BoundsHit& b) { return a.collider < b.collider; });
+    return cb.out;
+}
+
+bool PhysicsWorld::RaycastCollider(ColliderId id, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                                   RaycastHit* hit) const {
+    glm::vec3 d;
+    if (!RayArgs(origin, dir, maxDistance, d)) return false;
+    ColliderRec* c = _m->collider(id);
+    if (!c || !c->enabled) return false;
+    // The Bullet object the collider is in: its own, or its body's.
+    const btCollisionObject* object = c->object.get();
+    if (!object)
+        if (BodyRec* b = _m->body(c->desc.body); b && b->inWorld &&
+                                                 std::find(b->info.children.begin(), b->info.children.end(), c) != b->info.children.end())
+            object = b->rb.get();
+    if (!object) return false;
+    float dist = std::min(maxDistance, 1e6f);
+    RayCallback cb;
+    cb.mask = 0xFFFFFFFFu;
+    cb.hitTriggers = true;
+    cb.all = true;
+    cb.from = Bt(origin);
+    cb.to = Bt(origin + d * dist);
+    btTransform from(btQuaternion::getIdentity(), cb.from), to(btQuaternion::getIdentity(), cb.to);
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
+                                    object->getWorldTransform(), cb);
+    const RaycastHit* best = nullptr;
+    for (const RaycastHit& h : cb.hits)
+        if (h.collider == id && (!best || h.distance < best->distance)) best = &h;
+    if (!best) return false;
+    if (hit) *hit = *best;
+    return true;
+}
+
 std::vector<ColliderId> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t mask,
                                                     bool hitTriggers) const {
     if (!CheckFinite(center, "overlap centre", 0) || !CheckFinite(radius, "overlap radius", 0) || radius <= 0) return {};

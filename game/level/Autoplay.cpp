@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace rs {
@@ -63,18 +64,42 @@ float Worth(const GameObject& o) {
 }
 }  // namespace
 
+namespace {
+constexpr std::array<float, Autoplay::LANES> kLanes{-2.4f, -1.8f, -1.2f, -0.6f, 0.f, 0.6f, 1.2f, 1.8f, 2.4f};
+// Hazards count when any ray across the hero's width meets them; pickups only on the centre line.
+constexpr std::array<float, Autoplay::WIDTHS> kWidths{-0.4f, 0.f, 0.4f};
+// Heights over the hero's centre, lowest first; the low one looks for hazards only.
+constexpr std::array<float, Autoplay::EYES> kEyes{LOW_RAY, 0.4f, 1.2f};
+// Rays start this far behind the hero's centre, so a wall already beside it is still seen.
+constexpr float kBehind = 0.6f;
+// The hero's height settles by hundredths of a millimetre every step; the eyes follow it only
+// past this, so the lines stay put and what they saw can be kept.
+constexpr float kEyeDrift = 1e-4f;
+// A collider starting closer than this to where the rays start is cast from there every frame.
+constexpr float kNearCast = 0.5f;
+constexpr float kNever = std::numeric_limits<float>::infinity();
+}  // namespace
+
+// The distance from `from` along +z to where ray line `ray` meets the collider, or -1.
+float Autoplay::LaneDistance(LaneSight& sight, std::size_t ray, const Collider& collider, glm::vec3 from) const {
+    RaycastHit h;
+    if (sight.min.z < from.z + kNearCast)
+        return Physics::RaycastCollider(collider, from, {0, 0, 1}, h, LOOK_AHEAD) ? h.distance : -1.0f;
+    float& entry = sight.entry[ray];
+    if (std::isnan(entry)) {
+        // Cast once from just before its box, through it: where the line goes in.
+        float start = sight.min.z - kNearCast;
+        entry = Physics::RaycastCollider(collider, {from.x, from.y, start}, {0, 0, 1}, h, sight.max.z - start + kNearCast)
+                    ? start + h.distance
+                    : kNever;
+    }
+    float d = entry - from.z;
+    return d <= LOOK_AHEAD ? d : -1.0f;
+}
+
 float Autoplay::ChooseLane(GameObject& hero) const {
-    static constexpr std::array<float, 9> lanes{-2.4f, -1.8f, -1.2f, -0.6f, 0.f, 0.6f, 1.2f, 1.8f, 2.4f};
-    // Hazards count when any ray across the hero's width meets them; pickups only on the centre line.
-    static constexpr std::array<float, 3> widths{-0.4f, 0.f, 0.4f};
     glm::vec3 p = hero.transform().position();
     float best = p.x, bestScore = -1e9f;
-    struct Seen {
-        const GameObject* object;
-        float worth;
-        float distance;
-    };
-    std::vector<Seen> seen;
     // On the endless road tiles go missing: the nearest distance ahead with no floor under each
     // sampled x (0 when the floor is whole). Only there, so a story level costs no extra rays.
     static constexpr std::array<float, 3> floorAhead{2.5f, 6.f, 10.f};
@@ -113,27 +138,57 @@ float Autoplay::ChooseLane(GameObject& hero) const {
         glm::vec3 at = from + dir * t;
         if (std::abs(at.y - p.y) < 1.2f) beams.push_back(at.x);
     }
-    for (float x : lanes) {
-        seen.clear();
-        for (float dx : widths)
-            for (float y : {LOW_RAY, 0.4f, 1.2f}) {
-                // From behind the hero's centre, so a wall already beside it is still seen.
-                glm::vec3 from{x + dx, p.y + y, p.z - 0.6f};
-                for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, LOOK_AHEAD, lookMask,
-                                                               QueryTriggerInteraction::Collide)) {
-                    if (!h.collider) continue;
-                    const GameObject& o = h.collider->gameObject();
-                    if (o.transform().IsChildOf(hero.transform())) continue;
-                    float w = Worth(o);
-                    // A plain solid ahead (a wall, a block) is as bad as a mine; the road and sky are not.
-                    if (w == 0 && !h.collider->isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
-                    if (w == 0 || (w > 0 && dx != 0)) continue;
-                    if (w > 0 && y == LOW_RAY) continue;
+
+    // One look over the whole strip ahead finds what the rays could meet; each is then tested
+    // exactly, from memory where neither it nor the eyes moved.
+    if (!(std::abs(p.y - _eyeY) <= kEyeDrift)) {
+        _eyeY = p.y;
+        _sight.clear();
+    }
+    ++_look;
+    const float z = p.z - kBehind;
+    for (auto& s : _seen) s.clear();
+    glm::vec3 lo{kLanes.front() + kWidths.front(), _eyeY + kEyes.front(), z};
+    glm::vec3 hi{kLanes.back() + kWidths.back(), _eyeY + kEyes.back(), z + LOOK_AHEAD};
+    for (const ColliderBounds& b : Physics::OverlapBounds(lo, hi, lookMask, QueryTriggerInteraction::Collide)) {
+        const Collider& c = *b.collider;
+        const GameObject& o = c.gameObject();
+        float w = Worth(o);
+        // A plain solid ahead (a wall, a block) is as bad as a mine; the road and sky are not.
+        if (w == 0 && !c.isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
+        if (w == 0 || o.transform().IsChildOf(hero.transform())) continue;
+        LaneSight& sight = _sight[c.physicsId()];
+        if (sight.pose.position != b.pose.position || sight.pose.rotation != b.pose.rotation || sight.min != b.min ||
+            sight.max != b.max) {
+            sight.pose = b.pose;
+            sight.min = b.min;
+            sight.max = b.max;
+            sight.entry.fill(NAN);
+        }
+        sight.seen = _look;
+        for (std::size_t lane = 0; lane < LANES; ++lane)
+            for (std::size_t wi = 0; wi < WIDTHS; ++wi) {
+                if (w > 0 && kWidths[wi] != 0) continue;
+                float x = kLanes[lane] + kWidths[wi];
+                if (x < b.min.x || x > b.max.x) continue;
+                for (std::size_t e = 0; e < EYES; ++e) {
+                    if (w > 0 && kEyes[e] == LOW_RAY) continue;
+                    float y = _eyeY + kEyes[e];
+                    if (y < b.min.y || y > b.max.y) continue;
+                    float d = LaneDistance(sight, (lane * WIDTHS + wi) * EYES + e, c, {x, y, z});
+                    if (d < 0) continue;
+                    auto& seen = _seen[lane];
                     auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.object == &o; });
-                    if (it == seen.end()) seen.push_back({&o, w, h.distance});
-                    else it->distance = std::min(it->distance, h.distance);
+                    if (it == seen.end()) seen.push_back({&o, w, d});
+                    else it->distance = std::min(it->distance, d);
                 }
             }
+    }
+    // What has fallen behind, or gone, is forgotten now and then.
+    if (_look % 120 == 0) std::erase_if(_sight, [&](const auto& e) { return _look - e.second.seen > 120; });
+
+    for (std::size_t lane = 0; lane < LANES; ++lane) {
+        float x = kLanes[lane];
         float score = -std::abs(x - p.x) * 0.4f;
         for (float bx : beams) {
             score -= 100 * std::max(0.0f, 1.0f - std::abs(x - bx) / BEAM_CLEARANCE);
@@ -151,7 +206,7 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                 score -= 200 * near * near;
             }
         }
-        for (const Seen& s : seen) {
+        for (const Seen& s : _seen[lane]) {
             float near = 1.0f - s.distance / LOOK_AHEAD;
             float w = s.worth;
             if (w > 0) {

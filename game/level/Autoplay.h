@@ -6,10 +6,14 @@
 // tapped (GuideFinger). It never changes game state itself.
 // When the run is over (the next level is loading, or the hero died with no continue left) it
 // sets "autoplay_done" in the engine's report, so a headless run can stop.
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/Reflect.h"
 #include "game/ui/level/GuideFinger.h"
 
+#include <array>
+#include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rs {
@@ -36,7 +40,27 @@ public:
     float ChooseLane(GameObject& hero) const;
     bool AnswerReview();
 
+    // Lanes, rays across the hero's width, and eye heights the bot looks along.
+    static constexpr std::size_t LANES = 9, WIDTHS = 3, EYES = 3, LANE_RAYS = LANES * WIDTHS * EYES;
+
 private:
+    // What the lane rays see of one collider. The rays run along fixed lines (their heights follow
+    // the hero only when it climbs or drops), so where a line enters a collider that has not moved
+    // is known from the frame it was first cast; only what moved, or what is beside the hero, is
+    // cast again.
+    struct LaneSight {
+        phys::Pose pose;
+        glm::vec3 min{0}, max{0};
+        std::array<float, LANE_RAYS> entry{};  // z where each line enters it: NaN not cast yet, +inf never
+        unsigned seen = 0;                     // the last look that met it
+    };
+    struct Seen {
+        const GameObject* object;
+        float worth;
+        float distance;
+    };
+    float LaneDistance(LaneSight& sight, std::size_t ray, const Collider& collider, glm::vec3 from) const;
+
     void Think();  // one frame of the bot's play, timed by Update
     void Steer(GameObject& hero);
     // Flight sections: the on-screen joystick is up; steer it with a second finger.
@@ -69,6 +93,11 @@ private:
     glm::vec3 _lastFlyPos{0};
     int _flyFrames = 0;
     GuideFinger _guideFinger{8};  // a second finger for the tutorial's buttons
+    // ChooseLane's memory: kept between frames, it changes no decision.
+    mutable std::unordered_map<phys::ColliderId, LaneSight> _sight;
+    mutable float _eyeY = NAN;
+    mutable unsigned _look = 0;
+    mutable std::array<std::vector<Seen>, LANES> _seen;
 };
 
 }  // namespace rs

@@ -103,4 +103,84 @@ TEST(PhysicsQueries, CompoundAnswersWithTheChildHit) {
     EXPECT_EQ(w.OverlapSphere({1, 0, 0}, 0.3f), std::vector<ColliderId>{r});
 }
 
+std::vector<ColliderId> Ids(const std::vector<BoundsHit>& hits) {
+    std::vector<ColliderId> out;
+    for (const BoundsHit& h : hits) out.push_back(h.collider);
+    return out;
+}
+
+TEST(PhysicsQueries, OverlapBoundsListsBoxesInIdOrder) {
+    QueryScene s;
+    struct Row {
+        glm::vec3 min, max;
+        std::uint32_t mask;
+        bool triggers;
+        std::vector<ColliderId> expected;
+    };
+    const Row rows[] = {
+        {{0, -1, -1}, {10, 1, 1}, ~0u, true, {s.a, s.trig, s.b, s.c}},
+        {{10, 1, 1}, {0, -1, -1}, ~0u, true, {s.a, s.trig, s.b, s.c}},  // corners in either order
+        {{0, -1, -1}, {10, 1, 1}, ~0u, false, {s.a, s.b, s.c}},
+        {{0, -1, -1}, {10, 1, 1}, 1u << 9, true, {s.c}},
+        {{3.4f, -1, -1}, {4.6f, 1, 1}, ~0u, true, {s.trig}},
+        {{3.6f, -1, -1}, {4.4f, 0.4f, 1}, ~0u, true, {s.trig}},  // inside a box counts
+        {{2.6f, -1, -1}, {3.4f, 1, 1}, ~0u, true, {}},           // between boxes
+        {{0, 0.6f, -1}, {10, 2, 1}, ~0u, true, {}},              // above them
+    };
+    for (const Row& r : rows) EXPECT_EQ(Ids(s.w.OverlapBounds(r.min, r.max, r.mask, r.triggers)), r.expected);
+    auto hits = s.w.OverlapBounds({1.9f, -1, -1}, {2.1f, 1, 1});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].min.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(hits[0].max.x, 2.5f, 1e-3f);
+    EXPECT_NEAR(hits[0].pose.position.x, 2.0f, 1e-6f);
+    s.w.SetColliderEnabled(s.a, false);
+    EXPECT_TRUE(s.w.OverlapBounds({1.9f, -1, -1}, {2.1f, 1, 1}).empty());
+    EXPECT_TRUE(s.w.OverlapBounds({0, 0, 0}, {1, 1, NAN}).empty());
+}
+
+TEST(PhysicsQueries, OverlapBoundsGivesEachChildOfABodyItsOwnBox) {
+    PhysicsWorld w;
+    BodyId b = Body(w, {0, 0, 5}, false);
+    ColliderId l = w.AddCollider(Box({-1, 0, 0}, {0.5f, 0.5f, 0.5f}, false, b));
+    ColliderId r = w.AddCollider(Box({1, 0, 0}, {0.5f, 0.5f, 0.5f}, false, b));
+    EXPECT_EQ(Ids(w.OverlapBounds({0.5f, -1, 0}, {2, 1, 10})), std::vector<ColliderId>{r});
+    EXPECT_EQ(Ids(w.OverlapBounds({-2, -1, 0}, {2, 1, 10})), (std::vector<ColliderId>{l, r}));
+    auto before = w.OverlapBounds({-2, -1, 0}, {2, 1, 10});
+    w.SetBodyPose(b, {{0, 0, 6}, glm::quat(1, 0, 0, 0)});
+    auto after = w.OverlapBounds({-2, -1, 0}, {2, 1, 10});
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0].pose.position, before[0].pose.position);  // a move shows in the pose
+    EXPECT_NEAR(after[1].min.z, 5.75f, 1e-3f);
+}
+
+TEST(PhysicsQueries, RaycastColliderSeesOnlyThatCollider) {
+    QueryScene s;
+    auto all = s.w.RaycastAll({0, 0, 0}, {1, 0, 0}, 100);
+    ASSERT_EQ(all.size(), 4u);
+    for (const RaycastHit& expected : all) {
+        RaycastHit h;
+        ASSERT_TRUE(s.w.RaycastCollider(expected.collider, {0, 0, 0}, {1, 0, 0}, 100, &h));
+        EXPECT_EQ(h.collider, expected.collider);
+        EXPECT_EQ(h.distance, expected.distance);  // the same test as the world's ray
+        EXPECT_EQ(h.normal, expected.normal);
+    }
+    RaycastHit h;
+    EXPECT_FALSE(s.w.RaycastCollider(s.c, {0, 0, 0}, {1, 0, 0}, 7.0f, &h));  // too short
+    EXPECT_FALSE(s.w.RaycastCollider(s.c, {0, 2, 0}, {1, 0, 0}, 100, &h));   // passes above
+    EXPECT_FALSE(s.w.RaycastCollider(999, {0, 0, 0}, {1, 0, 0}, 100, &h));   // no such collider
+    s.w.SetColliderEnabled(s.b, false);
+    EXPECT_FALSE(s.w.RaycastCollider(s.b, {0, 0, 0}, {1, 0, 0}, 100, &h));
+
+    // A child of a body answers for itself only.
+    PhysicsWorld w;
+    BodyId b = Body(w, {0, 0, 0}, false);
+    ColliderId l = w.AddCollider(Box({-1, 0, 0}, {0.5f, 0.5f, 0.5f}, false, b));
+    ColliderId r = w.AddCollider(Box({1, 0, 0}, {0.5f, 0.5f, 0.5f}, false, b));
+    ASSERT_TRUE(w.RaycastCollider(r, {-5, 0, 0}, {1, 0, 0}, 10, &h));
+    EXPECT_EQ(h.collider, r);
+    EXPECT_NEAR(h.distance, 5.75f, 1e-3f);
+    ASSERT_TRUE(w.RaycastCollider(l, {-5, 0, 0}, {1, 0, 0}, 10, &h));
+    EXPECT_NEAR(h.distance, 3.75f, 1e-3f);
+}
+
 }  // namespace
