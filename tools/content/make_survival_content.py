@@ -413,13 +413,26 @@ def pose_clip():
                                              [t2 - 0.06, [0, 1.16, 0]], [t2, [0, 1.1, 0]], [end, [0, 1.02, 0]]]))
     return {"length": end, "loop": False, "curves": curves}
 
+def fall_clip():
+    """The fall when the shot hits: the body goes over backwards as in a run's death, the arms and
+    head carry on from the startled pose instead of snapping back to the sides first."""
+    return {"length": 0.8, "loop": False, "curves": [
+        curve("Body", "position", [[0, [0, 1.1, 0]], [0.8, [0, 0.3, 0]]]),
+        curve("Body", "rotation", [[0, [4, -28, 0]], [0.8, [-85, -20, 0]]]),
+        curve("Body/Head", "rotation", [[0, [-18, -75, 0]], [0.8, [-8, -25, 0]]]),
+        curve("Body/ArmL", "rotation", [[0, [-30, 0, -125]], [0.8, [-10, 0, -150]]]),
+        curve("Body/ArmR", "rotation", [[0, [-30, 0, 125]], [0.8, [-10, 0, 150]]]),
+        curve("Body/LegL", "rotation", [[0, [0, 0, -12]], [0.8, [8, 0, -6]]]),
+        curve("Body/LegR", "rotation", [[0, [0, 0, 12]], [0.8, [-8, 0, 6]]])]}
+
 write("anims/TopScore/Proud.clip.json", pose_clip())
+write("anims/TopScore/Fall.clip.json", fall_clip())
 PARAMS = [{"name": "MainLayer", "type": "int", "default": 0}, {"name": "HandLayer", "type": "int", "default": 0},
           {"name": "SpeedJump", "type": "float", "default": 0.2}, {"name": "SpeedShoot", "type": "float", "default": 1}]
-# Only the death leaves the pose: the ordinary Die clip, as in a run.
+# Only the death leaves the pose: the Die state, driven by the hero's death as in a run.
 write("anims/TopScore/Hero.controller.json", {"parameters": PARAMS, "layers": [
     {"name": "MainLayer", "default": "Proud",
-     "states": [{"name": "Proud", "clip": "TopScore/Proud"}, {"name": "Die", "clip": "Hero/Die"}],
+     "states": [{"name": "Proud", "clip": "TopScore/Proud"}, {"name": "Die", "clip": "TopScore/Fall"}],
      "transitions": [{"from": "*", "to": "Die", "when": ["MainLayer == 5"], "duration": 0.1}]}]})
 
 # A slow push in on the hero while the shot comes, then up a little to look down at the fall.
