@@ -371,7 +371,8 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
                     Input::HandleSdlEvent(ev);
                 }
                 auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<float>(now - last).count();
+                // A frame after the computer slept counts at most a day, as a recording can hold it.
+                dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
                 last = now;
             } else if (auto recorded = Input::ScriptedFrameTime(Time::frameCount + 1)) {
                 dt = *recorded;  // a recorded run replays at the frame times it had

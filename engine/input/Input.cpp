@@ -66,17 +66,16 @@ ScriptEvent KeyEvent(SDL_Scancode code, bool down) {
     ScriptEvent e;
     e.kind = ScriptEvent::Kind::Key;
     e.phase = down ? ScriptEvent::KEY_DOWN : ScriptEvent::KEY_UP;
-    e.text = SDL_GetScancodeName(code);
+    // A key whose name means another key (the second Return) is left nameless: not recorded, since
+    // its replay would press the other one.
+    const char* name = SDL_GetScancodeName(code);
+    if (SDL_GetScancodeFromName(name) == code) e.text = name;
     return e;
 }
 
 // The reference-pixel value that the replay's multiplication by `scale` turns back into exactly
-// `screen`, when there is one nearby; a replay must see the very same positions.
-float ToReference(float screen, float scale) {
-    float r = screen / scale;
-    for (int i = 0; i < 4 && r * scale != screen; ++i) r = std::nextafter(r, r * scale < screen ? INFINITY : -INFINITY);
-    return r * scale == screen ? r : screen / scale;
-}
+// `screen`: in double precision the product rounds back to the float it came from, on any screen.
+double ToReference(float screen, float scale) { return double(screen) / double(scale); }
 
 void Write(State& s, const ScriptEvent& e) { *s.record << FormatScriptEvent(e) << '\n'; }
 
@@ -92,12 +91,12 @@ void RecordFrame(State& s, long frame) {
     }
     if (s.screen != s.recordedScreen) {
         e.kind = ScriptEvent::Kind::Screen;
-        e.position = s.recordedScreen = s.screen;
+        e.position = glm::dvec2(s.recordedScreen = s.screen);
         Write(s, e);
     }
     if (s.pad != s.recordedPad) {
         e.kind = ScriptEvent::Kind::Stick;
-        e.position = s.recordedPad = s.pad;
+        e.position = glm::dvec2(s.recordedPad = s.pad);
         Write(s, e);
     }
     const float scale = ReferenceScale(s.screen);
@@ -129,7 +128,7 @@ void Input::QueuePointer(PointerPhase phase, int id, glm::vec2 pos) {
     e.kind = ScriptEvent::Kind::Pointer;
     e.phase = std::uint8_t(phase);
     e.id = id;
-    e.position = pos;
+    e.position = glm::dvec2(pos);
     e.line = -1;  // screen pixels
     Note(std::move(e));
 }
@@ -232,13 +231,14 @@ void Input::BeginFrame(long frame) {
         }
         switch (e.kind) {
             case ScriptEvent::Kind::Pointer:
-                s.queuedPointers.push_back({static_cast<PointerPhase>(e.phase), e.id, e.position * ReferenceScale(s.screen)});
+                s.queuedPointers.push_back({static_cast<PointerPhase>(e.phase), e.id,
+                                           glm::vec2(e.position * double(ReferenceScale(s.screen)))});
                 break;
             case ScriptEvent::Kind::FrameTime: break;  // used by the loop before the frame
-            case ScriptEvent::Kind::Stick: s.pad = glm::clamp(e.position, glm::vec2(-1), glm::vec2(1)); break;
+            case ScriptEvent::Kind::Stick: s.pad = glm::clamp(glm::vec2(e.position), glm::vec2(-1), glm::vec2(1)); break;
             case ScriptEvent::Kind::Focus: s.queuedFocusLost = true; break;
             case ScriptEvent::Kind::Text: s.queuedText += e.text; break;
-            case ScriptEvent::Kind::Screen: s.screen = e.position; break;
+            case ScriptEvent::Kind::Screen: s.screen = glm::vec2(e.position); break;
             case ScriptEvent::Kind::Key:
                 if (e.phase != ScriptEvent::KEY_UP) s.queuedKeys.push_back({Code(e.text), true});
                 if (e.phase != ScriptEvent::KEY_DOWN) s.queuedKeys.push_back({Code(e.text), false});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace rs {
@@ -50,9 +51,10 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
         for (const char* axis : {"x", "y"}) {
             auto v = j.find(axis);
             if (v == j.end() || !v->is_number()) fail(fmt::format("\"{}\" needs a number \"{}\"", PhaseName(e.phase), axis));
-            // 1e999, or 1e39 for a float, reads as infinity: a pointer there breaks every hit test.
-            float value = v->get<float>();
-            if (!std::isfinite(value)) fail(fmt::format("\"{}\" must be a finite number of pixels", axis));
+            // Past a float's range (1e39) a pointer is at infinity on screen and breaks every hit test.
+            double value = v->get<double>();
+            if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+                fail(fmt::format("\"{}\" must be a finite number of pixels", axis));
             (axis[0] == 'x' ? e.position.x : e.position.y) = value;
         }
         if (auto id = j.find("id"); id != j.end()) {
@@ -82,7 +84,8 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
         onlyFields({"frame", "dt"});
         e.kind = ScriptEvent::Kind::FrameTime;
         double v = d->is_number() ? d->get<double>() : -1;
-        if (!(v >= 0 && v <= 10)) fail("\"dt\" must be a number of seconds from 0 to 10");
+        if (!(v >= 0 && v <= kMaxFrameSeconds))
+            fail(fmt::format("\"dt\" must be a number of seconds from 0 to {}", kMaxFrameSeconds));
         e.seconds = float(v);
     } else if (j.contains("stick") || j.contains("screen")) {
         const bool stick = j.contains("stick");
@@ -97,7 +100,7 @@ ScriptEvent ParseLine(const json& j, const std::string& file, int line) {
         };
         if (!v.is_array() || v.size() != 2 || !ok(v[0]) || !ok(v[1]))
             fail(stick ? "\"stick\" must be [x, y] with each from -1 to 1" : "\"screen\" must be [width, height] in pixels");
-        e.position = {v[0].get<float>(), v[1].get<float>()};
+        e.position = {v[0].get<double>(), v[1].get<double>()};
     } else if (auto fo = j.find("focus"); fo != j.end()) {
         onlyFields({"frame", "focus"});
         e.kind = ScriptEvent::Kind::Focus;
@@ -162,7 +165,7 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
         case ScriptEvent::Kind::Text: j["text"] = e.text; break;
         case ScriptEvent::Kind::Screen: j["screen"] = {e.position.x, e.position.y}; break;
     }
-    // Floats are written as floats: the shortest text that reads back to the same value.
+    // Numbers are written as the shortest text that reads back to the same double.
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -5,7 +5,7 @@
 //   {"frame":N,"key":"Left","type":"down|up"}         key held from one line's frame to the other's
 //   {"frame":N,"click":"Path/To/Button"}             press a button by its object path
 // and, as --record writes them, so a run replays exactly:
-//   {"frame":N,"dt":S}            that frame took S seconds (frames without one take 1/60 s)
+//   {"frame":N,"dt":S}            that frame took S seconds, at most a day (frames without one take 1/60 s)
 //   {"frame":N,"stick":[X,Y]}     gamepad stick from that frame on, −1..1
 //   {"frame":N,"focus":"lost"}    the window lost focus
 //   {"frame":N,"text":"..."}      typed text
@@ -20,6 +20,9 @@
 #include <vector>
 
 namespace rs {
+
+// The longest frame a script holds: a window run counts a frame after the computer slept as this.
+inline constexpr float kMaxFrameSeconds = 86400;
 
 struct InputScriptError : std::runtime_error {
     InputScriptError(const std::string& file, int line, const std::string& what)
@@ -42,7 +45,10 @@ struct ScriptEvent {
     static constexpr std::uint8_t KEY_PRESS = 0, KEY_DOWN = 1, KEY_UP = 2;
     std::uint8_t phase = 0;  // PointerPhase for Pointer events, KEY_* for Key events
     int id = 0;
-    glm::vec2 position{0};  // reference pixels; the stick; the screen size
+    // Reference pixels, kept to double precision: times the screen's scale they give back the very
+    // float screen pixel a recorded touch had, which a float could miss on some screen sizes.
+    // Also the stick and the screen size.
+    glm::dvec2 position{0};
     float seconds = 0;      // FrameTime
     std::string text;       // key name, button path or typed text
     int line = 0;

@@ -18,6 +18,15 @@ std::string DataDir() {
     return dir.string();
 }
 
+// A run's own empty data folder: tests run side by side, and a run that found another's saves
+// (or its own earlier ones) could report something else.
+std::string FreshDataDir(const std::string& name) {
+    auto dir = std::filesystem::path(DataDir()) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
 struct ArgCase {
     std::vector<std::string> args;
     int exit;
@@ -70,7 +79,9 @@ TEST(App, HelpListsTheFlags) {
 
 TEST(App, HeadlessRunPrintsOneSummaryLine) {
     std::string out, err;
-    ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "0", "--frames", "120", "--data-dir", DataDir()}, &out, &err), 0)
+    ASSERT_EQ(
+        RunApp({"runstrike", "--headless", "--scene", "0", "--frames", "120", "--data-dir", FreshDataDir("summary")}, &out, &err),
+        0)
         << err;
     ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     auto j = nlohmann::json::parse(out);
@@ -104,10 +115,10 @@ TEST(App, SurvivalSummaryReportsTheScoreBestSeasonYearAndLiveObjects) {
 }
 
 TEST(App, SameSeedGivesTheSameSummary) {
-    auto run = [](const std::string& seed) {
+    auto run = [](const std::string& seed, const std::string& dir) {
         std::string out, err;
         EXPECT_EQ(RunApp({"runstrike", "--headless", "--scene", "1", "--seconds", "3", "--seed", seed, "--autoplay",
-                       "--data-dir", DataDir()},
+                       "--data-dir", FreshDataDir(dir)},
                       &out, &err),
                   0)
             << err;
@@ -115,13 +126,14 @@ TEST(App, SameSeedGivesTheSameSummary) {
         for (const char* timing : {"sim_ms_per_frame", "peak_rss_mb", "load_ms", "bot_ms_per_frame"}) j.erase(timing);
         return j.dump();
     };
-    EXPECT_EQ(run("7"), run("7"));
+    EXPECT_EQ(run("7", "same-seed-a"), run("7", "same-seed-b"));
 }
 
 TEST(App, RunWithoutASeedReportsTheClockSeedAndItRepeatsTheRun) {
-    auto run = [](std::vector<std::string> extra) {
+    int runs = 0;
+    auto run = [&runs](std::vector<std::string> extra) {
         std::vector<std::string> args{"runstrike", "--headless", "--scene", "1", "--seconds", "2", "--autoplay",
-                                      "--data-dir", DataDir()};
+                                      "--data-dir", FreshDataDir("clock-seed-" + std::to_string(++runs))};
         args.insert(args.end(), extra.begin(), extra.end());
         std::string out, err;
         EXPECT_EQ(RunApp(args, &out, &err), 0) << err;
@@ -146,7 +158,7 @@ TEST(App, RunWithoutASeedReportsTheClockSeedAndItRepeatsTheRun) {
 TEST(App, SummaryRoundsDistanceToOneDecimalAndReportsTheHerosSidewaysPosition) {
     std::string out, err;
     ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "1", "--seconds", "2.3", "--seed", "3", "--autoplay",
-                      "--data-dir", DataDir()},
+                      "--data-dir", FreshDataDir("rounding")},
                      &out, &err),
               0)
         << err;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +42,8 @@ TEST(InputScriptTest, BadLinesReportTheirLineNumber) {
         {"\n{\"frame\":1,\"type\":\"down\",\"x\":1e999,\"y\":2}", 2, "number overflow parsing '1e999'"},
         {"{\"frame\":1,\"type\":\"down\",\"x\":1e300,\"y\":2}", 1, "\"x\" must be a finite number"},
         {"{\"frame\":1,\"type\":\"move\",\"x\":1,\"y\":-1e39}", 1, "\"y\" must be a finite number"},
+        {"{\"frame\":1,\"dt\":86401}", 1, "\"dt\" must be a number of seconds from 0 to 86400"},
+        {"{\"frame\":1,\"dt\":-0.5}", 1, "\"dt\""},
     };
     for (const auto& r : rows) {
         try {
@@ -53,6 +56,14 @@ TEST(InputScriptTest, BadLinesReportTheirLineNumber) {
             EXPECT_NE(what.find(r.mentions), std::string::npos) << what;
         }
     }
+}
+
+// A window run records each frame's time; one after the computer slept must still read back.
+TEST(InputScriptTest, LongFrameTimesReadBack) {
+    InputScript s = ParseInputScript("{\"frame\":2,\"dt\":3600}\n{\"frame\":3,\"dt\":86400}\n", "x");
+    ASSERT_EQ(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0].seconds, 3600.f);
+    EXPECT_EQ(s.events[1].seconds, kMaxFrameSeconds);
 }
 
 TEST(InputScriptTest, MissingFileIsAnError) {
@@ -138,6 +149,52 @@ TEST_F(InputTest, ReplayingTwiceGivesTheSameFrames) {
     std::string first = record();
     EXPECT_EQ(first, record());
     EXPECT_NE(first.find("2:1,0,300,120;1|"), std::string::npos) << first;
+}
+
+// Touches recorded on a phone-sized screen replay at the very same pixels; with reference
+// pixels kept as floats, some positions came back one step off on most sizes.
+TEST_F(InputTest, RecordedTouchesReplayAtTheSamePixelsOnEveryScreenSize) {
+    const char* base = std::getenv("RS_TEST_TMP");
+    const std::string path = (base ? std::string(base) : std::string("/tmp")) + "/input-touches.jsonl";
+    for (glm::vec2 screen : {glm::vec2(1170, 2532), glm::vec2(1284, 2778), glm::vec2(393, 852), glm::vec2(412, 915),
+                             glm::vec2(360, 640)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        Input::SetScreenSize(screen);
+        Input::StartRecording(path, "touches");
+        std::vector<glm::vec2> seen;
+        long frame = 0;
+        for (int i = 0; i < 600; ++i) {
+            SDL_Event e{};
+            e.type = i % 2 ? SDL_FINGERUP : SDL_FINGERDOWN;
+            e.tfinger.touchId = 7;
+            e.tfinger.fingerId = 1;
+            e.tfinger.x = float(i) / 600.f;
+            e.tfinger.y = 1.f - float(i) / 700.f;
+            Input::HandleSdlEvent(e);
+            if (i == 0) {
+                // The second Return's name means the first: it is left out, not replayed as the other key.
+                e = {};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.scancode = SDL_SCANCODE_RETURN2;
+                Input::HandleSdlEvent(e);
+            }
+            Input::BeginFrame(++frame);
+            ASSERT_EQ(Input::pointerEvents().size(), 1u);
+            seen.push_back(Input::pointerEvents()[0].position);
+        }
+        Input::StopRecording();
+        InputScript script = LoadInputScript(path);
+        for (const ScriptEvent& e : script.events) EXPECT_NE(e.kind, ScriptEvent::Kind::Key) << e.text;
+        Input::SetScript(std::move(script));
+        int off = 0;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            Input::BeginFrame(long(i) + 1);
+            ASSERT_EQ(Input::pointerEvents().size(), 1u);
+            off += Input::pointerEvents()[0].position != seen[i];
+        }
+        EXPECT_EQ(off, 0) << "touches replayed elsewhere";
+        Input::SetScript({});
+    }
 }
 
 TEST_F(InputTest, KeysAndGamepadSteer) {
