@@ -321,7 +321,7 @@ const TypeInfo& BuildTypeInfo(const char* name, const char* header) {
 // In the class body. Leaves the access at private.
 #define RS_COMPONENT(Type)                                                                     \
 public:                                                                                        \
-    using Self = Type;                                                                         \
+    using Self [[maybe_unused]] = Type;                                                        \
     static const ::rs::TypeInfo& StaticType() { return ::rs::BuildTypeInfo<Type>(#Type, __FILE__); } \
     const ::rs::TypeInfo& GetType() const override { return StaticType(); }                    \
                                                                                                \
