@@ -399,7 +399,9 @@ TEST_F(DroneBoss, TheBotKeepsClearOfABeamRunningAlongTheTrack) {
         Frames(1);
         float lane = bot->ChooseLane(*hero);
         EXPECT_GE(std::abs(lane - r.beamX), 1.6f - 1e-4f) << lane;
-        if (r.heroX != r.beamX) EXPECT_GT((lane - r.beamX) * (r.heroX - r.beamX), 0) << "not through the beam: " << lane;
+        if (r.heroX != r.beamX) {
+            EXPECT_GT((lane - r.beamX) * (r.heroX - r.beamX), 0) << "not through the beam: " << lane;
+        }
         laser->SetIsActive(false);
         EXPECT_NEAR(bot->ChooseLane(*hero), r.heroX, 1e-4) << "a beam switched off is no hazard";
         for (GameObject* g : {hero, go, &laser->_laserLine->gameObject(), laser->_hitModel.get(), &bot->gameObject()})
