@@ -77,7 +77,10 @@ void SurvivalLogic::FixedUpdate() {
     score = ScoreNow();
     if (SurvivalUI* ui = _survivalUI.get()) ui->SetScoreValue(score);
     if (score > _maxScore) BeatBest(false);
-    if (Engine* e = Engine::Current(); e && e->options().invulnerable) RescueFall(*hero);
+    if (Engine* e = Engine::Current(); e && e->options().invulnerable) {
+        RescueFall(*hero);
+        RescueStuck(*hero);
+    }
 }
 
 // Arms the detour through the top-score scene; `store` also writes the new best.
@@ -148,6 +151,20 @@ void SurvivalLogic::RescueFall(GameObject& hero) {
         hero.transform().setPosition({0, y, p.z});
         if (rb) rb->setVelocity({0, 0, rb->velocity().z});
     }
+}
+
+// An invulnerable hero pressed against an obstacle cannot die of it, and a soak run would stand
+// still for ever; the score (not z, which the world shift sets back) tells progress.
+void SurvivalLogic::RescueStuck(GameObject& hero) {
+    if (score > _progressScore) {
+        _progressScore = score;
+        _stuckTime = 0;
+        return;
+    }
+    if ((_stuckTime += Time::fixedDeltaTime) < STUCK_SECONDS) return;
+    _stuckTime = 0;
+    glm::vec3 p = hero.transform().position();
+    hero.transform().setPosition({p.x, p.y, p.z + STUCK_SKIP});
 }
 
 void SurvivalLogic::LateUpdate() {

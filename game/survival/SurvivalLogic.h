@@ -28,6 +28,9 @@ public:
     static constexpr float FALL_RESCUE_DEPTH = 12;
     // How far above the fallen hero the rescue looks for the road (a fall is at least the depth).
     static constexpr float RESCUE_PROBE_HEIGHT = FALL_RESCUE_DEPTH + 20;
+    // Headless soak runs: a hero that gained no distance for this long is put this far ahead.
+    static constexpr float STUCK_SECONDS = 1;
+    static constexpr float STUCK_SKIP = 4;
 
     Ref<Level> _level;
     Ref<SurvivalUI> _survivalUI;
@@ -62,6 +65,7 @@ private:
     void OnContinueCount();
     void BeatBest(bool store);
     void RescueFall(GameObject& hero);
+    void RescueStuck(GameObject& hero);
 
     Ref<GameObject> _heroObject;
     int _maxScore = 0;
@@ -71,6 +75,8 @@ private:
     float _deltaRelocattion = START_RELOCATION;
     float _groundY = 0;
     float _groundTime = 0;
+    int _progressScore = 0;
+    float _stuckTime = 0;
     bool _left = false;
 };
 

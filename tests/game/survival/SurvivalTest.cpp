@@ -188,6 +188,22 @@ TEST_F(SurvivalTest, AnInvulnerableHerosFallEndsOnTheRoadsTop) {
     EXPECT_FALSE(level().HeroDestroyer()->IsDie());
 }
 
+// Soak runs: an invulnerable hero held by something in its way cannot die of it, so the run
+// would stand still for ever; after a second without progress it is put past the obstacle.
+TEST_F(SurvivalTest, AnInvulnerableHeroHeldInPlaceIsPutPastWhatHoldsIt) {
+    engine->options().invulnerable = true;
+    StartSurvival(100000);
+    Frames(30);
+    glm::vec3 p = hero().transform().position();
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().setPosition({0, p.y + 1, p.z + 4});
+    wall->AddComponent<BoxCollider>()->setSize({40, 12, 1});
+    Frames(30);
+    ASSERT_LT(hero().transform().position().z, p.z + 4) << "the wall holds it";
+    EXPECT_TRUE(RunUntil([&] { return hero().transform().position().z > p.z + 5; }, 4)) << "put past the wall";
+    EXPECT_FALSE(level().HeroDestroyer()->IsDie());
+}
+
 TEST_F(SurvivalTest, ContinuesCountOnTheLabelAndASecondOneGreysTheButton) {
     StartSurvival(100000);
     Kill();
