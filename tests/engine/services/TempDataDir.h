@@ -13,6 +13,14 @@
 
 namespace rs::test {
 
+// Ends a test's use of its temporary data directory: the data dir goes back to its default and
+// the directory goes. The engine using it must be gone first (it closes the preference store).
+inline void DropTempDataDir(const std::string& dir) {
+    DataDir::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 class TempDataDir : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,9 +29,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        DataDir::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        DropTempDataDir(dir);
     }
     void Relaunch() {
         engine.reset();

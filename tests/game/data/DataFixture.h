@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/services/DataDir.h"
+#include "../../engine/services/TempDataDir.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/LengthPrefixed.h"
 #include "engine/services/Prefs.h"
@@ -30,9 +31,7 @@ protected:
     void TearDown() override {
         engine.reset();
         ResetStatics();
-        DataDir::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        test::DropTempDataDir(dir);
     }
     static void ResetStatics() {
         rs::ResetStatics();

@@ -16,6 +16,7 @@
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DataDir.h"
+#include "../../engine/services/TempDataDir.h"
 #include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
 #include "game/GameStatics.h"
@@ -56,9 +57,7 @@ protected:
     void TearDown() override {
         engine.reset();
         ResetStatics();
-        DataDir::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        test::DropTempDataDir(dir);
     }
     static void ResetStatics() {
         rs::ResetStatics();

@@ -13,6 +13,7 @@
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DataDir.h"
+#include "../../../engine/services/TempDataDir.h"
 #include "engine/services/Prefs.h"
 #include "engine/services/Review.h"
 #include "engine/ui/Ui.h"
@@ -45,9 +46,7 @@ protected:
     void TearDown() override {
         Shutdown();
         ResetStatics();
-        DataDir::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        test::DropTempDataDir(dir);
     }
 
     static void ResetStatics() {
