@@ -17,10 +17,10 @@ namespace rs {
 RS_REGISTER(DronBossManager)
 
 void DronBossManager::Reflect(TypeBuilder<DronBossManager>& t) {
-    t.Field(RS_FIELD(_mover))
-        .Field(RS_FIELD(_shootLogic))
-        .Field(RS_FIELD(_destroyer))
-        .Field(RS_FIELD(_droneEnemy))
+    t.Required(RS_FIELD(_mover))
+        .Required(RS_FIELD(_shootLogic))
+        .Required(RS_FIELD(_destroyer))
+        .Required(RS_FIELD(_droneEnemy))
         .Field(RS_FIELD(_platformGenerator))
         .Field(RS_FIELD(_nextStateValue))
         .Field(RS_FIELD(_nextStateDelta));
@@ -35,11 +35,9 @@ void DronBossManager::Start() {
                 if (DronBossManager* m = self.get()) m->OnHeroDie();
             };
     }
-    if (DronBossMover* m = _mover.get()) m->FollowHeroAction += [this] { OnAttack(); };
-    if (EnemyDestroyer* d = _destroyer.get()) {
-        _subscribed = d;
-        _damageToken = d->ActionGetDamage += [this](int lives, float fraction) { OnDamage(lives, fraction); };
-    }
+    _mover->FollowHeroAction += [this] { OnAttack(); };
+    _subscribed = _destroyer;
+    _damageToken = _destroyer->ActionGetDamage += [this](int lives, float fraction) { OnDamage(lives, fraction); };
 }
 
 void DronBossManager::OnDestroy() {
@@ -49,19 +47,19 @@ void DronBossManager::OnDestroy() {
 void DronBossManager::OnAttack() {
     if (_isLose) return;
     if (_nextStateValue <= 0.5f) {
-        if (DronBossShootLogic* s = _shootLogic.get()) s->LaserActive(true);
-        if (DronBossMover* m = _mover.get()) m->SetSpeedRotation(LASER_TURN_TIME);
-    } else if (DronBossShootLogic* s = _shootLogic.get()) {
-        s->Shooting(true);
+        _shootLogic->LaserActive(true);
+        _mover->SetSpeedRotation(LASER_TURN_TIME);
+    } else {
+        _shootLogic->Shooting(true);
     }
 }
 
 void DronBossManager::OnDamage(int lives, float fraction) {
     if (_isLose) return;
-    DronBossShootLogic* s = _shootLogic.get();
     if (lives <= LOSE_LIFES) {
-        if (DronBossMover* m = _mover.get()) m->StartLoseMode();
-        if (s) s->LaserActive(false), s->Shooting(false);
+        _mover->StartLoseMode();
+        _shootLogic->LaserActive(false);
+        _shootLogic->Shooting(false);
         if (PlatformGenerator* g = _platformGenerator.get()) g->StopSpawn();
         _isLose = true;
         Report();
@@ -69,10 +67,11 @@ void DronBossManager::OnDamage(int lives, float fraction) {
     }
     if (fraction <= _nextStateValue && _currentState == State::None) {
         _currentState = State::First;
-        if (DronBossMover* m = _mover.get()) m->SecondMode();
+        _mover->SecondMode();
         StartRoutine(SpawnDrone());
         _nextStateValue -= _nextStateDelta;
-        if (s) s->LaserActive(false), s->Shooting(false);
+        _shootLogic->LaserActive(false);
+        _shootLogic->Shooting(false);
         ++_waves;
         Report();
     }
@@ -86,10 +85,8 @@ Routine DronBossManager::SpawnDrone() {
     // in the third wave and those drones would remove themselves before they fly.
     DroneMover::DeltaDistance = 0;
     for (int i = 0; i < WAVE_DRONES; ++i) {
-        GameObject* tpl = _droneEnemy.get();
-        if (!tpl) co_return;
         float z = transform().position().z;
-        GameObject* drone = Instantiate(*tpl, {-0.5f * float(i), 7 + 0.3f * float(i), z}, glm::quat(1, 0, 0, 0));
+        GameObject* drone = Instantiate(*_droneEnemy, {-0.5f * float(i), 7 + 0.3f * float(i), z}, glm::quat(1, 0, 0, 0));
         if (!drone->activeSelf()) drone->SetActive(true);
         ++_dronesCount;
         ++_released;
@@ -139,16 +136,15 @@ void DronBossManager::OnWaveDroneDied() {
     int before = _dronesCount;
     _dronesCount -= 1;
     if (before != 1) return;
-    if (DronBossMover* m = _mover.get()) m->ThirdMode();
+    _mover->ThirdMode();
     _currentState = State::None;
 }
 
 void DronBossManager::OnHeroDie() {
-    if (DronBossShootLogic* s = _shootLogic.get()) s->Shooting(false), s->LaserActive(false);
-    if (DronBossMover* m = _mover.get()) {
-        m->SetSpeedRotation(HERO_DEATH_TURN_TIME);
-        m->StartStop();
-    }
+    _shootLogic->Shooting(false);
+    _shootLogic->LaserActive(false);
+    _mover->SetSpeedRotation(HERO_DEATH_TURN_TIME);
+    _mover->StartStop();
     // The boss is leaving, so the track must end too: a continued hero runs on to the finish
     // instead of along platforms that never stop.
     if (PlatformGenerator* g = _platformGenerator.get()) g->StopSpawn();

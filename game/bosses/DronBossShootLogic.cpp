@@ -11,25 +11,23 @@ namespace rs {
 RS_REGISTER(DronBossShootLogic)
 
 void DronBossShootLogic::Reflect(TypeBuilder<DronBossShootLogic>& t) {
-    t.Field(RS_FIELD(_gun))
+    t.Required(RS_FIELD(_gun))
         .Field(RS_FIELD(_rateFire))
-        .Field(RS_FIELD(_muzzleFire))
+        .Required(RS_FIELD(_muzzleFire))
         .Field(RS_FIELD(_animMuzzleMaterial))
-        .Field(RS_FIELD(_laser));
+        .Required(RS_FIELD(_laser));
 }
 
 void DronBossShootLogic::Start() {
-    if (GameObject* m = _muzzleFire.get())
-        if (auto* r = m->GetComponent<MeshRenderer>()) _defMuzzleMaterial = r->material;
+    if (auto* r = _muzzleFire->GetComponent<MeshRenderer>()) _defMuzzleMaterial = r->material;
 }
 
 void DronBossShootLogic::LaserActive(bool on) {
-    if (Laser* l = _laser.get()) l->SetIsActive(on);
+    _laser->SetIsActive(on);
 }
 
 void DronBossShootLogic::ShowMuzzle(const std::string& material) {
-    if (GameObject* m = _muzzleFire.get())
-        if (auto* r = m->GetComponent<MeshRenderer>()) r->material = material;
+    if (auto* r = _muzzleFire->GetComponent<MeshRenderer>()) r->material = material;
 }
 
 void DronBossShootLogic::FixedUpdate() {
@@ -43,7 +41,7 @@ Routine DronBossShootLogic::WaitShoot() {
     ShowMuzzle(_animMuzzleMaterial);
     co_await WaitSeconds{_animationShootTime};
     ++_shots;
-    if (Gun* g = _gun.get()) g->ShootOnce();
+    _gun->ShootOnce();
     ShowMuzzle(_defMuzzleMaterial);
     _charging = false;
     isShoot = false;

@@ -3,6 +3,7 @@
 #include "game/GameStatics.h"
 #include "game/enemies/EnemyFixture.h"
 
+#include "engine/io/Assets.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/bosses/DronBossManager.h"
 #include "game/bosses/DronBossMover.h"
@@ -56,20 +57,16 @@ protected:
         return out;
     }
 
-    // A boss with 100 lives at (0, 2, 20), its curves, a drone template (a DroneMover root and a
-    // DroneDestroyer first child) and a platform chain of one section.
+    // The shipped boss with 100 lives at (0, 2, 20), short curves, a drone template (a DroneMover
+    // root and a DroneDestroyer first child) and a platform chain of one section.
     Boss MakeBoss(int lives = 100) {
         Boss b{};
-        b.go = GameObject::Create("Boss");
-        b.go->transform().setPosition({0, 2, 20});
-        auto* rb = b.go->AddComponent<Rigidbody>();
-        rb->setUseGravity(false);
-        b.destroyer = b.go->AddComponent<EnemyDestroyer>();
+        b.go = Instantiate(Assets::Prefab("prefabs/bosses/DroneBoss.json"), {0, 2, 20}, glm::quat(1, 0, 0, 0));
+        b.destroyer = b.go->GetComponent<EnemyDestroyer>();
         b.destroyer->_countLifes = lives;
-        b.destroyer->_dieThrowPlayerEnter = false;
-        b.mover = b.go->AddComponent<DronBossMover>();
-        b.shoot = b.go->AddComponent<DronBossShootLogic>();
-        b.manager = b.go->AddComponent<DronBossManager>();
+        b.mover = b.go->GetComponent<DronBossMover>();
+        b.shoot = b.go->GetComponent<DronBossShootLogic>();
+        b.manager = b.go->GetComponent<DronBossManager>();
         GameObject* intro = GameObject::Create("Intro");
         b.mover->_introTrajectoryList = Points(intro, {{0, 3, 30}, {0, 2, 40}});
         for (auto [root, list] : {std::pair{&b.mover->_secondTrajectory, &b.mover->_secondTrajectoryList},
@@ -83,15 +80,13 @@ protected:
         b.mover->_aroundPoint = GameObject::Create("Around");
         GameObject* drone = GameObject::Create("DroneTemplate");
         drone->AddComponent<Rigidbody>()->setUseGravity(false);
-        drone->AddComponent<DroneMover>();
+        auto* mover = drone->AddComponent<DroneMover>();
         GameObject* body = GameObject::Create("Body", &drone->transform());
         body->AddComponent<DroneDestroyer>()->_countLifes = 1;
+        mover->_trigger = GameObject::Create("Zone", &drone->transform());
         drone->SetActive(false);
         GameObject* section = GameObject::Create("Section");
         b.chain = section->AddComponent<PlatformGenerator>();
-        b.manager->_mover = b.mover;
-        b.manager->_shootLogic = b.shoot;
-        b.manager->_destroyer = b.destroyer;
         b.manager->_droneEnemy = drone;
         b.manager->_platformGenerator = b.chain;
         return b;
@@ -304,6 +299,18 @@ protected:
         MeshRenderer* muzzle;
         Gun* gun;
     };
+    // A beam at `parent` reaching 45 ahead.
+    static Laser* MakeLaser(GameObject* parent) {
+        GameObject* go = GameObject::Create("Beam", &parent->transform());
+        auto* laser = go->AddComponent<Laser>();
+        laser->_muzzlePoint = go;
+        laser->_backPoint = GameObject::Create("Back", &go->transform());
+        laser->_backPoint->transform().setLocalPosition({0, 0, -10});
+        laser->_distance = 45;
+        laser->_laserLine = GameObject::Create("Line", &parent->transform())->AddComponent<LineRenderer>();
+        laser->_hitModel = GameObject::Create("Hit", &parent->transform());
+        return laser;
+    }
     Rig MakeRig(float rate) {
         GameObject* go = GameObject::Create("Shooter");
         auto* muzzle = GameObject::Create("Muzzle", &go->transform())->AddComponent<MeshRenderer>();
@@ -311,6 +318,7 @@ protected:
         auto* gun = GameObject::Create("Gun", &go->transform())->AddComponent<Gun>();
         auto* s = go->AddComponent<DronBossShootLogic>();
         s->_gun = gun;
+        s->_laser = MakeLaser(go);
         s->_rateFire = rate;
         s->_muzzleFire = &muzzle->gameObject();
         s->_animMuzzleMaterial = "Unlit:#FF3B5C";
