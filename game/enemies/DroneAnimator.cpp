@@ -18,22 +18,20 @@ void DroneAnimator::PlayAnimation(AnimationType animation) {
     // A second solid contact in the same step must not blow it up twice.
     if (animation != AnimationType::Die || _isDie) return;
     _isDie = true;
-    if (ParticleSystem* boom = _boomParticles.get()) {
-        boom->transform().SetParent(nullptr, true);
-        if (!boom->gameObject().activeSelf()) boom->gameObject().SetActive(true);
-        // Flash, smoke and sparks sit on children of the fireball.
-        for (ParticleSystem* p : boom->gameObject().GetComponentsInChildren<ParticleSystem>()) p->Play();
-        CameraShake::Shake(boom->transform().position());
-        rs::Destroy(&boom->gameObject(), PARTICLES_LIFETIME);
-    }
-    if (AudioSource* sound = _sourseExplouseion.get()) {
-        sound->transform().SetParent(nullptr, true);
-        Level* level = Level::CurrentLevel.get();
-        std::string slot = level && level->SoundList ? level->SoundList->EnemyExplosion : std::string("EnemyExplosion");
-        sound->PlayOneShot(SoundList::Clip(slot));
-        rs::Destroy(&sound->gameObject(), SOUND_LIFETIME);
-    }
-    if (GameObject* body = _destroyObj.get()) rs::Destroy(body);
+    ParticleSystem& boom = *_boomParticles;
+    boom.transform().SetParent(nullptr, true);
+    if (!boom.gameObject().activeSelf()) boom.gameObject().SetActive(true);
+    // Flash, smoke and sparks sit on children of the fireball.
+    for (ParticleSystem* p : boom.gameObject().GetComponentsInChildren<ParticleSystem>()) p->Play();
+    CameraShake::Shake(boom.transform().position());
+    rs::Destroy(&boom.gameObject(), PARTICLES_LIFETIME);
+    AudioSource& sound = *_sourseExplouseion;
+    sound.transform().SetParent(nullptr, true);
+    Level* level = Level::CurrentLevel.get();
+    std::string slot = level && level->SoundList ? level->SoundList->EnemyExplosion : std::string("EnemyExplosion");
+    sound.PlayOneShot(SoundList::Clip(slot));
+    rs::Destroy(&sound.gameObject(), SOUND_LIFETIME);
+    rs::Destroy(_destroyObj.get());
 }
 
 }  // namespace rs

@@ -29,7 +29,7 @@ float InitialDrift() {
 }  // namespace
 
 void DroneMover::Reflect(TypeBuilder<DroneMover>& t) {
-    t.Field(RS_FIELD(_trigger))
+    t.Required(RS_FIELD(_trigger))
         .Field(RS_FIELD(_flyDiapasoneY))
         .Field(RS_FIELD(_heightOverRoad))
         .Field(RS_FIELD(_flyHeight))
@@ -67,11 +67,9 @@ void DroneMover::Start() {
 }
 
 void DroneMover::SetDeltaDistance(float value) {
-    if (GameObject* zone = _trigger.get()) {
-        glm::vec3 p = zone->transform().position();
-        p.z += value;
-        zone->transform().setPosition(p);
-    }
+    glm::vec3 p = _trigger->transform().position();
+    p.z += value;
+    _trigger->transform().setPosition(p);
     Log::Message(fmt::format("Distance: {}", value));
 }
 
@@ -111,7 +109,7 @@ void DroneMover::FixedUpdate() {
 void DroneMover::Release() {
     _canMove = false;
     _released = true;
-    if (GameObject* zone = _trigger.get()) zone->SetActive(false);
+    _trigger->SetActive(false);
 }
 
 void DroneMover::OnTrigger(Collider& inputCollider, int) {

@@ -10,10 +10,8 @@ namespace rs {
 RS_REGISTER(DroneShooter)
 
 void DroneShooter::Start() {
-    if (Gun* g = _gun.get()) {
-        Level* level = Level::CurrentLevel.get();
-        g->SetAudioClip(SoundList::Clip(level && level->SoundList ? level->SoundList->EnemyShoot : "EnemyShoot"));
-    }
+    Level* level = Level::CurrentLevel.get();
+    _gun->SetAudioClip(SoundList::Clip(level && level->SoundList ? level->SoundList->EnemyShoot : "EnemyShoot"));
 }
 
 void DroneShooter::OnTrigger(Collider& inputCollider, int) {
@@ -28,7 +26,7 @@ void DroneShooter::Update() {
 
 Routine DroneShooter::Shoot() {
     co_await WaitSeconds{SHOOT_TIME};
-    if (Gun* g = _gun.get()) g->ShootOnce();
+    _gun->ShootOnce();
     _isShoot = false;
 }
 

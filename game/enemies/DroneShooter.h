@@ -15,7 +15,7 @@ public:
 
     Ref<Gun> _gun;
 
-    static void Reflect(TypeBuilder<DroneShooter>& t) { t.Field(RS_FIELD(_gun)); }
+    static void Reflect(TypeBuilder<DroneShooter>& t) { t.Required(RS_FIELD(_gun)); }
 
     bool CanShoot() const { return _canShoot; }
 

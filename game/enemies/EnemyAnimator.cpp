@@ -25,9 +25,9 @@ constexpr float PARTS_LIFETIME = 7.0f;
 void EnemyAnimator::Reflect(TypeBuilder<EnemyAnimator>& t) {
     t.Field(RS_FIELD(_animator))
         .Field(RS_FIELD(_pushForce))
-        .Field(RS_FIELD(_boomParticles))
-        .Field(RS_FIELD(_destroyObj))
-        .Field(RS_FIELD(_sourseExplouseion))
+        .Required(RS_FIELD(_boomParticles))
+        .Required(RS_FIELD(_destroyObj))
+        .Required(RS_FIELD(_sourseExplouseion))
         .Field(RS_FIELD(_isRagdoll))
         .Field(RS_FIELD(_bones))
         .Field(RS_FIELD(_withParts))
@@ -117,25 +117,23 @@ void EnemyAnimator::WholeBodyDie() {
 Routine EnemyAnimator::LateDie() {
     co_await WaitSeconds{LATE_DIE_TIME};
     if (_withParts) SpawnParts();
-    ParticleSystem* boom = _boomParticles.get();
-    AudioSource* sound = _sourseExplouseion.get();
+    // The fireball and the sound start under this object and the body is it or holds it, so all
+    // three are there: a repeated death request (a boss's) ends here before the body goes.
+    ParticleSystem& boom = *_boomParticles;
+    AudioSource& sound = *_sourseExplouseion;
     // Both outlive the body they sat on.
-    if (boom) boom->transform().SetParent(nullptr, true);
-    if (sound) sound->transform().SetParent(nullptr, true);
-    if (GameObject* body = _destroyObj.get()) rs::Destroy(body, DESTROY_BODY_DELAY);
-    if (sound) {
-        Level* level = Level::CurrentLevel.get();
-        std::string slot = level && level->SoundList ? level->SoundList->EnemyExplosion : std::string("EnemyExplosion");
-        sound->PlayOneShot(SoundList::Clip(slot));
-        rs::Destroy(&sound->gameObject(), SOUND_LIFETIME);
-    }
-    if (boom) {
-        if (!boom->gameObject().activeSelf()) boom->gameObject().SetActive(true);
-        // Flash, smoke and sparks sit on children of the fireball.
-        for (ParticleSystem* p : boom->gameObject().GetComponentsInChildren<ParticleSystem>()) p->Play();
-        CameraShake::Shake(boom->transform().position());
-        rs::Destroy(&boom->gameObject(), PARTICLES_LIFETIME);
-    }
+    boom.transform().SetParent(nullptr, true);
+    sound.transform().SetParent(nullptr, true);
+    rs::Destroy(_destroyObj.get(), DESTROY_BODY_DELAY);
+    Level* level = Level::CurrentLevel.get();
+    std::string slot = level && level->SoundList ? level->SoundList->EnemyExplosion : std::string("EnemyExplosion");
+    sound.PlayOneShot(SoundList::Clip(slot));
+    rs::Destroy(&sound.gameObject(), SOUND_LIFETIME);
+    if (!boom.gameObject().activeSelf()) boom.gameObject().SetActive(true);
+    // Flash, smoke and sparks sit on children of the fireball.
+    for (ParticleSystem* p : boom.gameObject().GetComponentsInChildren<ParticleSystem>()) p->Play();
+    CameraShake::Shake(boom.transform().position());
+    rs::Destroy(&boom.gameObject(), PARTICLES_LIFETIME);
 }
 
 void EnemyAnimator::SpawnParts() {

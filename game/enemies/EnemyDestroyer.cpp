@@ -15,7 +15,7 @@ RS_REGISTER(EnemyDestroyer)
 
 void EnemyDestroyer::Reflect(TypeBuilder<EnemyDestroyer>& t) {
     t.Field(RS_FIELD(_countLifes))
-        .Field(RS_FIELD(_animator))
+        .Required(RS_FIELD(_animator))
         .Field(RS_FIELD(_dieThrowPlayerEnter));
 }
 
@@ -39,7 +39,7 @@ void EnemyDestroyer::OnTriggerContact(Collider& other) {
             if (_countLifes < 1) return;
             _countLifes -= _heroDamage;
             ActionGetDamage.Invoke(_countLifes, _startCountLifes != 0 ? float(_countLifes) / _startCountLifes : 0.0f);
-            if (EnemyAnimator* a = _animator.get()) a->PlayAnimation(AnimationType::GetDamage);
+            _animator->PlayAnimation(AnimationType::GetDamage);
             if (_countLifes >= 1) return;
             Die(true);
         } catch (const std::exception&) {
@@ -53,7 +53,7 @@ void EnemyDestroyer::Destroy() {
     if (_isDead) return;
     _countLifes = 0;
     ActionGetDamage.Invoke(0, 0.0f);
-    if (EnemyAnimator* a = _animator.get()) a->PlayAnimation(AnimationType::GetDamage);
+    _animator->PlayAnimation(AnimationType::GetDamage);
     Die(true);
 }
 
@@ -62,7 +62,7 @@ void EnemyDestroyer::Die(bool disableCollider) {
     _isDead = true;
     if (disableCollider)
         if (auto* box = gameObject().GetComponent<BoxCollider>()) box->setEnabled(false);
-    if (EnemyAnimator* a = _animator.get()) a->PlayAnimation(AnimationType::Die);
+    _animator->PlayAnimation(AnimationType::Die);
     ActionDie.Invoke();
 }
 

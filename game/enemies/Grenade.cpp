@@ -33,12 +33,10 @@ void Grenade::Explode(bool hurt) {
     if (_exploded) return;
     _exploded = true;
     glm::vec3 at = transform().position();
-    if (GameObject* tpl = _blast.get()) {
-        GameObject* fx = Instantiate(*tpl, at, glm::quat(1, 0, 0, 0));
-        if (!fx->activeSelf()) fx->SetActive(true);
-        for (ParticleSystem* p : fx->GetComponentsInChildren<ParticleSystem>()) p->Play();
-        rs::Destroy(fx, 3.0f);
-    }
+    GameObject* fx = Instantiate(*_blast, at, glm::quat(1, 0, 0, 0));
+    if (!fx->activeSelf()) fx->SetActive(true);
+    for (ParticleSystem* p : fx->GetComponentsInChildren<ParticleSystem>()) p->Play();
+    rs::Destroy(fx, 3.0f);
     CameraShake::Shake(at, 0.5f);
     if (!hurt) return;
     GameObject* zone = GameObject::Create("GrenadeBlast");

@@ -18,7 +18,7 @@ public:
     float _fuse = 3.0f;
 
     static void Reflect(TypeBuilder<Grenade>& t) {
-        t.Field(RS_FIELD(_blast)).Field(RS_FIELD(_hurtRadius)).Field(RS_FIELD(_fuse));
+        t.Required(RS_FIELD(_blast)).Field(RS_FIELD(_hurtRadius)).Field(RS_FIELD(_fuse));
     }
 
     bool Exploded() const { return _exploded; }

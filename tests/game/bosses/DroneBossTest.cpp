@@ -57,8 +57,8 @@ protected:
         return out;
     }
 
-    // The shipped boss with 100 lives at (0, 2, 20), short curves, a drone template (a DroneMover
-    // root and a DroneDestroyer first child) and a platform chain of one section.
+    // The shipped boss with 100 lives at (0, 2, 20), short curves, its own drones and a platform
+    // chain of one section.
     Boss MakeBoss(int lives = 100) {
         Boss b{};
         b.go = Instantiate(Assets::Prefab("prefabs/bosses/DroneBoss.json"), {0, 2, 20}, glm::quat(1, 0, 0, 0));
@@ -78,16 +78,8 @@ protected:
         }
         b.mover->_thirdTrajectoryEndPoint = b.mover->_thirdTrajectoryList.back();
         b.mover->_aroundPoint = GameObject::Create("Around");
-        GameObject* drone = GameObject::Create("DroneTemplate");
-        drone->AddComponent<Rigidbody>()->setUseGravity(false);
-        auto* mover = drone->AddComponent<DroneMover>();
-        GameObject* body = GameObject::Create("Body", &drone->transform());
-        body->AddComponent<DroneDestroyer>()->_countLifes = 1;
-        mover->_trigger = GameObject::Create("Zone", &drone->transform());
-        drone->SetActive(false);
         GameObject* section = GameObject::Create("Section");
         b.chain = section->AddComponent<PlatformGenerator>();
-        b.manager->_droneEnemy = drone;
         b.manager->_platformGenerator = b.chain;
         return b;
     }
@@ -102,10 +94,12 @@ protected:
 
     std::vector<DroneDestroyer*> WaveDrones() {
         std::vector<DroneDestroyer*> out;
-        for (GameObject* o : GameObject::FindGameObjectsWithTag(Tag::Untagged))
-            if (o->name() == "Body" && o->transform().parent() && o->transform().parent()->gameObject().activeSelf() &&
-                o->transform().parent()->gameObject().name() == "DroneTemplate")
-                if (auto* d = o->GetComponent<DroneDestroyer>(); d && !d->IsDead()) out.push_back(d);
+        for (auto& o : engine->scene().objects()) {
+            Transform* up = o->transform().parent();
+            if (o->isDestroying() || !up || !up->gameObject().activeSelf() || !up->gameObject().GetComponent<DroneMover>())
+                continue;
+            if (auto* d = o->GetComponent<DroneDestroyer>(); d && !d->IsDead()) out.push_back(d);
+        }
         return out;
     }
 
@@ -369,7 +363,7 @@ TEST_F(DroneBoss, TheBotLinesUpWithAWaveDroneHoldingItsDistanceFarAhead) {
         c->setSize({0.6f, 0.6f, 0.6f});
         GameObject* enemy = GameObject::Create("Enemy");
         enemy->transform().setPosition({1.8f, 1.3f, 25});
-        if (drone) enemy->AddComponent<DroneMover>();
+        if (drone) enemy->AddComponent<DroneMover>()->_trigger = GameObject::Create("Zone", &enemy->transform());
         GameObject* body = GameObject::Create("Body", &enemy->transform());
         body->setTag(Tag::Enemy);
         auto* b = body->AddComponent<BoxCollider>();

@@ -52,6 +52,7 @@ protected:
         anim->_animator = animator;
         anim->_flyAnimation = fly;
         anim->_pushForce = 5;
+        Explosion(*anim, *go);
         auto* d = go->AddComponent<EnemyDestroyer>();
         d->_countLifes = lives;
         d->_animator = anim;
@@ -208,10 +209,6 @@ TEST_F(JumpingBoss, LandingOnTheRoadDoesNotStandItUp) {
 TEST_F(JumpingBoss, DeathPushesItsOwnWayAndExplodesLater) {
     MakeLevel(0);
     Boss b = MakeBoss({0, 0, 0}, 2);
-    GameObject* boom = GameObject::Create("Boom", &b.go->transform());
-    boom->AddComponent<ParticleSystem>();
-    b.anim->_boomParticles = boom->GetComponent<ParticleSystem>();
-    b.anim->_destroyObj = b.go;
     Start(b);
     Ref<GameObject> body = b.go;
     int died = 0;

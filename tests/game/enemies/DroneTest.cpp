@@ -60,8 +60,8 @@ protected:
         GameObject* sound;
     };
     // The drone as its prefab builds it, in code: a body on the root, a trigger zone reaching
-    // back towards the hero, and (optionally) a gun firing towards -z.
-    Drone MakeDrone(glm::vec3 pos, bool withGun = false) {
+    // back towards the hero, and a gun firing towards -z (only when the zone lets it).
+    Drone MakeDrone(glm::vec3 pos) {
         Drone d{};
         d.go = GameObject::Create("Drone");
         d.go->transform().setPosition(pos);
@@ -77,27 +77,26 @@ protected:
         d.destroyer = body->AddComponent<DroneDestroyer>();
         d.destroyer->_countLifes = 2;
         d.destroyer->_animator = d.animator;
-        d.animator->_destroyObj = d.go;
-        d.sound = GameObject::Create("BoomSound", &d.go->transform());
-        d.animator->_sourseExplouseion = d.sound->AddComponent<AudioSource>();
+        Explosion(*d.animator, *d.go);
+        d.sound = &d.animator->_sourseExplouseion->gameObject();
         d.shooter = body->AddComponent<DroneShooter>();
-        if (withGun) {
+        if (!bulletTpl) {
             bulletTpl = MakeBullet({0, -50, 0}, {}, true, Tag::EnemyBullet);
             bulletTpl->setName("DroneShot");
             bulletTpl->SetActive(false);
-            // Clear of the body box: an enemy bullet ends on anything tagged "Enemy".
-            GameObject* gunGo = GameObject::Create("Gun", &body->transform());
-            gunGo->transform().setLocalPosition({0, 0, -0.8f});
-            GameObject* back = GameObject::Create("Back", &gunGo->transform());
-            GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
-            muzzle->transform().setLocalPosition({0, 0, -0.3f});
-            auto* gun = gunGo->AddComponent<Gun>();
-            gun->_bullet = bulletTpl;
-            gun->_backPoint = back;
-            gun->_muzzlePoint = muzzle;
-            gun->_bulletLifeTime = 10;
-            d.shooter->_gun = gun;
         }
+        // Clear of the body box: an enemy bullet ends on anything tagged "Enemy".
+        GameObject* gunGo = GameObject::Create("Gun", &body->transform());
+        gunGo->transform().setLocalPosition({0, 0, -0.8f});
+        GameObject* back = GameObject::Create("Back", &gunGo->transform());
+        GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
+        muzzle->transform().setLocalPosition({0, 0, -0.3f});
+        auto* gun = gunGo->AddComponent<Gun>();
+        gun->_bullet = bulletTpl;
+        gun->_backPoint = back;
+        gun->_muzzlePoint = muzzle;
+        gun->_bulletLifeTime = 10;
+        d.shooter->_gun = gun;
         d.zone = GameObject::Create("Zone", &d.go->transform());
         d.zone->transform().setLocalPosition({0, 0, -20});
         d.mover = d.go->AddComponent<DroneMover>();
@@ -257,7 +256,7 @@ TEST_F(Drones, AFarBelowDroneClimbsAtThreeUnitsPerSecond) {
 
 TEST_F(Drones, UntriggeredDroneNeverFollowsNorFires) {
     GameObject* h = MakeHero({0, 1, 0});
-    Drone d = MakeDrone({0, 5, 40}, true);
+    Drone d = MakeDrone({0, 5, 40});
     Frames(1);
     for (int i = 0; i < 300; ++i) {
         h->transform().setPosition({0, 1, float(i) * 0.05f});
@@ -272,7 +271,7 @@ TEST_F(Drones, UntriggeredDroneNeverFollowsNorFires) {
 TEST_F(Drones, TriggeredDroneLeavesItsParentKeepsItsDistanceAndFiresEveryTwoSeconds) {
     GameObject* h = MakeHero({0, 1, 0});
     GameObject* carrier = GameObject::Create("Carrier");
-    Drone d = MakeDrone({0, 5, 20}, true);
+    Drone d = MakeDrone({0, 5, 20});
     d.go->transform().SetParent(&carrier->transform(), true);
     // The zone reports the hero to both receivers, as the prefab wires it.
     auto* trig = d.zone->AddComponent<Trigger>();

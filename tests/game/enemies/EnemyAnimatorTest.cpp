@@ -153,12 +153,14 @@ TEST_F(EnemyAnim, DebrisFollowsItsDraws) {
         Frames(1);
         Random::Seed(seed);
         e.destroyer->Destroy();
-        std::size_t before = engine->scene().objects().size();
-        // Up to the frame that runs the explosion; the pieces are the newest objects.
-        for (int i = 0; i < 120 && engine->scene().objects().size() == before; ++i) Frames(1);
+        // Up to the frame that runs the explosion (the last seed's pieces are gone by now).
         std::vector<GameObject*> pieces;
-        for (auto& o : engine->scene().objects())
-            if (o->name().rfind("Piece", 0) == 0 && o.get() != tpl && o->activeSelf() && !o->isDestroying()) pieces.push_back(o.get());
+        for (int i = 0; i < 120 && pieces.empty(); ++i) {
+            Frames(1);
+            for (auto& o : engine->scene().objects())
+                if (o->name().rfind("Piece", 0) == 0 && o.get() != tpl && o->activeSelf() && !o->isDestroying())
+                    pieces.push_back(o.get());
+        }
         ASSERT_EQ(pieces.size(), 4u);
         for (int k = 0; k < 4; ++k) {
             GameObject* p = pieces[std::size_t(k)];
@@ -195,6 +197,7 @@ TEST_F(EnemyAnim, MoveVariantWritesLayerAfterDeathAndPushesTheWalkersBody) {
     auto* anim = model->AddComponent<EnemyMoveAnimator>();
     anim->_animator = a;
     anim->_pushForce = 2;
+    Explosion(*anim, *walker);
     Frames(1);
     EXPECT_EQ(anim->Body(), nullptr) << "the walker's animator takes no body at start-up";
     anim->PlayAnimation(AnimationType::Die);

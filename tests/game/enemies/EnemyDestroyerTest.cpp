@@ -122,15 +122,6 @@ TEST_F(EnemyWorld, DestroyKillsOnceEvenWhenCalledAgain) {
     EXPECT_EQ(level->CountKilledEnemies(), 1);
 }
 
-TEST_F(EnemyWorld, WithoutAnimatorHitsAndDeathStillCount) {
-    Level* level = MakeLevel();
-    Enemy e = MakeEnemy({0, 0, 0}, 1, false);
-    Frames(1);
-    e.destroyer->OnTriggerEnter(*MakeBullet({50, 0, 0}, {})->GetComponent<Collider>());
-    EXPECT_TRUE(e.destroyer->IsDead());
-    EXPECT_EQ(level->CountKilledEnemies(), 1);
-}
-
 // The whole path in a running world: a gun fires real bullets into an enemy until it dies; it is
 // pushed at once, explodes 1.1 s later, its body goes 0.1 s after that, and one kill is counted.
 TEST_F(EnemyWorld, ShotDownEnemyIsPushedExplodesLaterAndCountsOneKill) {
@@ -138,12 +129,8 @@ TEST_F(EnemyWorld, ShotDownEnemyIsPushedExplodesLaterAndCountsOneKill) {
     Enemy e = MakeEnemy({0, 1, 10}, 2);
     e.body->setConstraints(RigidbodyConstraints::FreezeAll);
     e.animator->_pushForce = 2;
-    GameObject* boom = GameObject::Create("Boom", &e.go->transform());
-    auto* ps = boom->AddComponent<ParticleSystem>();
-    ps->looping = false;
-    ps->Stop(true);
-    e.animator->_boomParticles = ps;
-    e.animator->_destroyObj = e.go;
+    ParticleSystem* ps = e.animator->_boomParticles.get();
+    GameObject* boom = &ps->gameObject();
 
     GameObject* bulletTpl = MakeBullet({0, -50, 0}, {});
     bulletTpl->SetActive(false);

@@ -4,6 +4,7 @@
 #include "engine/anim/AnimAssets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -94,8 +95,19 @@ protected:
         return level;
     }
 
+    // What every enemy's animator goes out with: a fireball and a sound under `root`, and `root`
+    // as the body that goes after the blast.
+    static void Explosion(EnemyAnimator& anim, GameObject& root) {
+        auto* boom = GameObject::Create("Boom", &root.transform())->AddComponent<ParticleSystem>();
+        boom->looping = false;
+        boom->Stop(true);
+        anim._boomParticles = boom;
+        anim._sourseExplouseion = GameObject::Create("BoomSound", &root.transform())->AddComponent<AudioSource>();
+        anim._destroyObj = &root;
+    }
+
     // An enemy standing at `pos`: trigger box tagged "Enemy" on a body frozen in place, with a
-    // destroyer and (optionally) an animator on the object.
+    // destroyer and an animator on the object.
     struct Enemy {
         GameObject* go;
         EnemyDestroyer* destroyer;
@@ -103,7 +115,7 @@ protected:
         Rigidbody* body;
         BoxCollider* box;
     };
-    Enemy MakeEnemy(glm::vec3 pos, int lives = 3, bool withAnimator = true) {
+    Enemy MakeEnemy(glm::vec3 pos, int lives = 3) {
         GameObject* go = GameObject::Create("Enemy");
         go->setTag(Tag::Enemy);
         go->transform().setPosition(pos);
@@ -113,7 +125,8 @@ protected:
         auto* rb = go->AddComponent<Rigidbody>();
         rb->setUseGravity(false);
         rb->setConstraints(RigidbodyConstraints::FreezeAll);
-        EnemyAnimator* anim = withAnimator ? go->AddComponent<EnemyAnimator>() : nullptr;
+        EnemyAnimator* anim = go->AddComponent<EnemyAnimator>();
+        Explosion(*anim, *go);
         auto* d = go->AddComponent<EnemyDestroyer>();
         d->_countLifes = lives;
         d->_animator = anim;

@@ -176,6 +176,13 @@ protected:
         StayEnemyController* ctl;
         GameObject* hand;
     };
+    // The burst a grenade leaves where it goes off.
+    static GameObject* Blast() {
+        GameObject* fx = GameObject::Create("BlastTemplate");
+        fx->AddComponent<ParticleSystem>()->looping = false;
+        fx->SetActive(false);
+        return fx;
+    }
     Thrower MakeThrower(glm::vec3 pos) {
         Thrower t{MakeEnemy(pos), nullptr, nullptr};
         t.e.go->transform().setEulerAngles({0, 180, 0});  // facing the hero
@@ -189,7 +196,7 @@ protected:
         b->_isEnemy = true;
         b->_throwEnemy = true;
         b->_mainParticles = Trail(*grenade);
-        grenade->AddComponent<Grenade>();
+        grenade->AddComponent<Grenade>()->_blast = Blast();
         grenade->SetActive(false);
         t.hand = GameObject::Create("Hand", &t.e.go->transform());
         t.hand->transform().setLocalPosition({0.4f, 1.5f, 0.3f});
@@ -311,6 +318,7 @@ TEST_F(Throwers, BlastHurtsAHeroInRangeUnlessShielded) {
         GameObject* g = GameObject::Create("Grenade");
         g->transform().setPosition({shield ? 20.f : 0.f, 0.2f, 0});
         auto* gr = g->AddComponent<Grenade>();
+        gr->_blast = Blast();
         Frames(1);
         lives->SetCountLifes(3);
         lives->IgnoreDamage(shield);

@@ -5,6 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "game/data/PlayerData.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/enemies/DroneAnimator.h"
 #include "game/enemies/DroneDestroyer.h"
 #include "game/enemies/DroneMover.h"
 #include "game/level/HeroDestroyer.h"
@@ -27,8 +30,8 @@ protected:
         store = std::make_unique<Scene>("Templates", false);
     }
     void TearDown() override {
+        store.reset();  // its particles and sounds leave their engine's lists
         LevelFixture::TearDown();
-        store.reset();
     }
     GameObject* Template(const std::string& name) { return GameObject::Create(*store, name); }
 
@@ -72,8 +75,12 @@ protected:
         for (int i = 0; i < count; ++i) {
             GameObject* d = GameObject::Create(*store, "Drone" + std::to_string(i), &g._roadParts[0]->transform());
             d->transform().setLocalPosition({0, 7, 25});
-            d->AddComponent<DroneMover>();
-            d->AddComponent<DroneDestroyer>();
+            d->AddComponent<DroneMover>()->_trigger = GameObject::Create(*store, "Zone", &d->transform());
+            auto* anim = d->AddComponent<DroneAnimator>();
+            anim->_boomParticles = GameObject::Create(*store, "Boom", &d->transform())->AddComponent<ParticleSystem>();
+            anim->_sourseExplouseion = GameObject::Create(*store, "BoomSound", &d->transform())->AddComponent<AudioSource>();
+            anim->_destroyObj = d;
+            d->AddComponent<DroneDestroyer>()->_animator = anim;
         }
     }
     // Wakes a placed drone with the hero at `offset` from it, as the hero entering its zone does.

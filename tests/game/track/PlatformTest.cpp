@@ -54,7 +54,7 @@ TEST_F(Platforms, EachTouchLaysTheNextSectionAndCarriesTheListedObjects) {
 
 TEST_F(Platforms, AfterTheGuardDiesTouchingSpawnsNothing) {
     MakeLevel();
-    Enemy guard = MakeEnemy({0, 0, 125}, 1, false);
+    Enemy guard = MakeEnemy({0, 0, 125}, 1);
     PlatformGenerator* first = MakeSection({0, 0, 100});
     first->_destroyer = guard.destroyer;
     first->_changePositionObj = {Ref<GameObject>(guard.go)};
