@@ -14,8 +14,8 @@ namespace rs {
 RS_REGISTER(FallBoom)
 
 void FallBoom::Reflect(TypeBuilder<FallBoom>& t) {
-    t.Field(RS_FIELD(_fallParticlesEffect))
-        .Field(RS_FIELD(_audio))
+    t.Required(RS_FIELD(_fallParticlesEffect))
+        .Required(RS_FIELD(_audio))
         .Field(RS_FIELD(_delta));
 }
 
@@ -31,16 +31,12 @@ void FallBoom::OnCollisionEnter(const Collision& collision) {
     _canAnimated = false;
     ++_bursts;
     glm::vec3 at = transform().position() + _delta;
-    if (GameObject* tpl = _fallParticlesEffect.get()) {
-        GameObject* fx = Instantiate(*tpl, at, glm::quat(1, 0, 0, 0));
-        if (!fx->activeSelf()) fx->SetActive(true);
-        for (ParticleSystem* p : fx->GetComponentsInChildren<ParticleSystem>()) p->Play();
-        rs::Destroy(fx, EFFECT_LIFETIME);
-    }
-    if (AudioSource* a = _audio.get()) {
-        Level* level = Level::CurrentLevel.get();
-        a->PlayOneShot(SoundList::Clip(level && level->SoundList ? level->SoundList->HeroFall : "HeroFall"));
-    }
+    GameObject* fx = Instantiate(*_fallParticlesEffect, at, glm::quat(1, 0, 0, 0));
+    if (!fx->activeSelf()) fx->SetActive(true);
+    for (ParticleSystem* p : fx->GetComponentsInChildren<ParticleSystem>()) p->Play();
+    rs::Destroy(fx, EFFECT_LIFETIME);
+    Level* level = Level::CurrentLevel.get();
+    _audio->PlayOneShot(SoundList::Clip(level && level->SoundList ? level->SoundList->HeroFall : "HeroFall"));
     CameraShake::Shake(at, 0.6f);
 }
 

@@ -11,7 +11,7 @@ RS_REGISTER(FonChanger)
 void FonChanger::Reflect(TypeBuilder<FonChanger>& t) {
     t.Field(RS_FIELD(_newColor))
         .Field(RS_FIELD(_material))
-        .Field(RS_FIELD(_animation))
+        .Required(RS_FIELD(_animation))
         .Field(RS_FIELD(_clips))
         .Field(RS_FIELD(_timeChange));
 }
@@ -36,13 +36,11 @@ void FonChanger::PlayNextAnimation(bool skipFirst) {
 
 Routine FonChanger::ChangeColor(std::string clip) {
     _playingAnimation = true;
-    if (ClipPlayer* player = _animation.get()) {
-        try {
-            player->SetClip(AnimAssets::Clip(clip), false);
-            player->Play();
-        } catch (const AssetError& e) {
-            Log::Error("FonChanger: {}", e.what());
-        }
+    try {
+        _animation->SetClip(AnimAssets::Clip(clip), false);
+        _animation->Play();
+    } catch (const AssetError& e) {
+        Log::Error("FonChanger: {}", e.what());
     }
     co_await WaitSeconds{_timeChange};
     // A change started while this one ran is cut short here, as the first to end clears the mark.

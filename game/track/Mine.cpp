@@ -14,7 +14,7 @@ namespace rs {
 RS_REGISTER(Mine)
 
 void Mine::Reflect(TypeBuilder<Mine>& t) {
-    t.Field(RS_FIELD(_boomParticle)).Field(RS_FIELD(_destroyMineMash));
+    t.Required(RS_FIELD(_boomParticle)).Required(RS_FIELD(_destroyMineMash));
 }
 
 void Mine::Start() { _collider = gameObject().GetComponent<BoxCollider>(); }
@@ -30,11 +30,11 @@ void Mine::OnTriggerEnter(Collider& other) {
 
 void Mine::BlowUp() {
     _exploded = true;
-    if (ParticleSystem* p = _boomParticle.get()) {
-        if (!p->gameObject().activeSelf()) p->gameObject().SetActive(true);
-        for (ParticleSystem* each : p->gameObject().GetComponentsInChildren<ParticleSystem>()) each->Play();
-    }
-    if (GameObject* mesh = _destroyMineMash.get()) rs::Destroy(mesh);
+    // Once only (a keg checks too), so the mesh is still there to remove.
+    GameObject& fx = _boomParticle->gameObject();
+    if (!fx.activeSelf()) fx.SetActive(true);
+    for (ParticleSystem* each : fx.GetComponentsInChildren<ParticleSystem>()) each->Play();
+    rs::Destroy(_destroyMineMash.get());
     if (BoxCollider* c = _collider.get()) c->setEnabled(false);
     if (Level* level = Level::CurrentLevel.get())
         if (auto* sources = level->AudioSourses.get(); sources && level->SoundList)

@@ -32,8 +32,8 @@ void RoadGenerator::Reflect(TypeBuilder<RoadGenerator>& t) {
         .Field(RS_FIELD(_seasonPartsCount))
         .Field(RS_FIELD(_seasonRoadLenght))
         .Field(RS_FIELD(_seasonsCount))
-        .Field(RS_FIELD(_changerFon))
-        .Field(RS_FIELD(_bridge))
+        .Required(RS_FIELD(_changerFon))
+        .Required(RS_FIELD(_bridge))
         .Field(RS_FIELD(_seasonCangeDistance))
         .Field(RS_FIELD(_zPosition))
         .Field(RS_FIELD(_yPosition))
@@ -119,11 +119,9 @@ void RoadGenerator::PlaceSegment() {
     if (_entersCount < L * _seasonIndex) {
         if (physicRoad) physicRoad->transform().setPosition({0, _yPosition, _zPosition});
     } else {
-        if (GameObject* tpl = _bridge.get()) {
-            GameObject* bridge = Instantiate(*tpl, {0, _yPosition, _zPosition}, glm::quat(1, 0, 0, 0));
-            if (auto* trigger = bridge->GetComponentInChildren<Trigger>(true)) trigger->SetTriggerable(this);
-            _trashRoads.emplace_back(bridge);
-        }
+        GameObject* bridge = Instantiate(*_bridge, {0, _yPosition, _zPosition}, glm::quat(1, 0, 0, 0));
+        if (auto* trigger = bridge->GetComponentInChildren<Trigger>(true)) trigger->SetTriggerable(this);
+        _trashRoads.emplace_back(bridge);
         ++_seasonIndex;
         if (_seasonIndex > _seasonsCount) {
             Log::Message("Now");
@@ -152,9 +150,8 @@ void RoadGenerator::PlaceSegment() {
 
     int m = _entersCount % L;
     if (m == 3 && physicRoad) physicRoad->SetActive(true);
-    else if (m == 2) {
-        if (FonChanger* f = _changerFon.get()) f->PlayNextAnimation(true);
-    } else if (m == 1 && physicRoad) physicRoad->SetActive(false);
+    else if (m == 2) _changerFon->PlayNextAnimation(true);
+    else if (m == 1 && physicRoad) physicRoad->SetActive(false);
 
     int z0 = int(_zPosition) + 75;
     if (!_trees.empty()) {
@@ -219,8 +216,7 @@ Routine RoadGenerator::DeleteTrash() {
     Compact(_trash);
     Compact(_trashRoads);
     float behind = transform().position().z;  // no camera: behind the volume is behind the hero
-    if (Level* level = Level::CurrentLevel.get())
-        if (CameraController* cam = level->_camera.get()) behind = cam->transform().position().z;
+    if (Level* level = Level::CurrentLevel.get()) behind = level->_camera->transform().position().z;
     behind -= 10;
     float roadLength = std::max(SEGMENT_LENGTH, _seasonCangeDistance.z);
     auto prune = [&](std::vector<Ref<GameObject>>& list, std::size_t keep, float extent) {
@@ -264,7 +260,7 @@ void RoadGenerator::MoveBack(float distance) {
     MoveDrones(distance, hero ? hero->transform().position().z : distance);
     if (level) {
         move(hero);
-        if (CameraController* cam = level->_camera.get()) move(&cam->gameObject());
+        move(&level->_camera->gameObject());
     }
     move(&gameObject());
     if (SurvivalLogic* s = _survivalLogic.get()) s->AddDeltaRelocation(distance);

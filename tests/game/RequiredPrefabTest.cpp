@@ -1,5 +1,5 @@
-// The references the game code uses without a check are required: each shipped prefab sets them,
-// and the same prefab with one of them emptied fails to load, naming its file and the field.
+// The references the game code uses without a check are required: each shipped prefab or scene
+// sets them, and the same file with one of them emptied fails to load, naming the file and field.
 #include "engine/core/Engine.h"
 #include "engine/io/Assets.h"
 #include "engine/io/SceneLoader.h"
@@ -14,8 +14,8 @@ namespace {
 
 struct RequiredRow {
     const char* name;
-    const char* prefab;  // under the asset folder
-    const char* object;  // path below the prefab's root ("" for the root)
+    const char* file;    // a prefab or a scene, under the asset folder
+    const char* object;  // a prefab: the path below its root ("" for the root); a scene: from a root
     const char* type;
     const char* field;
 };
@@ -25,14 +25,16 @@ protected:
     Engine engine;  // prefabs load into it
 };
 
-// The component `type` on the object at `path` (names, '/' between) under `obj`.
-Json* FindComponent(Json& obj, const std::string& path, const std::string& type) {
-    Json* at = &obj;
+bool IsScene(const std::string& file) { return file.rfind("scenes/", 0) == 0; }
+
+// The component `type` on the object at `path` (names, '/' between) in a prefab or scene document.
+Json* FindComponent(Json& doc, const std::string& path, const std::string& type, bool scene) {
+    Json* at = &doc;
     for (std::size_t from = 0; from < path.size();) {
         std::size_t to = path.find('/', from);
         std::string name = path.substr(from, to == std::string::npos ? std::string::npos : to - from);
         Json* next = nullptr;
-        for (Json& child : (*at)["children"])
+        for (Json& child : (scene && at == &doc) ? doc["objects"] : (*at)["children"])
             if (child.value("name", "") == name) next = &child;
         if (!next) return nullptr;
         at = next;
@@ -43,24 +45,30 @@ Json* FindComponent(Json& obj, const std::string& path, const std::string& type)
     return nullptr;
 }
 
-TEST_P(RequiredPrefab, TheShippedPrefabSetsItAndOneWithoutItFailsToLoad) {
+// Builds a file's objects in a scene that is not live, so no component code runs.
+void Load(const std::string& text, const std::string& file) {
+    Scene scratch("Check", false);
+    if (IsScene(file)) SceneLoader::LoadInto(scratch, JsonDoc::Parse(text, file));
+    else SceneLoader::BuildPrefab(scratch, JsonDoc::Parse(text, file));
+}
+
+TEST_P(RequiredPrefab, TheShippedFileSetsItAndOneWithoutItFailsToLoad) {
     const RequiredRow& r = GetParam();
-    std::ifstream in(Assets::Path(r.prefab));
-    ASSERT_TRUE(in) << r.prefab;
+    std::ifstream in(Assets::Path(r.file));
+    ASSERT_TRUE(in) << r.file;
     Json doc = Json::parse(in);
-    Json* component = FindComponent(doc, r.object, r.type);
+    Json* component = FindComponent(doc, r.object, r.type, IsScene(r.file));
     ASSERT_NE(component, nullptr) << r.type << " at '" << r.object << "'";
-    ASSERT_TRUE(component->contains(r.field)) << "the prefab sets " << r.field << " itself";
-    EXPECT_NO_THROW(Assets::Prefab(r.prefab));
+    ASSERT_TRUE(component->contains(r.field)) << "the file sets " << r.field << " itself";
+    EXPECT_NO_THROW(Load(doc.dump(2), r.file));
 
     (*component)[r.field] = nullptr;
-    Scene scratch("Broken", false);
     try {
-        SceneLoader::BuildPrefab(scratch, JsonDoc::Parse(doc.dump(2), r.prefab));
+        Load(doc.dump(2), r.file);
         FAIL() << "loaded without " << r.field;
     } catch (const AssetError& e) {
         std::string what = e.what();
-        EXPECT_EQ(what.rfind(std::string(r.prefab) + ":", 0), 0u) << what;
+        EXPECT_EQ(what.rfind(std::string(r.file) + ":", 0), 0u) << what;
         EXPECT_NE(what.find(std::string(r.type) + "." + r.field + " is required"), std::string::npos) << what;
     }
 }
@@ -79,7 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         RequiredRow{"ShooterBody", "prefabs/enemies/Shooter.json", "", "EnemyAnimator", "_destroyObj"},
         RequiredRow{"WalkerSound", "prefabs/enemies/Walker.json", "", "EnemyMoveAnimator", "_sourseExplouseion"},
         RequiredRow{"WalkerLives", "prefabs/enemies/Walker.json", "", "EnemyDestroyer", "_animator"},
-        RequiredRow{"GrenadeBlast", "prefabs/enemies/Grenade.json", "", "Grenade", "_blast"}),
+        RequiredRow{"GrenadeBlast", "prefabs/enemies/Grenade.json", "", "Grenade", "_blast"},
+        RequiredRow{"MineMesh", "prefabs/track/Mine.json", "", "Mine", "_destroyMineMash"},
+        RequiredRow{"KegBoom", "prefabs/track/Keg.json", "", "Keg", "_boomParticle"},
+        RequiredRow{"BoulderDust", "prefabs/track/Boulder.json", "", "FallBoom", "_fallParticlesEffect"},
+        RequiredRow{"BoulderSound", "prefabs/track/Boulder.json", "", "FallBoom", "_audio"},
+        RequiredRow{"MenuSkyClips", "scenes/Menu.json", "Main Camera", "FonChanger", "_animation"},
+        RequiredRow{"RoadBridge", "scenes/Survival.json", "RoadGenerator", "RoadGenerator", "_bridge"},
+        RequiredRow{"RoadSky", "scenes/Survival.json", "RoadGenerator", "RoadGenerator", "_changerFon"}),
     [](const ::testing::TestParamInfo<RequiredRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "game/data/PlayerData.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/enemies/DroneAnimator.h"
@@ -13,6 +14,7 @@
 #include "game/level/HeroDestroyer.h"
 #include "game/level/Trigger.h"
 #include "game/survival/SurvivalLogic.h"
+#include "game/track/FonChanger.h"
 #include "game/track/RoadGenerator.h"
 #include "game/track/RoadPart.h"
 
@@ -48,6 +50,12 @@ protected:
         GameObject* crossing = GameObject::Create(*store, "Crossing", &bridge->transform());
         crossing->AddComponent<Trigger>()->index = 1;
         g->_bridge = bridge;
+        GameObject* fon = GameObject::Create("Fon");
+        fon->SetActive(false);
+        auto* changer = fon->AddComponent<FonChanger>();
+        changer->_animation = fon->AddComponent<ClipPlayer>();
+        fon->SetActive(true);
+        g->_changerFon = changer;
         g->_seasonPartsCount = 1;
         g->_seasonRoadLenght = length;
         g->_seasonsCount = seasons;

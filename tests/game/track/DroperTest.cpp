@@ -125,6 +125,8 @@ TEST_F(Drops, OnlyTheFirstOfTwoKegsWithinThreeSecondsDrops) {
         go->transform().setPosition(at);
         go->AddComponent<BoxCollider>()->setIsTrigger(true);
         Keg* k = go->AddComponent<Keg>();
+        k->_boomParticle = GameObject::Create("Boom", &go->transform())->AddComponent<ParticleSystem>();
+        k->_destroyMineMash = GameObject::Create("Mesh", &go->transform());
         k->_droper = d;
         return k;
     };

@@ -1,4 +1,5 @@
 // Mines, kegs, chains, pushes, collapsing structures and landing bursts.
+#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/enemies/EnemyFixture.h"
 
@@ -217,6 +218,7 @@ TEST_F(Explosives, LandingBurstOnlyAfterAFastFallAndOncePerFall) {
         rb->setMass(20);
         auto* fb = rock->AddComponent<FallBoom>();
         fb->_fallParticlesEffect = fxTpl;
+        fb->_audio = rock->AddComponent<AudioSource>();
         fb->_delta = {0, -0.5f, 0};
         Seconds(3);
         EXPECT_EQ(fb->Bursts(), r.bursts) << r.height;
