@@ -170,7 +170,7 @@ void Emit(std::string* sink, std::FILE* f, const std::string& text) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::string* out, std::string* err) {
+int Run(const std::vector<std::string>& args, std::string* out, std::string* err, const RunHooks& hooks) {
     // A window run reports how long it took from here to its first frame on screen.
     const auto runStart = std::chrono::steady_clock::now();
     Options o;
@@ -341,6 +341,11 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     }
 
     long frameLimit = o.frames ? *o.frames : o.seconds ? long(*o.seconds * 60.0 + 0.5) : (o.headless ? 600 : -1);
+    // Headless frames are 1/60 s each, so --seconds is a frame count there (exact and repeatable).
+    // A window's frames take what they take: it runs until its frame times add up to the seconds
+    // asked for, within half a frame at 60, so a slow driver does not stretch the run.
+    const bool untilClock = window && o.seconds;
+    double ranSeconds = 0;
     // A headless bot run without a limit plays until the bot is done (at most ten game minutes).
     const bool untilBotDone = o.autoplay && o.headless && !o.frames && !o.seconds;
     if (untilBotDone) frameLimit = 60L * 600;
@@ -351,7 +356,11 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     // The summary describes the end of the run, before any frame drawn only for a screenshot.
     Json finalReport;
     std::string finalScene;
-    auto last = std::chrono::steady_clock::now();
+    auto clock = [&hooks] {
+        return hooks.clock ? hooks.clock()
+                           : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    double last = clock();
     // A window run with a limit reports its frames: intervals between shown frames, and the
     // renderer's counts summed for their means.
     const bool frameStats = window && (o.frames || o.seconds);
@@ -362,7 +371,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     double drawCalls = 0, triangles = 0;
     try {
         bool quit = false;
-        while (!quit && (frameLimit < 0 || frames < frameLimit)) {
+        while (!quit && (untilClock ? ranSeconds < *o.seconds - 0.5 / 60.0 : frameLimit < 0 || frames < frameLimit)) {
             float dt = fixedDt;
             if (window) {
                 SDL_Event ev;
@@ -370,10 +379,11 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
                     if (ev.type == SDL_QUIT) quit = true;
                     Input::HandleSdlEvent(ev);
                 }
-                auto now = std::chrono::steady_clock::now();
+                double now = clock();
                 // A frame after the computer slept counts at most a day, as a recording can hold it.
-                dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
+                dt = float(std::clamp(now - last, 0.0, double(kMaxFrameSeconds)));
                 last = now;
+                ranSeconds += dt;
             } else if (auto recorded = Input::ScriptedFrameTime(Time::frameCount + 1)) {
                 dt = *recorded;  // a recorded run replays at the frame times it had
             }

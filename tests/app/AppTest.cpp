@@ -253,6 +253,44 @@ TEST(App, WindowRunWithALimitReportsItsFrames) {
     EXPECT_FALSE(nlohmann::json::parse(out).contains("fps")) << "a headless run draws no frames to count";
 }
 
+// --seconds in a window is the time its frames took, not 60 frames a second: a slow driver must
+// not stretch the run. The window's clock is a stand-in that moves a fixed step each frame.
+TEST(App, WindowRunWithSecondsEndsWhenItsFrameTimesAddUp) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    struct Case {
+        double step;
+        const char* seconds;
+        long frames;
+    };
+    const Case cases[] = {
+        {0.040, "1", 25},       // a slow driver: 25 frames make the second
+        {1.0 / 60.0, "1", 60},  // at 60 it is the headless count
+        {2.0, "3", 2},          // a long hitch counts whole
+    };
+    for (const Case& c : cases) {
+        double now = 1000.0;
+        rs::app::RunHooks hooks{[&now, &c] { return now += c.step; }};
+        std::string out, err;
+        ASSERT_EQ(rs::app::Run({"runstrike", "--scene", "1", "--seconds", c.seconds, "--seed", "2", "--size", "180x320",
+                                "--data-dir", FreshDataDir("window-seconds")},
+                               &out, &err, hooks),
+                  0)
+            << err;
+        if (out.empty()) GTEST_SKIP() << "no window: " << err;
+        EXPECT_EQ(nlohmann::json::parse(out)["frames"], c.frames) << "step " << c.step << " s, --seconds " << c.seconds;
+    }
+    // Headless frames are 1/60 s whatever a clock says.
+    double now = 0;
+    rs::app::RunHooks hooks{[&now] { return now += 1.0; }};
+    std::string out, err;
+    ASSERT_EQ(rs::app::Run({"runstrike", "--headless", "--scene", "1", "--seconds", "1", "--seed", "2", "--data-dir",
+                            FreshDataDir("window-seconds")},
+                           &out, &err, hooks),
+              0)
+        << err;
+    EXPECT_EQ(nlohmann::json::parse(out)["frames"], 60);
+}
+
 // A run on someone's screen, recorded, replays headless to the same summary; the replay's own
 // recording is the same inputs again.
 TEST(App, RecordedWindowRunReplaysHeadlessToTheSameSummary) {
