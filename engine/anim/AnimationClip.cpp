@@ -126,13 +126,11 @@ void AnimationClip::CollectEvents(double from, double to, bool looping,
 }
 
 AnimationClip AnimationClip::Parse(const JsonLineDoc& d, std::string name) {
-    const json& r = d.root();
-    if (!r.is_object()) d.Fail(r, "a clip should be an object");
+    const json& r = d.RootObject("a clip");
     AnimationClip c;
     c.name = std::move(name);
     c.file = d.file();
-    c.length = d.Float(r, "length");
-    if (c.length <= 0) d.Fail(d.Require(r, "length"), "\"length\" should be above 0 seconds");
+    c.length = d.Seconds(r, "length");
     c.loop = d.Bool(r, "loop", true);
     for (const json& cj : d.Array(r, "curves")) {
         AnimCurve cv;

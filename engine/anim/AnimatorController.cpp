@@ -85,8 +85,7 @@ int AnimatorController::FindState(int layer, const std::string& n) const {
 }
 
 AnimatorController AnimatorController::Parse(const JsonLineDoc& d, std::string name, const ClipLoader& clips) {
-    const json& r = d.root();
-    if (!r.is_object()) d.Fail(r, "a controller should be an object");
+    const json& r = d.RootObject("a controller");
     AnimatorController c;
     c.name = std::move(name);
     c.file = d.file();

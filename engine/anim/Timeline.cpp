@@ -53,13 +53,11 @@ void ParseKeys(const JsonLineDoc& d, const json& tj, TimelineTrack& tr, float du
 }  // namespace
 
 TimelineAsset TimelineAsset::Parse(const JsonLineDoc& d, std::string name) {
-    const json& r = d.root();
-    if (!r.is_object()) d.Fail(r, "a timeline should be an object");
+    const json& r = d.RootObject("a timeline");
     TimelineAsset a;
     a.name = std::move(name);
     a.file = d.file();
-    a.duration = d.Float(r, "duration");
-    if (a.duration <= 0) d.Fail(d.Require(r, "duration"), "\"duration\" should be above 0 seconds");
+    a.duration = d.Seconds(r, "duration");
     std::string wrap = d.String(r, "wrap", "hold");
     if (wrap == "hold") a.wrap = TimelineWrap::Hold;
     else if (wrap == "loop") a.wrap = TimelineWrap::Loop;

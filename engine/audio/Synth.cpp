@@ -184,8 +184,7 @@ float NoteFrequency(const std::string& note) {
 }
 
 AudioClip SynthesizeClip(const JsonLineDoc& d, const std::string& name) {
-    const json& r = d.root();
-    if (!r.is_object()) d.Fail(r, "a sound recipe should be an object");
+    const json& r = d.RootObject("a sound recipe");
     AudioClip clip;
     clip.name = name;
     clip.id = NextAudioClipId();

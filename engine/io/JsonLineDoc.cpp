@@ -209,6 +209,17 @@ float JsonLineDoc::Float(const json& obj, const char* key) const {
     return v.get<float>();
 }
 
+float JsonLineDoc::Seconds(const json& obj, const char* key) const {
+    float s = Float(obj, key);
+    if (s <= 0) Fail(Require(obj, key), fmt::format("\"{}\" should be above 0 seconds", key));
+    return s;
+}
+
+const JsonLineDoc::json& JsonLineDoc::RootObject(const char* what) const {
+    if (!_root->is_object()) Fail(*_root, fmt::format("{} should be an object", what));
+    return *_root;
+}
+
 int JsonLineDoc::Int(const json& obj, const char* key, int fallback) const {
     const json* v = Find(obj, key);
     if (!v) return fallback;

@@ -27,6 +27,8 @@ public:
     static JsonLineDoc Parse(const std::string& text, std::string fileLabel);  // throws AssetFileError
 
     const json& root() const { return *_root; }
+    // The root, which a content file must have as an object: fails "<what> should be an object".
+    const json& RootObject(const char* what) const;
     const std::string& file() const { return _file; }
     int Line(const json& node) const;  // 0 when the node is not part of this document
 
@@ -38,6 +40,8 @@ public:
     const json& Require(const json& obj, const char* key) const;
     float Float(const json& obj, const char* key, float fallback) const;
     float Float(const json& obj, const char* key) const;
+    // A length of time that must be given and above 0.
+    float Seconds(const json& obj, const char* key) const;
     int Int(const json& obj, const char* key, int fallback) const;
     bool Bool(const json& obj, const char* key, bool fallback) const;
     std::string String(const json& obj, const char* key) const;

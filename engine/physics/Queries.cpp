@@ -64,23 +64,29 @@ bool RayArgs(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, g
     return true;
 }
 
+// The hits of a ray along the unit direction d: the nearest one, or every one (unsorted) when all.
+// An "infinite" ray is cut at a distance far beyond any level.
+std::vector<RaycastHit> CastRay(const btCollisionWorld& world, const glm::vec3& origin, const glm::vec3& d,
+                                float maxDistance, std::uint32_t mask, bool hitTriggers, bool all) {
+    RayCallback cb;
+    cb.mask = mask;
+    cb.hitTriggers = hitTriggers;
+    cb.all = all;
+    cb.from = Bt(origin);
+    cb.to = Bt(origin + d * std::min(maxDistance, 1e6f));
+    world.rayTest(cb.from, cb.to, cb);
+    return std::move(cb.hits);
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, RaycastHit* hit,
                            std::uint32_t mask, bool hitTriggers) const {
     glm::vec3 d;
     if (!RayArgs(origin, dir, maxDistance, d)) return false;
-    // An "infinite" ray is cut at a distance far beyond any level.
-    float dist = std::min(maxDistance, 1e6f);
-    RayCallback cb;
-    cb.mask = mask;
-    cb.hitTriggers = hitTriggers;
-    cb.all = false;
-    cb.from = Bt(origin);
-    cb.to = Bt(origin + d * dist);
-    _m->world.rayTest(cb.from, cb.to, cb);
-    if (cb.hits.empty()) return false;
-    if (hit) *hit = cb.hits[0];
+    std::vector<RaycastHit> hits = CastRay(_m->world, origin, d, maxDistance, mask, hitTriggers, false);
+    if (hits.empty()) return false;
+    if (hit) *hit = hits[0];
     return true;
 }
 
@@ -88,18 +94,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
                                                  std::uint32_t mask, bool hitTriggers) const {
     glm::vec3 d;
     if (!RayArgs(origin, dir, maxDistance, d)) return {};
-    float dist = std::min(maxDistance, 1e6f);
-    RayCallback cb;
-    cb.mask = mask;
-    cb.hitTriggers = hitTriggers;
-    cb.all = true;
-    cb.from = Bt(origin);
-    cb.to = Bt(origin + d * dist);
-    _m->world.rayTest(cb.from, cb.to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    std::vector<RaycastHit> hits = CastRay(_m->world, origin, d, maxDistance, mask, hitTriggers, true);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider < b.collider;
     });
-    return cb.hits;
+    return hits;
 }
 
 std::vector<BoundsHit> PhysicsWorld::OverlapBounds(const glm::vec3& min, const glm::vec3& max, std::uint32_t mask,

@@ -9,28 +9,29 @@
 
 namespace rs {
 
-float Curve::Evaluate(float t) const {
-    if (keys.empty()) return 1.f;
-    if (t <= keys.front().x) return keys.front().y;
+namespace {
+// Piecewise-linear between keys in ascending time; before the first key and after the last the
+// end values hold, and a key list with no keys reads as `none`.
+template <typename Key, typename Value, typename TimeOf, typename ValueOf>
+Value Interpolate(const std::vector<Key>& keys, float t, Value none, TimeOf time, ValueOf value) {
+    if (keys.empty()) return none;
+    if (t <= time(keys.front())) return value(keys.front());
     for (std::size_t i = 1; i < keys.size(); ++i)
-        if (t <= keys[i].x) {
-            float span = keys[i].x - keys[i - 1].x;
-            float f = span > 0.f ? (t - keys[i - 1].x) / span : 1.f;
-            return glm::mix(keys[i - 1].y, keys[i].y, f);
+        if (t <= time(keys[i])) {
+            float span = time(keys[i]) - time(keys[i - 1]);
+            float f = span > 0.f ? (t - time(keys[i - 1])) / span : 1.f;
+            return glm::mix(value(keys[i - 1]), value(keys[i]), f);
         }
-    return keys.back().y;
+    return value(keys.back());
+}
+}  // namespace
+
+float Curve::Evaluate(float t) const {
+    return Interpolate(keys, t, 1.f, [](const glm::vec2& k) { return k.x; }, [](const glm::vec2& k) { return k.y; });
 }
 
 glm::vec4 Gradient::Evaluate(float t) const {
-    if (keys.empty()) return glm::vec4(1.f);
-    if (t <= keys.front().t) return keys.front().color;
-    for (std::size_t i = 1; i < keys.size(); ++i)
-        if (t <= keys[i].t) {
-            float span = keys[i].t - keys[i - 1].t;
-            float f = span > 0.f ? (t - keys[i - 1].t) / span : 1.f;
-            return glm::mix(keys[i - 1].color, keys[i].color, f);
-        }
-    return keys.back().color;
+    return Interpolate(keys, t, glm::vec4(1.f), [](const Key& k) { return k.t; }, [](const Key& k) { return k.color; });
 }
 
 int ParticleSim::maxCount() const {

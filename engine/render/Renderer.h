@@ -94,7 +94,10 @@ private:
     void FreeTarget(Target& t);
     GpuMesh* Upload(const MeshPtr& mesh);
     GLuint Texture(const std::shared_ptr<const Image2D>& img);
-    void BindInstances(int first);
+    // One instanced draw of a batch's mesh, counted in the frame's stats.
+    void DrawBatch(const Batch& b);
+    // One draw of `count` vertices (whole triangles) of the bound array, counted in the stats.
+    void DrawTriangles(GLint first, GLsizei count);
     // Makes the program for `s` current (scene uniforms set once per frame) and loads the material.
     Shader& UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj);
     void SetMaterial(Shader& program, const Material& m);

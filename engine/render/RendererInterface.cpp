@@ -96,9 +96,7 @@ void Renderer::DrawUI(const DrawList2D& list) {
     for (const UiBatch& b : batches) {
         glBindTexture(GL_TEXTURE_2D, b.tex);
         glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++stats_.drawCalls;
-        stats_.triangles += b.count / 3;
+        DrawTriangles(b.first, b.count);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

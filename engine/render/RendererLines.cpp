@@ -58,9 +58,7 @@ void Renderer::DrawLines(const RenderQueue& q, const glm::mat4& viewProj) {
         if (m.shading == Shading::Lit) m.shading = Shading::Unlit;  // a ribbon has no useful facing
         SetMaterial(UseMesh(m.shading, true, q, viewProj), m);  // colours run along the line
         pass::BlendFor(m.shading);
-        glDrawArrays(GL_TRIANGLES, s.first, s.count);
-        ++stats_.drawCalls;
-        stats_.triangles += s.count / 3;
+        DrawTriangles(s.first, s.count);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

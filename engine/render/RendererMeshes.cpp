@@ -53,12 +53,22 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
     return &g;
 }
 
-void Renderer::BindInstances(int first) {
+void Renderer::DrawBatch(const Batch& b) {
+    glBindVertexArray(b.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    auto base = static_cast<std::size_t>(first) * sizeof(Instance);
+    auto base = static_cast<std::size_t>(b.first) * sizeof(Instance);
     for (GLuint k = 0; k < 4; ++k)
         glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + k * 16));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + 64));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, b.mesh->indexType, nullptr, b.count);
+    ++stats_.drawCalls;
+    stats_.triangles += b.mesh->count / 3 * b.count;
+}
+
+void Renderer::DrawTriangles(GLint first, GLsizei count) {
+    glDrawArrays(GL_TRIANGLES, first, count);
+    ++stats_.drawCalls;
+    stats_.triangles += count / 3;
 }
 
 Shader& Renderer::UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj) {
@@ -182,11 +192,7 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
 
 
     auto draw = [&](const Batch& b) {
-        glBindVertexArray(b.mesh->vao);
-        BindInstances(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, b.mesh->indexType, nullptr, b.count);
-        ++stats_.drawCalls;
-        stats_.triangles += b.mesh->count / 3 * b.count;
+        DrawBatch(b);
         stats_.instances += b.count;
     };
     const Material* current = nullptr;

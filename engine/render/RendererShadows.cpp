@@ -33,11 +33,7 @@ void Renderer::DrawShadows(const RenderQueue& q, const glm::mat4& viewProj, cons
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        glBindVertexArray(b.mesh->vao);
-        BindInstances(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, b.mesh->indexType, nullptr, b.count);
-        ++stats_.drawCalls;
-        stats_.triangles += b.mesh->count / 3 * b.count;
+        DrawBatch(b);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);

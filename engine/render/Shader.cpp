@@ -91,6 +91,13 @@ namespace Shaders {
     "    return clamp((d - u_fog.x) * u_fog.y, 0.0, 1.0) * u_fog.z;\n" \
     "}\n"
 
+// The per-instance model matrix, one column per attribute, that mesh and shadow draws bind.
+#define RS_INSTANCE_MATRIX_GLSL \
+    "layout(location = 2) in vec4 i_m0;\n" \
+    "layout(location = 3) in vec4 i_m1;\n" \
+    "layout(location = 4) in vec4 i_m2;\n" \
+    "layout(location = 5) in vec4 i_m3;\n"
+
 // Mesh instances. Per-instance model matrix (locations 2..5) and tint (6); lines feed the same
 // program with constant instance attributes. One program per shading (MODE 0 lit, 1 unlit,
 // 2 transparent, 3 additive): a software rasterizer runs both sides of a branch, so a uniform
@@ -100,13 +107,9 @@ namespace Shaders {
 // the face's (see BuildFlatGeometry), and reaches the whole face through a flat varying. Per pixel
 // only the fog remains. GRADIENT builds are for meshes whose faces blend colours between corners
 // (some authored models, lines): the face's light stays flat, the colour is interpolated.
-const char* kMeshVS = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec4 a_color;
-layout(location = 2) in vec4 i_m0;
-layout(location = 3) in vec4 i_m1;
-layout(location = 4) in vec4 i_m2;
-layout(location = 5) in vec4 i_m3;
+const char* kMeshVS = "#version 300 es\n"
+                      "layout(location = 0) in vec3 a_pos;\n"
+                      "layout(location = 1) in vec4 a_color;\n" RS_INSTANCE_MATRIX_GLSL R"(
 layout(location = 6) in vec4 i_tint;
 layout(location = 7) in vec3 a_normal;
 uniform mat4 u_viewProj;
@@ -179,12 +182,8 @@ void main() {
 )";
 
 // Planar shadows: each caster squashed onto the ground plane along the light.
-const char* kShadowVS = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
-layout(location = 2) in vec4 i_m0;
-layout(location = 3) in vec4 i_m1;
-layout(location = 4) in vec4 i_m2;
-layout(location = 5) in vec4 i_m3;
+const char* kShadowVS = "#version 300 es\n"
+                        "layout(location = 0) in vec3 a_pos;\n" RS_INSTANCE_MATRIX_GLSL R"(
 uniform mat4 u_viewProj;
 uniform vec3 u_lightDir;
 uniform float u_planeY;

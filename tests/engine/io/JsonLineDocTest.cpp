@@ -50,3 +50,27 @@ TEST(JsonLineDoc, TypedReadersFailAtTheField) {
 TEST(JsonLineDoc, MissingFileIsAnAssetError) {
     EXPECT_THROW(JsonLineDoc::Load("/nonexistent/x.json"), AssetFileError);
 }
+
+TEST(JsonLineDoc, RootObjectAndSecondsSayWhatIsWrongWhere) {
+    struct Row {
+        const char* text;
+        const char* expected;  // empty: reads fine
+    } rows[] = {
+        {"{\"t\": 0.5}", ""},
+        {"[1]", "f.json:1: a clip should be an object"},
+        {"{\n\"t\": 0}", "f.json:2: \"t\" should be above 0 seconds"},
+        {"{\n\"t\": -1}", "f.json:2: \"t\" should be above 0 seconds"},
+        {"{\n\"t\": \"x\"}", "f.json:2: \"t\" should be a number, found string"},
+        {"{\"u\": 1}", "f.json:1: missing field \"t\""},
+    };
+    for (const Row& r : rows) {
+        std::string err;
+        try {
+            JsonLineDoc d = JsonLineDoc::Parse(r.text, "f.json");
+            EXPECT_EQ(d.Seconds(d.RootObject("a clip"), "t"), 0.5f) << r.text;
+        } catch (const AssetFileError& e) {
+            err = e.what();
+        }
+        EXPECT_EQ(err, r.expected) << r.text;
+    }
+}
