@@ -25,12 +25,12 @@ namespace rs {
 RS_REGISTER(SurvivalLogic)
 
 void SurvivalLogic::Reflect(TypeBuilder<SurvivalLogic>& t) {
-    t.Field(RS_FIELD(_level))
-        .Field(RS_FIELD(_survivalUI))
-        .Field(RS_FIELD(_continueImage))
-        .Field(RS_FIELD(_continueButton))
+    t.Required(RS_FIELD(_level))
+        .Required(RS_FIELD(_survivalUI))
+        .Required(RS_FIELD(_continueImage))
+        .Required(RS_FIELD(_continueButton))
         .Field(RS_FIELD(_continueButtonAnimation))
-        .Field(RS_FIELD(_levelAudioSource))
+        .Required(RS_FIELD(_levelAudioSource))
         .Field(RS_FIELD(_levelClipsList))
         .Field(RS_FIELD(_levelSoundsDurations));
 }
@@ -44,21 +44,18 @@ void SurvivalLogic::Start() {
     DroneMover::DeltaDistance = 0;
     _maxScore = Serializator::DeSerializeData(DataName::MaxScore);
     AttachHero();
-    if (Level* level = _level.get()) {
-        level->ContiuneAction += [this] {
-            _heroIsDestroy = false;
-            AttachHero();
-            if (SurvivalUI* ui = _survivalUI.get()) ui->HideResult();
-        };
-        if (SurvivalUI* ui = _survivalUI.get()) ui->SetContiuneCount(ContinuesLabel(_continueCount));
-        level->ContiuneAction += [this] { OnContinueCount(); };
-    }
+    _level->ContiuneAction += [this] {
+        _heroIsDestroy = false;
+        AttachHero();
+        _survivalUI->HideResult();
+    };
+    _survivalUI->SetContiuneCount(ContinuesLabel(_continueCount));
+    _level->ContiuneAction += [this] { OnContinueCount(); };
 }
 
 void SurvivalLogic::AttachHero() {
-    Level* level = _level.get();
-    _heroObject = level ? level->Hero() : nullptr;
-    _destroyer = level ? level->HeroDestroyer() : nullptr;
+    _heroObject = _level->Hero();
+    _destroyer = _level->HeroDestroyer();
     if (GameObject* h = _heroObject.get()) _groundY = h->transform().position().y;
     _groundTime = 0;
     if (HeroDestroyer* d = _destroyer.get()) d->DieAction += [this] { OnHeroDie(); };
@@ -75,7 +72,7 @@ void SurvivalLogic::FixedUpdate() {
     // and what the top-score scene must show.
     if (!hero || _heroIsDestroy) return;
     score = ScoreNow();
-    if (SurvivalUI* ui = _survivalUI.get()) ui->SetScoreValue(score);
+    _survivalUI->SetScoreValue(score);
     if (score > _maxScore) BeatBest(false);
     if (Engine* e = Engine::Current(); e && e->options().invulnerable) {
         RescueFall(*hero);
@@ -85,7 +82,7 @@ void SurvivalLogic::FixedUpdate() {
 
 // Arms the detour through the top-score scene; `store` also writes the new best.
 void SurvivalLogic::BeatBest(bool store) {
-    if (Level* level = _level.get()) level->LoadTopScoreScene();
+    _level->LoadTopScoreScene();
     TopScoreLogic::TopScoreValue = score;
     if (store) Serializator::Serialize(DataName::MaxScore, score);
 }
@@ -95,20 +92,19 @@ void SurvivalLogic::OnHeroDie() {
     _heroIsDestroy = true;
     if (score > _maxScore) BeatBest(true);
     // _maxScore stays the best from the scene's start, so later comparisons use it too.
-    Level* level = _level.get();
-    if (SurvivalUI* ui = _survivalUI.get()) ui->UpdateUI(score, level ? level->GetLevelData().KillsInfoInt() : 0);
+    _survivalUI->UpdateUI(score, _level->GetLevelData().KillsInfoInt());
 }
 
 void SurvivalLogic::OnContinueCount() {
     if (_continueCount < 2) {
         ++_continueCount;
-        if (SurvivalUI* ui = _survivalUI.get()) ui->SetContiuneCount(ContinuesLabel(_continueCount));
+        _survivalUI->SetContiuneCount(ContinuesLabel(_continueCount));
         return;
     }
     if (ClipPlayer* anim = _continueButtonAnimation.get()) anim->Stop();
-    if (Image* image = _continueImage.get()) image->color = Color(0.5f, 0.5f, 0.5f, 1);
-    if (SurvivalUI* ui = _survivalUI.get()) ui->SetContiuneCount("3/3");
-    if (Button* b = _continueButton.get()) b->interactable = false;
+    _continueImage->color = Color(0.5f, 0.5f, 0.5f, 1);
+    _survivalUI->SetContiuneCount("3/3");
+    _continueButton->interactable = false;
 }
 
 Routine SurvivalLogic::PlayMusic() {
@@ -116,11 +112,9 @@ Routine SurvivalLogic::PlayMusic() {
     for (std::size_t i = 0; i + 1 < _levelClipsList.size(); ++i) {
         int seconds = i < _levelSoundsDurations.size() ? _levelSoundsDurations[i] : 0;
         co_await WaitSeconds{float(seconds)};
-        if (AudioSource* source = _levelAudioSource.get()) {
-            source->setClip(AudioClips::Get(_levelClipsList[i + 1]));
-            source->setLoop(true);
-            source->Play();
-        }
+        _levelAudioSource->setClip(AudioClips::Get(_levelClipsList[i + 1]));
+        _levelAudioSource->setLoop(true);
+        _levelAudioSource->Play();
     }
 }
 

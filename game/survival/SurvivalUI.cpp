@@ -14,18 +14,18 @@ RS_REGISTER(SurvivalUI)
 
 void SurvivalUI::Reflect(TypeBuilder<SurvivalUI>& t) {
     t.Required(RS_FIELD(_ui))
-        .Field(RS_FIELD(_scoreValueText))
-        .Field(RS_FIELD(_scoreFinishValueText))
-        .Field(RS_FIELD(_catchedCrystals))
-        .Field(RS_FIELD(_catchedUCrystals))
-        .Field(RS_FIELD(_killsCount))
-        .Field(RS_FIELD(_contiuneCount))
+        .Required(RS_FIELD(_scoreValueText))
+        .Required(RS_FIELD(_scoreFinishValueText))
+        .Required(RS_FIELD(_catchedCrystals))
+        .Required(RS_FIELD(_catchedUCrystals))
+        .Required(RS_FIELD(_killsCount))
+        .Required(RS_FIELD(_contiuneCount))
         .Required(RS_FIELD(_resultPanel));
 }
 
 namespace {
 void Set(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.get()) t->text = text;
+    label->text = text;
 }
 Level& CurrentLevel() {
     Level* level = Level::CurrentLevel.get();

@@ -53,7 +53,7 @@ void TopScoreLogic::Start() {
     _topScoreValueText->text = std::to_string(TopScoreValue) + "m";
     _destroyer->DieAction += [this] {
         _canContinue = true;
-        if (GameObject* b = _button.get()) b->SetActive(true);
+        _button->SetActive(true);
     };
     _bulletBody->setVelocity({0, 0, -BULLET_SPEED});
     // A tap anywhere on the scene's object goes on.

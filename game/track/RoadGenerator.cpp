@@ -25,7 +25,7 @@ namespace rs {
 RS_REGISTER(RoadGenerator)
 
 void RoadGenerator::Reflect(TypeBuilder<RoadGenerator>& t) {
-    t.Field(RS_FIELD(_survivalLogic))
+    t.Required(RS_FIELD(_survivalLogic))
         .Field(RS_FIELD(_roadParts))
         .Field(RS_FIELD(_trees))
         .Field(RS_FIELD(_decorations))
@@ -263,7 +263,7 @@ void RoadGenerator::MoveBack(float distance) {
         move(&level->_camera->gameObject());
     }
     move(&gameObject());
-    if (SurvivalLogic* s = _survivalLogic.get()) s->AddDeltaRelocation(distance);
+    _survivalLogic->AddDeltaRelocation(distance);
 }
 
 // A drone still waiting in its segment moves with the segment. A woken one left its segment to

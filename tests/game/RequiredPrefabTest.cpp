@@ -94,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         RequiredRow{"BoulderSound", "prefabs/track/Boulder.json", "", "FallBoom", "_audio"},
         RequiredRow{"MenuSkyClips", "scenes/Menu.json", "Main Camera", "FonChanger", "_animation"},
         RequiredRow{"RoadBridge", "scenes/Survival.json", "RoadGenerator", "RoadGenerator", "_bridge"},
-        RequiredRow{"RoadSky", "scenes/Survival.json", "RoadGenerator", "RoadGenerator", "_changerFon"}),
+        RequiredRow{"RoadSky", "scenes/Survival.json", "RoadGenerator", "RoadGenerator", "_changerFon"},
+        RequiredRow{"RoadScore", "scenes/Survival.json", "RoadGenerator", "RoadGenerator", "_survivalLogic"},
+        RequiredRow{"SurvivalLevel", "scenes/Survival.json", "Level", "SurvivalLogic", "_level"},
+        RequiredRow{"SurvivalInterface", "scenes/Survival.json", "Level", "SurvivalLogic", "_survivalUI"},
+        RequiredRow{"SurvivalMusic", "scenes/Survival.json", "Level", "SurvivalLogic", "_levelAudioSource"},
+        RequiredRow{"SurvivalContinue", "scenes/Survival.json", "Level", "SurvivalLogic", "_continueButton"},
+        RequiredRow{"SurvivalKills", "scenes/Survival.json", "Level", "SurvivalUI", "_killsCount"}),
     [](const ::testing::TestParamInfo<RequiredRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The endless road: placements, seasons and years, hardness of the segments, scenery on both
 // sides, the world shift and how much stays alive as the run goes on.
 #include "../level/LevelFixture.h"
+#include "SurvivalRig.h"
 
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
@@ -56,6 +57,9 @@ protected:
         changer->_animation = fon->AddComponent<ClipPlayer>();
         fon->SetActive(true);
         g->_changerFon = changer;
+        g->_survivalLogic =
+            MakeSurvivalRig(*GameObject::Create("Survival"), *mini.finish->GetComponent<Level>(), *mini.ui->GetComponent<UI>())
+                .logic;
         g->_seasonPartsCount = 1;
         g->_seasonRoadLenght = length;
         g->_seasonsCount = seasons;
@@ -262,11 +266,8 @@ TEST_F(RoadTest, ACopyKeepsTheChildrenItsOriginalChose) {
 
 TEST_F(RoadTest, ShiftMovesHeroCameraAndGeneratorBackByTheHerosZAndKeepsTheScore) {
     RoadGenerator& g = BuildRoad(4, 10);
-    GameObject* logicObj = GameObject::Create("Survival");
-    auto* logic = logicObj->AddComponent<SurvivalLogic>();
-    g._survivalLogic = logic;
+    SurvivalLogic* logic = g._survivalLogic.get();
     StartMiniLevel(mini);
-    logic->_level = &level();
     Frames(1);
     for (int n = 0; n < 6; ++n) g.PlaceSegment();
     Frames(60);

@@ -2,6 +2,7 @@
 // music, the distance total; the real "Survival" scene run for several seasons; the top-score
 // scene.
 #include "../level/LevelFixture.h"
+#include "SurvivalRig.h"
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/AudioClip.h"
@@ -37,27 +38,13 @@ protected:
     void StartSurvival(int storedBest) {
         Serializator::Serialize(DataName::MaxScore, storedBest);
         mini = BuildMiniLevel(8, 100000, true);
-        GameObject* go = GameObject::Create("Survival");
-        auto* ui = go->AddComponent<SurvivalUI>();
-        auto text = [&](const char* name) { return GameObject::Create(name, &go->transform())->AddComponent<Text>(); };
-        labels = {text("Score"), text("Finish"), text("Crystals"), text("Electro"), text("Kills"), text("Continues")};
-        ui->_scoreValueText = labels.score;
-        ui->_scoreFinishValueText = labels.finish;
-        ui->_catchedCrystals = labels.crystals;
-        ui->_catchedUCrystals = labels.electro;
-        ui->_killsCount = labels.kills;
-        ui->_contiuneCount = labels.continues;
-        ui->_resultPanel = GameObject::Create("Result", &go->transform());
-        ui->_ui = mini.ui->GetComponent<UI>();
-        GameObject* button = GameObject::Create("ContinueButton");
-        continueImage = button->AddComponent<Image>();
-        continueButton = button->AddComponent<Button>();
-        logic = go->AddComponent<SurvivalLogic>();
-        logic->_survivalUI = ui;
-        logic->_continueImage = continueImage;
-        logic->_continueButton = continueButton;
+        SurvivalRig rig = MakeSurvivalRig(*GameObject::Create("Survival"), *mini.finish->GetComponent<Level>(),
+                                          *mini.ui->GetComponent<UI>());
+        labels = {rig.score, rig.finish, rig.crystals, rig.electro, rig.kills, rig.continues};
+        logic = rig.logic;
+        continueImage = rig.continueImage;
+        continueButton = rig.continueButton;
         StartMiniLevel(mini);
-        logic->_level = &level();
         Frames(1);
     }
     // Puts the hero where the score reads `score`.
@@ -224,11 +211,12 @@ TEST_F(SurvivalTest, ContinuesCountOnTheLabelAndASecondOneGreysTheButton) {
 
 TEST_F(SurvivalTest, MusicPiecesFollowTheirDurationsAndTheLastLoops) {
     Frames(1);
+    Mini m = BuildMiniLevel(8, 100000, true);  // not started: only the music plays
     GameObject* go = GameObject::Create("Music");
     go->SetActive(false);
-    auto* source = go->AddComponent<AudioSource>();
-    auto* s = go->AddComponent<SurvivalLogic>();
-    s->_levelAudioSource = source;
+    SurvivalRig rig = MakeSurvivalRig(*go, *m.finish->GetComponent<Level>(), *m.ui->GetComponent<UI>());
+    AudioSource* source = rig.music;
+    SurvivalLogic* s = rig.logic;
     s->_levelClipsList = {"MusicMeadow", "MusicDesert", "MusicSnow"};
     s->_levelSoundsDurations = {30, 45};
     go->SetActive(true);
