@@ -14,6 +14,7 @@
 #include "engine/ui/Ui.h"
 #include "game/GameStatics.h"
 #include "game/GameSystems.h"
+#include "game/enemies/EnemyDestroyer.h"
 #include "game/level/Level.h"
 
 #include <filesystem>
@@ -43,11 +44,12 @@ std::unique_ptr<Engine> StartBotRun(int buildIndex) {
     return engine;
 }
 
-void TimeBotFrames(benchmark::State& state, int buildIndex, long framesPerRun,
-                   const std::function<int(Engine&)>& countEnemies) {
+void TimeBotFrames(benchmark::State& state, int buildIndex, long framesPerRun) {
     ScopedDataDir data;
     auto engine = StartBotRun(buildIndex);
-    const int enemies = countEnemies(*engine);
+    int enemies = 0;
+    for (auto& go : engine->scene().objects())
+        enemies += !go->transform().parent() && go->GetComponentInChildren<EnemyDestroyer>() != nullptr;
     long frames = 0;
     for (auto _ : state) {
         engine->Frame(1 / 60.f);
@@ -61,6 +63,12 @@ void TimeBotFrames(benchmark::State& state, int buildIndex, long framesPerRun,
     state.counters["enemies"] = enemies;
     if (Level* level = Level::CurrentLevel.get()) state.counters["kills"] = level->CountKilledEnemies();
     engine.reset();
+}
+
+benchmark::internal::Benchmark* BotFrames(const char* name, int buildIndex, long framesPerRun) {
+    return benchmark::RegisterBenchmark(name, [=](benchmark::State& state) { TimeBotFrames(state, buildIndex, framesPerRun); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(framesPerRun - 1);
 }
 
 ScopedDataDir::ScopedDataDir() : dir_(DataDir::UseTempDir()) {}

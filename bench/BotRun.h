@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,10 +20,12 @@ std::unique_ptr<Engine> NewHeadlessEngine(bool autoplay);
 std::unique_ptr<Engine> StartBotRun(int buildIndex);
 
 // Times one frame per iteration of the level, starting a new run every framesPerRun frames so
-// every timed frame is a frame of play; reports `enemies` (as countEnemies counts them at the
-// start) and the bot's `kills`.
-void TimeBotFrames(benchmark::State& state, int buildIndex, long framesPerRun,
-                   const std::function<int(Engine&)>& countEnemies);
+// every timed frame is a frame of play; reports `enemies` (the scene's top-level objects with an
+// enemy on them or below, at the start) and the bot's `kills`.
+void TimeBotFrames(benchmark::State& state, int buildIndex, long framesPerRun);
+
+// Registers `name`: TimeBotFrames of the level, framesPerRun - 1 frames in milliseconds.
+benchmark::internal::Benchmark* BotFrames(const char* name, int buildIndex, long framesPerRun);
 
 // A temporary data folder for the length of a benchmark, removed with the statics it set.
 class ScopedDataDir {
