@@ -13,7 +13,7 @@ namespace rs {
 RS_REGISTER(GetAnimation)
 
 void GetAnimation::Reflect(TypeBuilder<GetAnimation>& t) {
-    t.Field(RS_FIELD(_particleSystem))
+    t.Required(RS_FIELD(_particleSystem))
             .Enum(RS_FIELD(_soundType), {"CrystalCrash", "Up", "Shield"});
 }
 
@@ -40,11 +40,11 @@ void GetAnimation::PlayGetAnimation() {
             if (src) src->PlayOneShot(SoundList::Clip(clip));
         }
     }
-    if (ParticleSystem* ps = _particleSystem.get()) {
-        ps->transform().SetParent(nullptr, true);
-        ps->Play();
-        Destroy(&ps->gameObject(), 1.0f);
-    }
+    // Taken once, so the burst is still under this object.
+    ParticleSystem& ps = *_particleSystem;
+    ps.transform().SetParent(nullptr, true);
+    ps.Play();
+    Destroy(&ps.gameObject(), 1.0f);
     Destroy(&gameObject());
 }
 

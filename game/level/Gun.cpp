@@ -16,7 +16,7 @@ void Gun::Reflect(TypeBuilder<Gun>& t) {
         .Field(RS_FIELD(_bulletVelocity))
         .Field(RS_FIELD(_bulletLifeTime))
         .Required(RS_FIELD(_muzzlePoint))
-        .Field(RS_FIELD(_backPoint))
+        .Required(RS_FIELD(_backPoint))
         .Field(RS_FIELD(_audio))
         .Field(RS_FIELD(_ignoreZAxis))
         .Field(RS_FIELD(isActive));
@@ -27,13 +27,10 @@ void Gun::SetAudioClip(AudioClipPtr clip) {
 }
 
 GameObject* Gun::Spawn(glm::vec3& d) {
-    GameObject* tpl = _bullet.get();
-    GameObject* muzzle = _muzzlePoint.get();
-    GameObject* back = _backPoint.get();
-    if (!tpl || !muzzle || !back) return nullptr;
-    d = muzzle->transform().position() - back->transform().position();
+    glm::vec3 back = _backPoint->transform().position();
+    d = _muzzlePoint->transform().position() - back;
     // A copy of a template that sits inactive in the scene or the prefab store must fly.
-    GameObject* b = Instantiate(*tpl, back->transform().position(), transform().rotation());
+    GameObject* b = Instantiate(*_bullet, back, transform().rotation());
     if (!b->activeSelf()) b->SetActive(true);
     return b;
 }
@@ -43,7 +40,6 @@ void Gun::ShootOnce() {
     if (ParticleSystem* f = _muzzleFlash.get()) f->Play();
     glm::vec3 d(0);
     GameObject* b = Spawn(d);
-    if (!b) return;
     if (_ignoreZAxis) {
         b->transform().setEulerAngles(d);
         d.y = 0;
@@ -63,11 +59,10 @@ void Gun::FixedUpdate() {
 Routine Gun::AutoCycle() {
     if (ParticleSystem* f = _muzzleFlash.get()) f->Play();
     glm::vec3 d(0);
-    if (GameObject* b = Spawn(d)) {
-        if (glm::length(d) > 0)
-            if (auto* rb = b->GetComponent<Rigidbody>()) rb->setVelocity(glm::normalize(d) * _bulletVelocity);
-        Destroy(b, _bulletLifeTime);
-    }
+    GameObject* b = Spawn(d);
+    if (glm::length(d) > 0)
+        if (auto* rb = b->GetComponent<Rigidbody>()) rb->setVelocity(glm::normalize(d) * _bulletVelocity);
+    Destroy(b, _bulletLifeTime);
     co_await WaitSeconds{_rateFire};
     isShoot = false;
 }

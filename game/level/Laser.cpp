@@ -11,8 +11,8 @@ namespace rs {
 RS_REGISTER(Laser)
 
 void Laser::Reflect(TypeBuilder<Laser>& t) {
-    t.Field(RS_FIELD(_muzzlePoint))
-            .Field(RS_FIELD(_backPoint))
+    t.Required(RS_FIELD(_muzzlePoint))
+            .Required(RS_FIELD(_backPoint))
             .Field(RS_FIELD(_distance))
             .Required(RS_FIELD(_hitModel))
             .Required(RS_FIELD(_laserLine))
@@ -37,32 +37,27 @@ void Laser::SetIsActive(bool on) {
 
 void Laser::FixedUpdate() {
     if (!_isActive) return;
-    GameObject* muzzle = _muzzlePoint.get();
-    GameObject* back = _backPoint.get();
-    if (!muzzle || !back) return;
-    glm::vec3 from = muzzle->transform().position();
-    glm::vec3 dir = back->transform().position() - from;
+    glm::vec3 from = _muzzlePoint->transform().position();
+    glm::vec3 dir = _backPoint->transform().position() - from;
     if (glm::length(dir) <= 0) return;
     RaycastHit hit;
     // Trigger volumes (pickups, the gate's own zone, the hero's sensors) do not stop a beam.
     if (!Physics::Raycast(from, glm::normalize(dir), hit, _distance, Physics::AllLayers, QueryTriggerInteraction::Ignore)) return;
     // The hero of a continue is a new object: follow the level's current one.
     if (Level* level = Level::CurrentLevel.get()) _destroyer = level->HeroDestroyer();
-    LineRenderer* line = _laserLine.get();
+    LineRenderer& line = *_laserLine;
     bool warming = _warmUpLeft > 0;
     if (warming) _warmUpLeft -= Time::fixedDeltaTime;
     bool onHero = !warming && hit.collider && hit.collider->gameObject().CompareTag(Tag::Player);
     if (onHero) {
-        if (line && _hitGradient.size() >= 2) line->startColor = _hitGradient[0], line->endColor = _hitGradient[1];
+        if (_hitGradient.size() >= 2) line.startColor = _hitGradient[0], line.endColor = _hitGradient[1];
         if (auto* d = _destroyer.get()) d->LaserDamage(true);
     } else {
         if (auto* d = _destroyer.get()) d->LaserDamage(false);
-        if (line) line->startColor = _oldColor[0], line->endColor = _oldColor[1];
+        line.startColor = _oldColor[0], line.endColor = _oldColor[1];
     }
-    if (line) {
-        line->SetPosition(0, from);
-        line->SetPosition(1, hit.point);
-    }
+    line.SetPosition(0, from);
+    line.SetPosition(1, hit.point);
     _hitModel->transform().setPosition(hit.point);
     _hitModel->SetActive(true);
 }

@@ -18,7 +18,7 @@ RS_REGISTER(Target)
 void Target::Reflect(TypeBuilder<Target>& t) {
     t.Field(RS_FIELD(_lifes))
         .Field(RS_FIELD(_counted))
-        .Field(RS_FIELD(_healthFill))
+        .Required(RS_FIELD(_healthFill))
             .Required(RS_FIELD(_model))
             .Required(RS_FIELD(_hitParticles))
             .Required(RS_FIELD(_dieParticles));
@@ -38,9 +38,9 @@ void Target::TakeDamage(int damage) {
     if (_dead) return;
     _lifes -= damage;
     _hitParticles->Play();
-    if (GameObject* bar = _healthFill.get(); bar && _maxLifes > 0) {
-        glm::vec3 s = bar->transform().localScale();
-        bar->transform().setLocalScale({std::max(0.0f, float(_lifes) / float(_maxLifes)), s.y, s.z});
+    if (_maxLifes > 0) {
+        glm::vec3 s = _healthFill->transform().localScale();
+        _healthFill->transform().setLocalScale({std::max(0.0f, float(_lifes) / float(_maxLifes)), s.y, s.z});
     }
     if (_lifes > 0) return;
     _dead = true;

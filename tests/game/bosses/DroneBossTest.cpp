@@ -309,7 +309,13 @@ protected:
         GameObject* go = GameObject::Create("Shooter");
         auto* muzzle = GameObject::Create("Muzzle", &go->transform())->AddComponent<MeshRenderer>();
         muzzle->material = "#5A1E3A";
-        auto* gun = GameObject::Create("Gun", &go->transform())->AddComponent<Gun>();
+        GameObject* shot = GameObject::Create("Shot");
+        shot->SetActive(false);
+        GameObject* gunGo = GameObject::Create("Gun", &go->transform());
+        auto* gun = gunGo->AddComponent<Gun>();
+        gun->_bullet = shot;
+        gun->_backPoint = gunGo;
+        gun->_muzzlePoint = GameObject::Create("Muzzle", &gunGo->transform());
         auto* s = go->AddComponent<DronBossShootLogic>();
         s->_gun = gun;
         s->_laser = MakeLaser(go);
