@@ -14,24 +14,24 @@ void DailyQuestItem::SetData(std::shared_ptr<DailyQuestItemData> data) {
     _data = std::move(data);
     if (!_data) return;
     DailyQuestItemData& d = *_data;
-    SetText(_header, d.Header());
-    SetText(_giftCrystals, std::to_string(d.GiftCrystalsCount()));
+    SetText(*_header, d.Header());
+    SetText(*_giftCrystals, std::to_string(d.GiftCrystalsCount()));
     bool ready = d.Done() && d.Done2();
     _get->gameObject().SetActive(ready && !d.GiftGeted());
     _get->onClick += [this] {
-        if (Button* b = _get.get()) b->gameObject().SetActive(false);
+        _get->gameObject().SetActive(false);
         if (_data && !_data->GiftGeted() && _data->Done() && _data->Done2()) _data->GetCrystals();
-        Show(_doneVisual, true);
+        _doneVisual->SetActive(true);
     };
-    Show(_doneVisual, d.GiftGeted());
+    _doneVisual->SetActive(d.GiftGeted());
     PlayerData& p = PlayerData::GetPlayerData();
     int today = p.DailyOf(d.Type()), today2 = p.DailyOf(d.Type2());
-    SetText(_description, d.Description());
-    SetText(_target, ProgressText(today, d.Count()));
-    SetBar(_slider, Ratio(today, d.Count()));
-    SetText(_description2, d.Description2());
-    SetText(_target2, ProgressText(today2, d.Count2()));
-    SetBar(_slider2, Ratio(today2, d.Count2()));
+    SetText(*_description, d.Description());
+    SetText(*_target, ProgressText(today, d.Count()));
+    SetBar(*_slider, Ratio(today, d.Count()));
+    SetText(*_description2, d.Description2());
+    SetText(*_target2, ProgressText(today2, d.Count2()));
+    SetBar(*_slider2, Ratio(today2, d.Count2()));
 }
 
 }  // namespace rs

@@ -68,7 +68,7 @@ void GuideUI::PlayGyide(bool isTimeScale) {
     _lockPanel->SetActive(true);
     // The hint first, so the button comes last and no part of its own hint covers it.
     if (Button* hint = _clickAnimation.get()) MoveUnder(hint->gameObject(), _lockPanel.get());
-    if (Button* b = _guideButton.get()) MoveUnder(b->gameObject(), _lockPanel.get());
+    MoveUnder(_guideButton->gameObject(), _lockPanel.get());
     MoveUnder(*_lockPanel, _firstParent.get());
     if (isTimeScale) {
         Time::timeScale = _timeScale;
@@ -93,11 +93,9 @@ void GuideUI::Complete() {
     Time::fixedDeltaTime = FIXED_DELTA_TIME;
     Show(_clickAnimation, false);
     GuideUI* next = _nextGuide.get();
-    if (Button* b = _guideButton.get()) {
-        MoveUnder(b->gameObject(), _firstParent.get());
-        // Through the button and back, so the overlay ends up last under the first parent.
-        _lockPanel->transform().SetParent(&b->transform(), false);
-    }
+    MoveUnder(_guideButton->gameObject(), _firstParent.get());
+    // Through the button and back, so the overlay ends up last under the first parent.
+    _lockPanel->transform().SetParent(&_guideButton->transform(), false);
     MoveUnder(*_lockPanel, _firstParent.get());
     if (!next) _lockPanel->SetActive(false);
     if (_setInvizible) Show(_guideButton, false);

@@ -175,8 +175,7 @@ void UI::StartUp() {
     // 3. Each star's animation event plays the star sound.
     if (!_starListenersWired) {
         _starListenersWired = true;
-        for (auto& r : _listenersStars)
-            if (AnimationEventListener* l = r.get()) l->Action += [this] { PlaySound(&SoundList::Star); };
+        for (auto& r : _listenersStars) r->Action += [this] { PlaySound(&SoundList::Star); };
     }
     // 4.
     _textLifes->text = "START";

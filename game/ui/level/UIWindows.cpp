@@ -73,8 +73,7 @@ void UI::MuteRunSounds(bool mute) {
     if (GameObject* hero = level->Hero())
         if (auto* anim = hero->GetComponent<ManagerAnimation>())
             if (AudioSource* a = anim->Audio()) a->setMute(mute);
-    if (rs::AudioSourses* sources = level->AudioSourses.get())
-        if (AudioSource* music = sources->SourceLevel.get()) music->setMute(mute);
+    level->AudioSourses->SourceLevel->setMute(mute);
 }
 
 // ---- wiring -----------------------------------------------------------------------------
@@ -82,24 +81,22 @@ void UI::MuteRunSounds(bool mute) {
 void UI::WireButtonsOnce() {
     if (_buttonsWired) return;
     _buttonsWired = true;
-    auto on = [](const Ref<Button>& b, std::function<void()> fn) {
-        if (Button* button = b.get()) button->onClick += std::move(fn);
+    // Every one of them is a required field.
+    auto on = [](Button& b, std::function<void()> fn) { b.onClick += std::move(fn); };
+    auto onObject = [](GameObject& go, std::function<void()> fn) {
+        if (auto* button = go.GetComponent<Button>()) button->onClick += std::move(fn);
     };
-    auto onObject = [](const Ref<GameObject>& g, std::function<void()> fn) {
-        if (GameObject* go = g.get())
-            if (auto* button = go->GetComponent<Button>()) button->onClick += std::move(fn);
-    };
-    on(_menuButton, [this] { Pause(); });
-    on(_menuContinue, [this] { HideMenu(); });
-    on(_exit, [this] { Exit(); });
-    on(_menuReplay, [this] { Replay(); });
-    on(_looseReplay, [this] { Replay(); });
-    on(_add100Crystals, [this] { RewardAdvert(false); });
-    on(_addECrystal, [this] { RewardAdvert(true); });
+    on(*_menuButton, [this] { Pause(); });
+    on(*_menuContinue, [this] { HideMenu(); });
+    on(*_exit, [this] { Exit(); });
+    on(*_menuReplay, [this] { Replay(); });
+    on(*_looseReplay, [this] { Replay(); });
+    on(*_add100Crystals, [this] { RewardAdvert(false); });
+    on(*_addECrystal, [this] { RewardAdvert(true); });
     // The result window's buttons: next, replay and the menu (which leaves like the exit button).
-    onObject(_finishContiuneButton, [this] { FinishContiune(); });
-    onObject(_finishReplayButton, [this] { FinishRestart(); });
-    onObject(_finishMenuButton, [this] { Exit(); });
+    onObject(*_finishContiuneButton, [this] { FinishContiune(); });
+    onObject(*_finishReplayButton, [this] { FinishRestart(); });
+    onObject(*_finishMenuButton, [this] { Exit(); });
 }
 
 void UI::InitMenu() {

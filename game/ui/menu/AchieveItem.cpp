@@ -14,22 +14,22 @@ void AchieveItem::SetData(std::shared_ptr<AchieveItemData> data) {
     _data = std::move(data);
     if (!_data) return;
     AchieveItemData& d = *_data;
-    SetText(_header, d.Header());
-    SetText(_description, d.Subscription());
+    SetText(*_header, d.Header());
+    SetText(*_description, d.Subscription());
     int p = PlayerData::GetPlayerData().TotalOf(d.Type());
     bool done = d.Done();
-    SetText(_target, ProgressText(done ? d.Count() : p, d.Count()));
-    SetBar(_slider, Ratio(p, d.Count()));
-    SetText(_giftCrystals, std::to_string(d.GiftCrystalsCount()));
+    SetText(*_target, ProgressText(done ? d.Count() : p, d.Count()));
+    SetBar(*_slider, Ratio(p, d.Count()));
+    SetText(*_giftCrystals, std::to_string(d.GiftCrystalsCount()));
     _get->gameObject().SetActive(done && !d.GiftGeted());
     if (done)
         _get->onClick += [this] {
-            if (Button* b = _get.get()) b->gameObject().SetActive(false);
+            _get->gameObject().SetActive(false);
             // One reward per achievement, even if a second tap lands before the button hides.
             if (_data && !_data->GiftGeted()) _data->GetCrystals();
-            Show(_doneVisual, true);
+            _doneVisual->SetActive(true);
         };
-    Show(_doneVisual, d.GiftGeted());
+    _doneVisual->SetActive(d.GiftGeted());
 }
 
 }  // namespace rs

@@ -9,8 +9,4 @@ void LayoutNow() {
     for (Canvas* c : Canvas::Active()) c->Layout(Input::screenSize());
 }
 
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
-
 }  // namespace rs::menu

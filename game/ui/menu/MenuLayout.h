@@ -6,6 +6,5 @@ namespace rs::menu {
 
 // Lays out every canvas now, so positions read at start are the placed ones.
 void LayoutNow();
-void SetActive(const Ref<GameObject>& go, bool on);
 
 }  // namespace rs::menu

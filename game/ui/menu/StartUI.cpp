@@ -61,12 +61,9 @@ void StartUI::Reflect(TypeBuilder<StartUI>& t) {
 
 namespace {
 
-void SetText(const Ref<Text>& t, std::string s) {
-    if (Text* x = t.get()) x->text = std::move(s);
-}
-void OnClick(const Ref<Button>& b, std::function<void()> fn) {
-    if (Button* x = b.get()) x->onClick += std::move(fn);
-}
+// The menu's labels and buttons are required fields.
+void SetText(Text& t, std::string s) { t.text = std::move(s); }
+void OnClick(Button& b, std::function<void()> fn) { b.onClick += std::move(fn); }
 glm::vec3 PositionOf(const Ref<GameObject>& g) { return g ? g->transform().position() : glm::vec3(0); }
 
 }  // namespace
@@ -74,33 +71,33 @@ glm::vec3 PositionOf(const Ref<GameObject>& g) { return g ? g->transform().posit
 void StartUI::Start() {
     PlayerData& player = PlayerData::GetPlayerData();
 
-    OnClick(_addMoney, [this] { AddMoney(false); });
-    OnClick(_addMoney2, [this] { AddMoney(true); });
+    OnClick(*_addMoney, [this] { AddMoney(false); });
+    OnClick(*_addMoney2, [this] { AddMoney(true); });
 
     _buyUI->gameObject().SetActive(false);
 
-    OnClick(_playButton, [this] { Play(); });
-    OnClick(_info, [this] { menu::SetActive(_informationObj, true); });
-    OnClick(_hideInfo, [this] { menu::SetActive(_informationObj, false); });
+    OnClick(*_playButton, [this] { Play(); });
+    OnClick(*_info, [this] { _informationObj->SetActive(true); });
+    OnClick(*_hideInfo, [this] { _informationObj->SetActive(false); });
     AddActionUpgrade([this] {
         _buyUI->gameObject().SetActive(true);
         SetActiveUI(false);
     });
-    OnClick(_settingsButton, [this] { menu::SetActive(_settingsWindow, true); });
-    OnClick(_hideSettings, [this] { menu::SetActive(_settingsWindow, false); });
+    OnClick(*_settingsButton, [this] { _settingsWindow->SetActive(true); });
+    OnClick(*_hideSettings, [this] { _settingsWindow->SetActive(false); });
 
-    SetText(_textUsualCrystals, std::to_string(player.CountUsualCrystals()));
-    SetText(_textElectroCrystals, std::to_string(player.CountElectroCrystals()));
+    SetText(*_textUsualCrystals, std::to_string(player.CountUsualCrystals()));
+    SetText(*_textElectroCrystals, std::to_string(player.CountElectroCrystals()));
 
     try {
         Adverts::Initialize();
     } catch (const std::exception& e) {
-        SetText(_logText, std::string("Failed initialize m: ") + e.what());
+        SetText(*_logText, std::string("Failed initialize m: ") + e.what());
     }
     try {
         MakeAdvert();
     } catch (const std::exception& e) {
-        SetText(_logText, std::string("Ads loading is failed:") + e.what());
+        SetText(*_logText, std::string("Ads loading is failed:") + e.what());
     }
 
     SetUpFreeCrystals();
@@ -108,26 +105,26 @@ void StartUI::Start() {
     auto click = [this] {
         _audioSource->Play();
     };
-    OnClick(_playButton, click);
-    OnClick(_upgradeButton, click);
+    OnClick(*_playButton, click);
+    OnClick(*_upgradeButton, click);
 }
 
 // ---- buttons for the controller --------------------------------------------------------------
 
 void StartUI::AddActionPlay(Callback action) {
-    OnClick(_playButton, [action = std::move(action)] {
+    OnClick(*_playButton, [action = std::move(action)] {
         if (action) action();
     });
 }
 
 void StartUI::AddActionResset(Callback action) {
-    OnClick(_reset, [action = std::move(action)] {
+    OnClick(*_reset, [action = std::move(action)] {
         if (action) action();
     });
 }
 
 void StartUI::AddActionUpgrade(Callback action) {
-    OnClick(_upgradeButton, [this, action = std::move(action)] {
+    OnClick(*_upgradeButton, [this, action = std::move(action)] {
         if (Serializator::DeSerializeData(DataName::CurrentGuideIndex) < 2) {
             ShowNotification("Awaliable after tutorial", 3);
             return;
@@ -142,7 +139,7 @@ void StartUI::SetActiveUI(bool isActive) {
     bool dev = isActive && _showDeveloperPanel;
     _addMoney->gameObject().SetActive(dev);
     _moneyCount->gameObject().SetActive(dev);
-    menu::SetActive(_cheatObj, dev);
+    _cheatObj->SetActive(dev);
 }
 
 // ---- settings --------------------------------------------------------------------------------
@@ -176,11 +173,11 @@ void StartUI::Play() {
     int mode = Serializator::DeSerializeData(DataName::GameMode);
     if (mode == 1) {
         SceneManager::LoadScene(std::string("Survival"));
-        menu::SetActive(_loadObjects, true);
+        _loadObjects->SetActive(true);
     } else if (mode == 0) {
         int level = Serializator::DeSerializeData(DataName::CurrentLevel);
         SceneManager::LoadScene(level);
-        menu::SetActive(_loadObjects, true);
+        _loadObjects->SetActive(true);
         Log::Message("Else " + std::to_string(level));
     }
 }
@@ -191,11 +188,11 @@ void StartUI::AddMoney(bool electro) {
     PlayerData& p = PlayerData::GetPlayerData();
     if (electro) {
         p.AddElectroCrystal(*n);
-        SetText(_textElectroCrystals, std::to_string(p.CountElectroCrystals()));
+        SetText(*_textElectroCrystals, std::to_string(p.CountElectroCrystals()));
         Serializator::Serialize(DataName::CountECrystals, p.CountElectroCrystals());
     } else {
         p.AddUsualCrystals(*n);
-        SetText(_textUsualCrystals, std::to_string(p.CountUsualCrystals()));
+        SetText(*_textUsualCrystals, std::to_string(p.CountUsualCrystals()));
         Serializator::Serialize(DataName::CountCrystals, p.CountUsualCrystals());
     }
 }
@@ -215,7 +212,7 @@ void StartUI::ShowCountdown() {
     double since = Clock().SecondsSince(Serializator::DeSerializeDate());
     double remaining = std::clamp(FREE_CRYSTALS_WAIT - since, 0.0, FREE_CRYSTALS_WAIT);
     int whole = int(remaining);
-    SetText(_getCrystalsText, fmt::format("{} m : {} s", whole / 60, whole % 60));
+    SetText(*_getCrystalsText, fmt::format("{} m : {} s", whole / 60, whole % 60));
 }
 
 void StartUI::MakeAdvert() {
@@ -228,8 +225,8 @@ void StartUI::MakeAdvert() {
 void StartUI::OfferReady() {
     _getCrystalsButton->onClick.Clear();
     _getCrystalsButton->onClick += [this] { CrystalClick(); };
-    SetText(_getCrystalsText, "Get 100");
-    menu::SetActive(_getCrystalsAnimation, true);
+    SetText(*_getCrystalsText, "Get 100");
+    _getCrystalsAnimation->SetActive(true);
 }
 
 void StartUI::SetUpFreeCrystals() {
@@ -238,7 +235,7 @@ void StartUI::SetUpFreeCrystals() {
     } else {
         _timerIsWork = false;
         ShowCountdown();  // at once, not a second late with the scene's text
-        menu::SetActive(_getCrystalsAnimation, false);
+        _getCrystalsAnimation->SetActive(false);
     }
     StartRoutine(WaitTimer());
 }
@@ -252,7 +249,7 @@ Routine StartUI::WaitTimer() {
             _timerIsWork = true;
             OfferReady();
         } else {
-            menu::SetActive(_getCrystalsAnimation, false);
+            _getCrystalsAnimation->SetActive(false);
         }
     }
 }
@@ -267,9 +264,9 @@ void StartUI::CrystalClick() {
             Analytics::LogEvent("ad_no_load");
         }
     } catch (const std::exception& e) {
-        SetText(_logText, e.what());
+        SetText(*_logText, e.what());
     }
-    menu::SetActive(_getCrystalsAnimation, false);
+    _getCrystalsAnimation->SetActive(false);
 }
 
 void StartUI::Reward() {
@@ -291,7 +288,7 @@ void StartUI::UpdateUsualCrystals(int count) {
     _finishCountAnimation = count;
     if (!_crystalWithAnimation) {
         _counter = count;
-        SetText(_textUsualCrystals, std::to_string(count));
+        SetText(*_textUsualCrystals, std::to_string(count));
         _crystalWithAnimation = true;
         return;
     }
@@ -301,12 +298,12 @@ void StartUI::UpdateUsualCrystals(int count) {
     step = std::max(1, std::abs(_crystalCountAnimation) / 10);
 }
 
-void StartUI::UpdateElectroCrysals(int count) { SetText(_textElectroCrystals, std::to_string(count)); }
+void StartUI::UpdateElectroCrysals(int count) { SetText(*_textElectroCrystals, std::to_string(count)); }
 
 void StartUI::FixedUpdate() {
     bool nothingLeft = _crystalIncrease ? _crystalCountAnimation <= 0 : _crystalCountAnimation >= 0;
     if (nothingLeft) {
-        if (_crystalWithAnimation) SetText(_textUsualCrystals, std::to_string(_finishCountAnimation));
+        if (_crystalWithAnimation) SetText(*_textUsualCrystals, std::to_string(_finishCountAnimation));
         return;
     }
     if (_cryatalAnimationInProcess) return;
@@ -317,9 +314,9 @@ void StartUI::FixedUpdate() {
     int sign = _crystalIncrease ? 1 : -1;
     _counter += sign * move;
     _crystalCountAnimation -= sign * move;
-    SetText(_textUsualCrystals, std::to_string(_counter));
+    SetText(*_textUsualCrystals, std::to_string(_counter));
     PlayClip(&SoundList::Coin);
-    if (_crystalCountAnimation == 0) SetText(_textUsualCrystals, std::to_string(_finishCountAnimation));
+    if (_crystalCountAnimation == 0) SetText(*_textUsualCrystals, std::to_string(_finishCountAnimation));
 }
 
 Routine StartUI::StepPending() {
@@ -340,11 +337,11 @@ void StartUI::Log(const std::string& text) {
 
 void StartUI::ShowNotification(const std::string& text, float) {
     if (_inProcess) {
-        SetText(_notificationText, text);
+        SetText(*_notificationText, text);
         return;
     }
     PlayClip(&SoundList::NoMoney);
-    SetText(_notificationText, text);
+    SetText(*_notificationText, text);
     _notifiWindow->SetActive(true);
     Tween::Move(_notifiWindow->transform(), PositionOf(_finishAniamtionPosition), 0.5f);
     _inProcess = true;
@@ -356,7 +353,7 @@ Routine StartUI::NotificationOut() {
     co_await WaitSeconds{1.8f};
     Tween::Move(_notifiWindow->transform(), PositionOf(_startPositon), 0.5f);
     co_await WaitSeconds{0.5f};
-    menu::SetActive(_notifiWindow, false);
+    _notifiWindow->SetActive(false);
     _inProcess = false;
 }
 

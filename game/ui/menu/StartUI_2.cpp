@@ -68,9 +68,8 @@ void StartUI_2::Reflect(TypeBuilder<StartUI_2>& t) {
 
 namespace {
 
-void SetText(const Ref<Text>& t, std::string s) {
-    if (Text* x = t.get()) x->text = std::move(s);
-}
+// The window's labels are required fields.
+void SetText(Text& t, std::string s) { t.text = std::move(s); }
 glm::vec3 PositionOf(const Ref<GameObject>& g) { return g ? g->transform().position() : glm::vec3(0); }
 float Bar(float v, float max) { return max > 0 ? v / max : 0.f; }
 
@@ -100,9 +99,9 @@ void StartUI_2::Start() {
     if (_statsWindow) _firstYposiiton = int(_statsWindow->transform().position().y);
 
     int level = Serializator::DeSerializeData(DataName::CurrentLevel);
-    SetText(_currentLv, "LV-" + std::to_string(level));
-    SetText(_previousLv, "LV-" + std::to_string(level - 1));
-    SetText(_nextLv, "LV-" + std::to_string(level + 1));
+    SetText(*_currentLv, "LV-" + std::to_string(level));
+    SetText(*_previousLv, "LV-" + std::to_string(level - 1));
+    SetText(*_nextLv, "LV-" + std::to_string(level + 1));
     // Only levels that exist: no "LV-0" before the first, nothing past the last story level.
     _previousLv->gameObject().SetActive(level > 1);
     _nextLv->gameObject().SetActive(level + 1 <= SceneManager::StoryCount());
@@ -112,13 +111,7 @@ void StartUI_2::Start() {
 }
 
 void StartUI_2::PlayButtonSound() {
-    AudioSource* a = _audio.get();
-    if (!a) return;
-    if (SoundList* list = _soundList.get()) {
-        if (auto clip = SoundList::Clip(list->Button)) a->PlayOneShot(clip);
-    } else {
-        a->Play();
-    }
+    if (auto clip = SoundList::Clip(_soundList->Button)) _audio->PlayOneShot(clip);
 }
 
 Routine StartUI_2::DeactivateLater(Ref<GameObject> go, float seconds) {
@@ -184,8 +177,8 @@ void StartUI_2::BuildAchievementsWindow() {
         _subscriptions.push_back({{}, quest, quest->GetAction += [this] { UpdateDailyBadge(); }});
         _subscriptions.push_back({{}, quest, quest->GetAction += [] { PlayerData::GetPlayerData().SaveData(); }});
     }
-    menu::SetActive(_achieveCountDailly, countForGetDaily > 0);
-    if (countForGetDaily > 0) SetText(_textAchieveCountDaily, std::to_string(countForGetDaily));
+    _achieveCountDailly->SetActive(countForGetDaily > 0);
+    if (countForGetDaily > 0) SetText(*_textAchieveCountDaily, std::to_string(countForGetDaily));
 
     for (auto& a : achieves) {
         if (!a || a->GiftGeted() || !_itemTemplate || !content) continue;
@@ -200,18 +193,18 @@ void StartUI_2::BuildAchievementsWindow() {
     }
 
     bool any = countForGet + countForGetDaily > 0;
-    menu::SetActive(_achieveCount, any);
-    menu::SetActive(_blinkAchieves, any);
-    if (countForGet > 0) SetText(_textAchieveCount, std::to_string(countForGet + countForGetDaily));
+    _achieveCount->SetActive(any);
+    _blinkAchieves->SetActive(any);
+    if (countForGet > 0) SetText(*_textAchieveCount, std::to_string(countForGet + countForGetDaily));
 
     if (content) ScrollToTop(*content);
 }
 
 void StartUI_2::ShowBadges() {
     bool any = countForGet + countForGetDaily > 0;
-    menu::SetActive(_achieveCount, any);
-    menu::SetActive(_blinkAchieves, any);
-    SetText(_textAchieveCount, std::to_string(countForGet));
+    _achieveCount->SetActive(any);
+    _blinkAchieves->SetActive(any);
+    SetText(*_textAchieveCount, std::to_string(countForGet));
 }
 
 void StartUI_2::UpdateAchieveBadge() {
@@ -221,8 +214,8 @@ void StartUI_2::UpdateAchieveBadge() {
 
 void StartUI_2::UpdateDailyBadge() {
     --countForGetDaily;
-    menu::SetActive(_achieveCountDailly, countForGetDaily > 0);
-    if (countForGetDaily > 0) SetText(_textAchieveCountDaily, std::to_string(countForGetDaily));
+    _achieveCountDailly->SetActive(countForGetDaily > 0);
+    if (countForGetDaily > 0) SetText(*_textAchieveCountDaily, std::to_string(countForGetDaily));
     ShowBadges();
 }
 
@@ -273,18 +266,18 @@ void StartUI_2::OnDestroy() {
     _subscriptions.clear();
 }
 
-void StartUI_2::SetScore(int score) { SetText(_scoreValue, std::to_string(score) + "m"); }
+void StartUI_2::SetScore(int score) { SetText(*_scoreValue, std::to_string(score) + "m"); }
 
 void StartUI_2::UpdateUI(const HeroData& currentHero, const HeroData&, int killsCount) {
-    SetText(_textCountLifes, std::to_string(currentHero.LifesCount()));
-    SetText(_textDamage, std::to_string(currentHero.DamageCount()));
-    SetText(_textShieldTime, std::to_string(currentHero.ShieldTimeCount()));
-    SetText(_textRate, menu::ValueText(currentHero.RateCount()));
+    SetText(*_textCountLifes, std::to_string(currentHero.LifesCount()));
+    SetText(*_textDamage, std::to_string(currentHero.DamageCount()));
+    SetText(*_textShieldTime, std::to_string(currentHero.ShieldTimeCount()));
+    SetText(*_textRate, menu::ValueText(currentHero.RateCount()));
     _lifesSlider->SetValue(Bar(float(currentHero.LifesCount()), float(currentHero.MaxLifesCount())));
     _damageSlider->SetValue(Bar(float(currentHero.DamageCount()), float(currentHero.MaxDamageCount())));
     _shieldSlider->SetValue(Bar(float(currentHero.ShieldTimeCount()), float(currentHero.MaxShieldTime())));
     _rateSlider->SetValue(Bar(currentHero.RateCount(), currentHero.MaxRateValue()));
-    SetText(_killsCount, std::to_string(killsCount));
+    SetText(*_killsCount, std::to_string(killsCount));
 }
 
 void StartUI_2::PlayStatsWindowAnimation(StatsWindowAnimation type) {
@@ -306,10 +299,10 @@ void StartUI_2::PlayStatsWindowAnimation(StatsWindowAnimation type) {
 }
 
 void StartUI_2::SetActiveScorelWindow(bool isActive, bool withAnimation) {
-    SetText(_modeText, isActive ? "Story" : "Survival");
+    SetText(*_modeText, isActive ? "Story" : "Survival");
     if (!withAnimation) {
-        menu::SetActive(_scoreVisualWindow, isActive);
-        menu::SetActive(_levelVisualWindow, !isActive);
+        _scoreVisualWindow->SetActive(isActive);
+        _levelVisualWindow->SetActive(!isActive);
         return;
     }
     GameObject* show = (isActive ? _scoreVisualWindow : _levelVisualWindow).get();
