@@ -65,6 +65,8 @@ struct AnimScene : ::testing::Test {
     void Frames(int n, float dt = 1.f / 60) {
         for (int i = 0; i < n; ++i) engine->Frame(dt);
     }
+    // The hero on an animator with the shooting controller, its clips written first.
+    Animator* ShootingHero(Listener** listener);
 };
 
 const char* kShootClip = R"({"length": 0.5,
@@ -91,16 +93,21 @@ GameObject* Hero(Listener** listener = nullptr) {
     return hero;
 }
 
-}  // namespace
-
-TEST_F(AnimScene, AnimatorDrivesChildrenAndDeliversEventsByName) {
+Animator* AnimScene::ShootingHero(Listener** listener) {
     Write("Shoot.clip.json", kShootClip);
     Write("Idle.clip.json", kIdleClip);
     Write("Hero.controller.json", kController);
-    Listener* listener = nullptr;
-    GameObject* hero = Hero(&listener);
-    Animator* a = hero->AddComponent<Animator>();
+    Animator* a = Hero(listener)->AddComponent<Animator>();
     a->SetController(AnimAssets::Controller("Hero"));
+    return a;
+}
+
+}  // namespace
+
+TEST_F(AnimScene, AnimatorDrivesChildrenAndDeliversEventsByName) {
+    Listener* listener = nullptr;
+    Animator* a = ShootingHero(&listener);
+    GameObject* hero = &a->gameObject();
     EXPECT_TRUE(a->bindErrors().empty()) << a->bindErrors().front();
     std::vector<std::string> viaAction;
     a->EventAction += [&](const std::string& n, float) { viaAction.push_back(n); };
@@ -125,13 +132,8 @@ TEST_F(AnimScene, AnimatorDrivesChildrenAndDeliversEventsByName) {
 }
 
 TEST_F(AnimScene, LongFrameStillFiresEveryShot) {
-    Write("Shoot.clip.json", kShootClip);
-    Write("Idle.clip.json", kIdleClip);
-    Write("Hero.controller.json", kController);
     Listener* listener = nullptr;
-    GameObject* hero = Hero(&listener);
-    Animator* a = hero->AddComponent<Animator>();
-    a->SetController(AnimAssets::Controller("Hero"));
+    Animator* a = ShootingHero(&listener);
     a->SetInteger("HandLayer", 3);
     Time::maximumDeltaTime = 10.f;
     engine->Frame(0.01f);

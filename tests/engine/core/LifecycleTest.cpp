@@ -34,9 +34,11 @@ public:
 };
 RS_REGISTER(Probe)
 
+// A probe on a new object of that name, logging under the same name from its Start on (its Awake,
+// inside AddComponent, logs as "?").
 Probe* MakeProbe(const std::string& id, Transform* parent = nullptr) {
-    auto* go = GameObject::Create(id, parent);
-    auto* p = go->AddComponent<Probe>();
+    auto* p = GameObject::Create(id, parent)->AddComponent<Probe>();
+    p->id = id;
     return p;
 }
 
@@ -53,11 +55,8 @@ struct LifecycleTest : ::testing::Test {
 }  // namespace
 
 TEST_F(LifecycleTest, AwakeAtCreationStartBeforeFirstUpdateInCreationOrder) {
-    // Awake runs inside AddComponent, before the id is set; give ids through a prefab-free path.
-    auto* a = GameObject::Create("a")->AddComponent<Probe>();
-    a->id = "a";
-    auto* b = GameObject::Create("b")->AddComponent<Probe>();
-    b->id = "b";
+    MakeProbe("a");
+    MakeProbe("b");
     g_log.clear();
     engine.Frame(1 / 60.f);
     EXPECT_EQ(Log(), "a.Start b.Start a.Update b.Update");
@@ -67,13 +66,11 @@ TEST_F(LifecycleTest, AwakeAtCreationStartBeforeFirstUpdateInCreationOrder) {
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateWaitsForNextFrame) {
     auto* a = MakeProbe("a");
-    a->id = "a";
     bool made = false;
     a->onUpdate = [&](Probe&) {
         if (made) return;
         made = true;
-        auto* c = GameObject::Create("c")->AddComponent<Probe>();
-        c->id = "c";
+        MakeProbe("c");
     };
     engine.Frame(1 / 60.f);
     g_log.clear();
@@ -83,9 +80,7 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateWaitsForNextFrame) {
 
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndReactivationEnables) {
     auto* p = MakeProbe("p");
-    p->id = "p";
     auto* c = MakeProbe("c", &p->transform());
-    c->id = "c";
     engine.Frame(1 / 60.f);
     g_log.clear();
     p->gameObject().SetActive(false);
@@ -115,9 +110,7 @@ TEST_F(LifecycleTest, CreatedInactiveAwakesOnFirstActivation) {
 
 TEST_F(LifecycleTest, DestroyInsideCallbackTakesEffectAtEndOfFrame) {
     auto* a = MakeProbe("a");
-    a->id = "a";
     auto* b = MakeProbe("b");
-    b->id = "b";
     Ref<Probe> rb(b);
     a->onUpdate = [&](Probe&) {
         if (auto* p = rb.get()) Destroy(&p->gameObject());
@@ -176,8 +169,7 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
 }
 
 TEST_F(LifecycleTest, ShutdownCallsOnDestroy) {
-    auto* a = MakeProbe("a");
-    a->id = "a";
+    MakeProbe("a");
     engine.Frame(1 / 60.f);
     g_log.clear();
     engine.scene().Unload();

@@ -43,6 +43,25 @@ protected:
     static int Brightness(glm::ivec3 c) { return c.r + c.g + c.b; }
 };
 
+// A small scene: camera at the origin looking along +z, no fog, full quality; the queue is emptied
+// after each test.
+class SceneGL : public HeadlessGL {
+protected:
+    void SetUp() override {
+        HeadlessGL::SetUp();
+        if (IsSkipped()) return;
+        CameraParams& c = Render::Queue().camera;
+        c.position = {0, 0, 0};
+        c.rotation = glm::quat(1, 0, 0, 0);
+        c.fog = false;
+        Render::SetQuality(2);
+    }
+    void TearDown() override {
+        Render::Queue().Clear();
+        HeadlessGL::TearDown();
+    }
+};
+
 inline ::testing::AssertionResult Near(glm::ivec3 got, glm::ivec3 want, int tol) {
     glm::ivec3 d = glm::abs(got - want);
     if (d.r <= tol && d.g <= tol && d.b <= tol) return ::testing::AssertionSuccess();

@@ -22,22 +22,13 @@ glm::mat4 At(glm::vec3 p, glm::vec3 s = glm::vec3(1), float yawDeg = 0.f) {
     return glm::scale(glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDeg), glm::vec3(0, 1, 0)), s);
 }
 
-// A small scene: camera at the origin looking along +z, no fog unless a test turns it on.
-class RenderScene : public test::HeadlessGL {
+// The small scene against a blue sky; fog only where a test turns it on.
+class RenderScene : public test::SceneGL {
 protected:
     void SetUp() override {
-        HeadlessGL::SetUp();
+        SceneGL::SetUp();
         if (IsSkipped()) return;
-        CameraParams& c = Render::Queue().camera;
-        c.position = {0, 0, 0};
-        c.rotation = glm::quat(1, 0, 0, 0);
-        c.backgroundColor = {0.2f, 0.4f, 0.8f, 1.f};
-        c.fog = false;
-        Render::SetQuality(2);
-    }
-    void TearDown() override {
-        Render::Queue().Clear();
-        HeadlessGL::TearDown();
+        Render::Queue().camera.backgroundColor = {0.2f, 0.4f, 0.8f, 1.f};
     }
     // The pixel a world point lands on.
     glm::ivec2 PixelOf(glm::vec3 world) const {
@@ -308,17 +299,23 @@ TEST(RenderNone, PlainHeadlessRunTouchesNoGL) {
 namespace rs {
 namespace {
 
-// Runs where a display exists (xvfb-run -s "-screen 0 720x1280x24"); skipped elsewhere.
-TEST(RenderWindow, OpensPresentsAndResizes) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    Engine engine;
+// A small window with no frame pacing; false, with why, where none opens.
+bool OpenTestWindow(bool offscreenFrame, std::string* error) {
     Render::Options o;
     o.mode = Render::Mode::Window;
     o.width = 180;
     o.height = 320;
     o.targetFrameRate = 0;
+    o.offscreenFrame = offscreenFrame;
+    return Render::Open(o, error);
+}
+
+// Runs where a display exists (xvfb-run -s "-screen 0 720x1280x24"); skipped elsewhere.
+TEST(RenderWindow, OpensPresentsAndResizes) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Engine engine;
     std::string error;
-    if (!Render::Open(o, &error)) GTEST_SKIP() << error;
+    if (!OpenTestWindow(false, &error)) GTEST_SKIP() << error;
     Render::Queue().camera.backgroundColor = {1, 0, 0, 1};
     Render::DrawFrame();
     Render::Present();
@@ -344,14 +341,8 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
 TEST(RenderWindow, OffscreenFrameReadsBackAfterPresent) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     Engine engine;
-    Render::Options o;
-    o.mode = Render::Mode::Window;
-    o.width = 180;
-    o.height = 320;
-    o.targetFrameRate = 0;
-    o.offscreenFrame = true;
     std::string error;
-    if (!Render::Open(o, &error)) GTEST_SKIP() << error;
+    if (!OpenTestWindow(true, &error)) GTEST_SKIP() << error;
     EXPECT_FALSE(Render::GetRenderer()->direct());
     Render::Queue().camera.backgroundColor = {0, 0, 1, 1};
     Render::DrawFrame();

@@ -17,21 +17,8 @@ namespace {
 
 using test::Near;
 
-class Shading : public test::HeadlessGL {
+class Shading : public test::SceneGL {
 protected:
-    void SetUp() override {
-        HeadlessGL::SetUp();
-        if (IsSkipped()) return;
-        CameraParams& c = Render::Queue().camera;
-        c.position = {0, 0, 0};
-        c.rotation = glm::quat(1, 0, 0, 0);
-        c.fog = false;
-        Render::SetQuality(2);
-    }
-    void TearDown() override {
-        Render::Queue().Clear();
-        HeadlessGL::TearDown();
-    }
     glm::ivec3 Centre(const std::vector<std::uint8_t>& px) const {
         glm::ivec2 s = Render::ScreenSize();
         return Pixel(px, s.x / 2, s.y / 2);

@@ -24,7 +24,7 @@
 namespace rs::test {
 namespace {
 
-class DroneBoss : public EnemyWorld {
+class DroneBoss : public FlyerWorld {
 protected:
     struct Boss {
         GameObject* go;
@@ -35,16 +35,6 @@ protected:
         PlatformGenerator* chain;
         int attacks = 0;
     };
-
-    void SetUp() override {
-        EnemyWorld::SetUp();
-        rs::ResetStatics();
-        Physics::setGravity({0, 0, 0});
-    }
-    void TearDown() override {
-        rs::ResetStatics();
-        EnemyWorld::TearDown();
-    }
 
     // A point list under a root, laid out as `pts`.
     std::vector<Ref<GameObject>> Points(GameObject* root, std::vector<glm::vec3> pts) {

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/services/DataDir.h"
-#include "../../engine/services/TempDataDir.h"
+#include "../FreshGameFixture.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/LengthPrefixed.h"
 #include "engine/services/Prefs.h"
@@ -20,27 +20,9 @@
 
 namespace rs::test {
 
-class DataFixture : public ::testing::Test {
+class DataFixture : public FreshGameFixture {
 protected:
-    void SetUp() override {
-        ResetStatics();
-        Random::Seed(7);
-        dir = DataDir::UseTempDir();
-        engine = std::make_unique<Engine>();
-    }
-    void TearDown() override {
-        engine.reset();
-        ResetStatics();
-        test::DropTempDataDir(dir);
-    }
-    static void ResetStatics() {
-        rs::ResetStatics();
-    }
-    void Relaunch() {
-        engine.reset();
-        ResetStatics();
-        engine = std::make_unique<Engine>();
-    }
+    DataFixture() : FreshGameFixture(7) {}
 
     std::string File(const char* name) const { return dir + name; }
     bool Exists(const char* name) const { return std::filesystem::exists(File(name)); }
@@ -57,9 +39,6 @@ protected:
             if (r.find("\n TEXT: " + text + "\n") != std::string::npos) ++n;
         return n;
     }
-
-    std::string dir;
-    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace rs::test

@@ -21,17 +21,11 @@
 namespace rs::test {
 namespace {
 
-class Drones : public EnemyWorld {
+class Drones : public FlyerWorld {
 protected:
-    void SetUp() override {
-        EnemyWorld::SetUp();
-        rs::ResetStatics();
-        Physics::setGravity({0, 0, 0});
-    }
     void TearDown() override {
-        rs::ResetStatics();
         Assets::ClearPrefabs();
-        EnemyWorld::TearDown();
+        FlyerWorld::TearDown();
     }
 
     // A hero stand-in the drones find through the level: a solid capsule tagged "Player" that the

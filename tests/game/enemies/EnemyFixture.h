@@ -18,6 +18,7 @@
 #include "engine/services/DataDir.h"
 #include "engine/services/Prefs.h"
 #include "game/GameStatics.h"
+#include "../FreshGameFixture.h"
 #include "game/data/PlayerData.h"
 #include "game/data/Serializator.h"
 #include "game/enemies/EnemyAnimator.h"
@@ -42,26 +43,16 @@
 
 namespace rs::test {
 
-class EnemyWorld : public ::testing::Test {
+class EnemyWorld : public FreshGameFixture {
 protected:
+    EnemyWorld() : FreshGameFixture(11) {}
     void SetUp() override {
-        ResetStatics();
-        Random::Seed(11);
-        dir = DataDir::UseTempDir();
-        engine = std::make_unique<Engine>();
+        FreshGameFixture::SetUp();
         PhysicsSystem::Get();
         AnimationSystem::Install(*engine);
         Tween::Install(*engine);
         Physics::setGravity({0, -9.81f, 0});
     }
-    void TearDown() override {
-        engine.reset();
-        ResetStatics();
-        DataDir::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    static void ResetStatics() { rs::ResetStatics(); }
 
     // Frames of 1/60 s (the headless frame), so timers land where a run's would.
     void Frames(int n) {
@@ -179,8 +170,20 @@ protected:
         return *box;
     }
 
-    std::unique_ptr<Engine> engine;
-    std::string dir;
+};
+
+// The enemy world without gravity, for what flies: drones and the drone boss.
+class FlyerWorld : public EnemyWorld {
+protected:
+    void SetUp() override {
+        EnemyWorld::SetUp();
+        rs::ResetStatics();
+        Physics::setGravity({0, 0, 0});
+    }
+    void TearDown() override {
+        rs::ResetStatics();
+        EnemyWorld::TearDown();
+    }
 };
 
 }  // namespace rs::test

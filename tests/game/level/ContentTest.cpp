@@ -110,9 +110,7 @@ TEST_F(ContentTest, ShieldActivationsOfAContinuedHeroAreCountedButNotTheFreeCont
     Mini m = BuildMiniLevel(2, 500);
     StartMiniLevel(m);
     Frames(30);
-    GameObject* pit = GameObject::Create("Pit");
-    pit->setTag("Dead");
-    level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+    KillHero();
     level().Contiune();
     EXPECT_EQ(PlayerData::GetPlayerData().ShieldUseCount(), 0) << "the continue's own shield is free";
     Frames(200);

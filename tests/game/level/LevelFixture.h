@@ -16,7 +16,7 @@
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DataDir.h"
-#include "../../engine/services/TempDataDir.h"
+#include "../FreshGameFixture.h"
 #include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
 #include "game/GameStatics.h"
@@ -32,6 +32,7 @@
 #include "game/level/MoverLogic.h"
 #include "game/level/SoundList.h"
 #include "engine/ui/Text.h"
+#include "game/level/HeroDestroyer.h"
 #include "game/ui/level/UI.h"
 
 #include <gtest/gtest.h>
@@ -42,25 +43,15 @@
 
 namespace rs::test {
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public FreshGameFixture {
 protected:
+    LevelFixture() : FreshGameFixture(1) {}
     void SetUp() override {
-        ResetStatics();
-        Random::Seed(1);
-        dir = DataDir::UseTempDir();
-        engine = std::make_unique<Engine>();
+        FreshGameFixture::SetUp();
         InstallGameSystems(*engine);
         Adverts::Initialize();  // no settings file here: the defaults, then the test's changes
         Adverts::Settings().latency = 0.1f;
         SceneManager::LoadBuildList();
-    }
-    void TearDown() override {
-        engine.reset();
-        ResetStatics();
-        test::DropTempDataDir(dir);
-    }
-    static void ResetStatics() {
-        rs::ResetStatics();
     }
 
     void LoadLevel(int index) { SceneManager::LoadNow(*SceneManager::Find(index)); }
@@ -163,8 +154,21 @@ protected:
     }
     GameObject& hero() { return *level().Hero(); }
 
-    std::string dir;
-    std::unique_ptr<Engine> engine;
+    // The hero falls into a pit (touches a dead zone).
+    void KillHero() {
+        GameObject* pit = GameObject::Create("Pit");
+        pit->setTag("Dead");
+        level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+    }
+    // The hero dies, the player presses Continue on the death board, and a new hero runs.
+    ::testing::AssertionResult DieAndContinue() {
+        GameObject* first = level().Hero();
+        KillHero();
+        Frames(2);
+        Input::QueueClick("UI/Death/Continue");
+        if (RunUntil([&] { return level().Hero() != first; }, 5)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no new hero within 5 s of Continue";
+    }
 };
 
 }  // namespace rs::test

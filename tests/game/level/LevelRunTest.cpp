@@ -133,9 +133,7 @@ TEST_F(LevelRunTest, ContinueRebuildsTheHeroBehindTheDeathPlaceWithOneLifeAndATw
     GameObject* first = level().Hero();
     int continues = 0;
     level().ContiuneAction += [&] { ++continues; };
-    GameObject* pit = GameObject::Create("Pit");
-    pit->setTag("Dead");
-    level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+    KillHero();
     glm::vec3 died = first->transform().position();
     Frames(2);
     // The player presses Continue on the death board; the advert plays and closes.
@@ -213,31 +211,26 @@ TEST_F(LevelRunTest, ElectroCrystalsAreTakenBackOnRestartAndExitButOrdinaryOnesS
 }
 
 TEST_F(LevelRunTest, SavedCurrentLevelIsSetOnlyForALevelWithoutARecord) {
-    Serializator::Serialize(DataName::CurrentLevel, 1);
-    {
-        Mini m = BuildMiniLevel(3);
+    struct Row {
+        const char* what;
+        int saved, level;
+        bool recorded, survival;
+        int expected;
+    } rows[] = {
+        {"a new level", 1, 3, false, false, 3},
+        {"a replay from the levels list", 5, 2, true, false, 5},
+        {"the survival scene", 4, 9, false, true, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        Serializator::Serialize(DataName::CurrentLevel, r.saved);
+        if (r.recorded) Serializator::SaveLevelData(LevelData(0, 3, false, 0, 3, 2));
+        Mini m = BuildMiniLevel(r.level, 60, r.survival);
         StartMiniLevel(m);
         Frames(1);
-        EXPECT_EQ(SavedCurrentLevel(), 3);
-    }
-    TearDown();
-    SetUp();
-    Serializator::Serialize(DataName::CurrentLevel, 5);
-    Serializator::SaveLevelData(LevelData(0, 3, false, 0, 3, 2));
-    {
-        Mini m = BuildMiniLevel(2);  // a replay from the levels list
-        StartMiniLevel(m);
-        Frames(1);
-        EXPECT_EQ(SavedCurrentLevel(), 5);
-    }
-    TearDown();
-    SetUp();
-    Serializator::Serialize(DataName::CurrentLevel, 4);
-    {
-        Mini m = BuildMiniLevel(9, 60, true);  // the survival scene
-        StartMiniLevel(m);
-        Frames(1);
-        EXPECT_EQ(SavedCurrentLevel(), 4);
+        EXPECT_EQ(SavedCurrentLevel(), r.expected);
     }
 }
 
@@ -275,17 +268,11 @@ TEST_F(LevelRunTest, SourcesCreatedLaterGetTheSoundSettingToo) {
         Mini m = BuildMiniLevel(2, 500);
         StartMiniLevel(m);
         Frames(30);
-        GameObject* first = level().Hero();
         auto soundOf = [](GameObject& h, const char* child) {
             return h.transform().Find(child)->gameObject().GetComponent<AudioSource>();
         };
-        ASSERT_NEAR(soundOf(*first, "RunSound")->volume(), 0.35f * sound, 1e-6);
-        GameObject* pit = GameObject::Create("Pit");
-        pit->setTag("Dead");
-        level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
-        Frames(2);
-        Input::QueueClick("UI/Death/Continue");
-        ASSERT_TRUE(RunUntil([&] { return level().Hero() != first; }, 5));
+        ASSERT_NEAR(soundOf(hero(), "RunSound")->volume(), 0.35f * sound, 1e-6);
+        ASSERT_TRUE(DieAndContinue());
         Frames(1);
         // The continued hero's run loop and gun, like every source of the first hero.
         for (AudioSource* a : {soundOf(hero(), "RunSound"), soundOf(hero(), "GunSound")})

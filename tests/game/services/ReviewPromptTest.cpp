@@ -15,6 +15,7 @@
 #include "game/data/Serializator.h"
 #include "game/services/AnalyticsInit.h"
 #include "game/services/InUpReview.h"
+#include "../../engine/services/AnalyticsLog.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,7 @@ protected:
     void Seconds(float s) {
         for (int i = 0; i < int(s * 60); ++i) Frame();
     }
-    std::vector<std::string> Events() {
-        std::vector<std::string> out;
-        std::ifstream f(Analytics::LogPath());
-        for (std::string line; std::getline(f, line);) out.push_back(nlohmann::json::parse(line).at("event"));
-        return out;
-    }
+    static std::vector<std::string> Events() { return AnalyticsEvents(); }
     int Purse() { return PlayerData::GetPlayerData().CountUsualCrystals(); }
 
     std::unique_ptr<Engine> engine;

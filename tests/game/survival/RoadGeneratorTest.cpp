@@ -2,6 +2,7 @@
 // sides, the world shift and how much stays alive as the run goes on.
 #include "../level/LevelFixture.h"
 #include "SurvivalRig.h"
+#include "../../engine/services/AnalyticsLog.h"
 
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
@@ -65,15 +66,6 @@ protected:
         g->_seasonsCount = seasons;
         g->_seasonCangeDistance = {0, -4, 40};
         return *g;
-    }
-    static std::vector<std::string> AnalyticsEvents() {
-        std::vector<std::string> out;
-        std::ifstream in(Analytics::LogPath());
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object()) out.push_back(j.value("event", ""));
-        }
-        return out;
     }
     static std::vector<GameObject*> Live(const std::vector<Ref<GameObject>>& list) {
         std::vector<GameObject*> out;
@@ -420,9 +412,7 @@ TEST_F(RoadTest, DeathSendsSeasonAndYearEventsForEveryHero) {
     StartMiniLevel(mini);
     Frames(1);
     for (int n = 0; n < 3; ++n) g.PlaceSegment();  // season 2
-    GameObject* pit = GameObject::Create("Pit");
-    pit->setTag("Dead");
-    level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+    KillHero();
     auto events = AnalyticsEvents();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2], "Season_2");
@@ -430,7 +420,7 @@ TEST_F(RoadTest, DeathSendsSeasonAndYearEventsForEveryHero) {
     // After a continue the new hero's death is logged too.
     level().Contiune();
     Frames(1);
-    level().HeroDestroyer()->OnTriggerEnter(*pit->GetComponent<BoxCollider>());
+    KillHero();
     events = AnalyticsEvents();
     EXPECT_EQ(events.back(), "Year_0");
     EXPECT_EQ(std::count(events.begin(), events.end(), "Season_2"), 2);

@@ -52,11 +52,6 @@ protected:
         glm::vec3 p = hero().transform().position();
         hero().transform().setPosition({p.x, p.y, float(score) - logic->DeltaRelocation() + 0.5f});
     }
-    void Kill() {
-        GameObject* pit = GameObject::Create("Pit");
-        pit->setTag("Dead");
-        level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
-    }
     std::string PendingOrActiveScene() {
         Frames(1);
         return SceneManager::ActiveName();
@@ -100,7 +95,7 @@ TEST_P(BestScore, StoredAtTheDeathThatBeatsItAndNotOtherwise) {
     // The detour is armed as soon as the best is passed; the best is stored only at the death.
     EXPECT_EQ(Serializator::DeSerializeData(DataName::MaxScore), row.stored);
     PlaceHeroAtScore(row.diesAt);
-    Kill();
+    KillHero();
     EXPECT_EQ(Serializator::DeSerializeData(DataName::MaxScore), row.storedAfter);
     EXPECT_EQ(labels.finish->text, std::to_string(row.diesAt) + "m");
     EXPECT_EQ(logic->MaxScore(), row.stored) << "the best from the scene's start stays the yardstick";
@@ -193,14 +188,14 @@ TEST_F(SurvivalTest, AnInvulnerableHeroHeldInPlaceIsPutPastWhatHoldsIt) {
 
 TEST_F(SurvivalTest, ContinuesCountOnTheLabelAndASecondOneGreysTheButton) {
     StartSurvival(100000);
-    Kill();
+    KillHero();
     level().Contiune();
     Frames(1);
     EXPECT_EQ(labels.continues->text, "2/3");
     EXPECT_FALSE(logic->HeroIsDestroy());
     EXPECT_TRUE(continueButton->interactable);
     // The new hero is the one scored and watched.
-    Kill();
+    KillHero();
     EXPECT_TRUE(logic->HeroIsDestroy());
     level().Contiune();
     Frames(1);
@@ -295,9 +290,7 @@ TEST_F(SurvivalTest, ARestartAfterABeatenBestPassesThroughTheTopScoreSceneBackTo
     Serializator::Serialize(DataName::MaxScore, 50);
     SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
     Frames(300);  // past 50 m
-    GameObject* pit = GameObject::Create("Pit");
-    pit->setTag("Dead");
-    Level::CurrentLevel->HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
+    KillHero();
     int best = Serializator::DeSerializeData(DataName::MaxScore);
     EXPECT_GT(best, 50) << "stored at the death";
     Frames(90);  // the death board is up

@@ -82,13 +82,7 @@ TEST_F(Flight, BoardFlyOnTheStickAndLandRunningUpright) {
 TEST_F(Flight, ContinueAfterADeathInTheAirEndsTheFlight) {
     ASSERT_TRUE(RunUntil([&] { return Seated(); }, 2));
     Frames(60);
-    GameObject* first = &hero();
-    GameObject* pit = GameObject::Create("Pit");
-    pit->setTag("Dead");
-    level().HeroDestroyer()->OnTriggerEnter(*pit->AddComponent<BoxCollider>());
-    Frames(2);
-    Input::QueueClick("UI/Death/Continue");
-    ASSERT_TRUE(RunUntil([&] { return level().Hero() != first; }, 5));
+    ASSERT_TRUE(DieAndContinue());
     Frames(2);
     EXPECT_TRUE(flight->Landed());
     EXPECT_FALSE(plane->IsOn());

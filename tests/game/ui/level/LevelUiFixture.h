@@ -2,6 +2,7 @@
 // The level interface in a small running level: the level engineer's mini level, plus helpers to hurt the hero, press buttons by
 // their object paths and read the interface's widgets.
 #include "game/level/LevelFixture.h"
+#include "../../../engine/services/AnalyticsLog.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Ui.h"
@@ -67,13 +68,7 @@ protected:
 
     std::vector<std::string> AnalyticsEvents() {
         Analytics::WaitForCheck();
-        std::vector<std::string> out;
-        std::ifstream in(Analytics::LogPath());
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object()) out.push_back(j.value("event", ""));
-        }
-        return out;
+        return test::AnalyticsEvents();
     }
 
     Mini mini;

@@ -2,6 +2,7 @@
 // overlay that lets only the highlighted button take taps, the slow motion while a step waits, the
 // wall practice and the slow-motion sequence; then the real tutorial scene played by the bot.
 #include "game/level/LevelFixture.h"
+#include "../../../engine/services/AnalyticsLog.h"
 
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -95,12 +96,9 @@ protected:
     }
     std::vector<std::string> Events() {
         std::vector<std::string> out;
-        std::ifstream in(Analytics::LogPath());
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j["params"].contains(j.value("event", "")) && j["params"][j.value("event", "")] == 0)
+        for (nlohmann::json& j : AnalyticsLog())
+            if (j["params"].contains(j.value("event", "")) && j["params"][j.value("event", "")] == 0)
                 out.push_back(j.value("event", ""));
-        }
         return out;
     }
 
@@ -338,10 +336,8 @@ TEST_F(TutorialRun, TheBotGoesFromAFreshMenuThroughTheTutorialToLevelOne) {
     EXPECT_EQ(Serializator::DeSerializeData(DataName::CurrentLevel), 1);
     std::vector<std::string> guides;
     Analytics::WaitForCheck();
-    std::ifstream in(Analytics::LogPath());
-    for (std::string line; std::getline(in, line);)
-        if (auto j = nlohmann::json::parse(line, nullptr, false); j.is_object() && j.value("event", "").starts_with("Guide"))
-            guides.push_back(j.value("event", ""));
+    for (const std::string& e : AnalyticsEvents())
+        if (e.starts_with("Guide")) guides.push_back(e);
     std::vector<std::string> want;
     for (int i = 1; i <= 9; ++i) want.push_back("Guide Complete:" + std::to_string(i));
     EXPECT_EQ(guides, want);
