@@ -196,7 +196,8 @@ void Level::Start() {
         for (CountedEnemy* e : go->GetComponents<CountedEnemy>()) _countAllEnemies += e->CountsTowardsLevel();
     }
     AudioSourses->Collect();
-    if (AudioSource* music = AudioSourses->SourceLevel.get()) music->setVolume(music->volume() * _settingsData.LevelSoundValue);
+    AudioSource& music = *AudioSourses->SourceLevel;
+    music.setVolume(music.volume() * _settingsData.LevelSoundValue);
     for (auto& r : AudioSourses->AllSources())
         if (AudioSource* s = r.get()) s->setVolume(s->volume() * _settingsData.SoundValue);
     AudioSourses->ScaleLaterSources(_settingsData.SoundValue);

@@ -41,17 +41,16 @@ void BuyUI::UpdateUI(const HeroData& data) {
     _price->text = data.IsBuy ? (data.IsSelect ? "Selected" : "Available") : std::to_string(data.Price);
 }
 
-void BuyUI::AddTo(const Ref<Button>& button, Callback action) {
-    if (Button* b = button.get())
-        b->onClick += [action = std::move(action)] {
-            if (action) action();
-        };
+void BuyUI::AddTo(Button& button, Callback action) {
+    button.onClick += [action = std::move(action)] {
+        if (action) action();
+    };
 }
 
 void BuyUI::SetSkinButtonAction(int indexButton, Callback action) {
     assert(indexButton >= 0 && std::size_t(indexButton) < _skinButtons.size());
     if (indexButton < 0 || std::size_t(indexButton) >= _skinButtons.size()) return;
-    AddTo(_skinButtons[std::size_t(indexButton)], std::move(action));
+    AddTo(*_skinButtons[std::size_t(indexButton)], std::move(action));
 }
 
 }  // namespace rs

@@ -35,17 +35,17 @@ public:
     void SetActive(bool isActive);
     void UpdateUI(const HeroData& data);
 
-    void AddActionNext(Callback a) { AddTo(_nextHeroButton, std::move(a)); }
-    void AddActionPrevious(Callback a) { AddTo(_previousHeroButton, std::move(a)); }
-    void AddActionSelect(Callback a) { AddTo(_selectButton, std::move(a)); }
-    void AddActionBuy(Callback a) { AddTo(_buyButton, std::move(a)); }
-    void AddActionBack(Callback a) { AddTo(_back, std::move(a)); }
-    void AddActionUpgrade(Callback a) { AddTo(_upgradeButton, std::move(a)); }
+    void AddActionNext(Callback a) { AddTo(*_nextHeroButton, std::move(a)); }
+    void AddActionPrevious(Callback a) { AddTo(*_previousHeroButton, std::move(a)); }
+    void AddActionSelect(Callback a) { AddTo(*_selectButton, std::move(a)); }
+    void AddActionBuy(Callback a) { AddTo(*_buyButton, std::move(a)); }
+    void AddActionBack(Callback a) { AddTo(*_back, std::move(a)); }
+    void AddActionUpgrade(Callback a) { AddTo(*_upgradeButton, std::move(a)); }
     // Expects an index within _skinButtons.
     void SetSkinButtonAction(int indexButton, Callback action);
 
 private:
-    static void AddTo(const Ref<Button>& button, Callback action);
+    static void AddTo(Button& button, Callback action);
 };
 
 }  // namespace rs

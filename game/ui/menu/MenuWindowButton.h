@@ -20,8 +20,7 @@ public:
 
     void Start() override {
         _button->onClick += [this] {
-            for (auto& g : _hide)
-                if (GameObject* x = g.get()) x->SetActive(false);
+            for (auto& g : _hide) g->SetActive(false);
             for (auto& g : _show)
                 if (GameObject* x = g.get()) x->SetActive(true);
         };

@@ -126,21 +126,19 @@ void UILogic::Start() {
 
         for (int k = 0; k < 3 && std::size_t(k) < _buyUI->_skinButtons.size(); ++k) _buyUI->SetSkinButtonAction(k, [this, k] { Skin(k); });
 
-        StartUI_2* stats = _startUI_2.get();
         if (_gameMode == 0) {
-            if (stats) stats->SetActiveScorelWindow(false, false);
+            _startUI_2->SetActiveScorelWindow(false, false);
             _newModeDecoration->SetActive(true);
         } else if (_gameMode == 1) {
-            if (stats) stats->SetActiveScorelWindow(true, false);
+            _startUI_2->SetActiveScorelWindow(true, false);
             _fonChanger->PlayNextAnimation(false);
-            for (auto& p : _packsParticles)
-                if (auto* x = p.get()) x->Play();
+            for (auto& p : _packsParticles) p->Play();
             _newModeDecoration->SetActive(false);
             _modeBackground->color = Color(0.5f, 0.5f, 0.5f, 1);
             _inDevelopmentMode->SetActive(true);
         }
 
-        if (stats) stats->SetScore(Serializator::DeSerializeData(DataName::MaxScore));
+        _startUI_2->SetScore(Serializator::DeSerializeData(DataName::MaxScore));
     } catch (const std::exception& e) {
         Serializator::Report(e, "UI Logic.sc Start 133");
     }
@@ -152,9 +150,7 @@ void UILogic::Wire() {
     BuyUI* shop = _buyUI.get();
     StartUI* start = _startUI.get();
     UpgradeUI* up = _upgradeUI.get();
-    auto stats = [this](Stats s) {
-        if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(s);
-    };
+    auto stats = [this](Stats s) { _startUI_2->PlayStatsWindowAnimation(s); };
     auto camera = [this](void (CameraBuy::*move)()) {
         (_camera.get()->*move)();
     };
@@ -222,9 +218,8 @@ GameObject* UILogic::Model(int index) const {
 }
 
 void UILogic::UpdateStats() {
-    StartUI_2* stats = _startUI_2.get();
-    if (!stats || _dataHeroes.empty() || !_playerData) return;
-    stats->UpdateUI(CurrentHero(), _dataHeroes.back(), _playerData->KillsCount());
+    if (_dataHeroes.empty() || !_playerData) return;
+    _startUI_2->UpdateUI(CurrentHero(), _dataHeroes.back(), _playerData->KillsCount());
 }
 
 void UILogic::SelectUpgrade(UpgradeType type) {
@@ -259,12 +254,12 @@ Routine UILogic::EnterUpgradeAtStart() {
     _buyUI->gameObject().SetActive(true);
     _buyUI->SetActive(true);
     _camera->AnimatePositionNear();
-    if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(Stats::Second);
+    _startUI_2->PlayStatsWindowAnimation(Stats::Second);
     _buyUI->UpdateUI(CurrentHero());
     co_await WaitSeconds{0.3f};
     StartRoutine(EnterUpgradeScreen());
     _camera->AnimateRotate();
-    if (StartUI_2* x = _startUI_2.get()) x->PlayStatsWindowAnimation(Stats::Third);
+    _startUI_2->PlayStatsWindowAnimation(Stats::Third);
 }
 
 void UILogic::BackToBuyMode() {
@@ -388,9 +383,8 @@ void UILogic::SvichGameMode() {
     _gameMode = 1;
     Serializator::Serialize(DataName::GameMode, 1);
     Log::Message("Swich g m: " + std::to_string(_gameMode));
-    if (StartUI_2* x = _startUI_2.get()) x->SetActiveScorelWindow(true, true);
-    for (auto& p : _packsParticles)
-        if (auto* x = p.get()) x->Play();
+    _startUI_2->SetActiveScorelWindow(true, true);
+    for (auto& p : _packsParticles) p->Play();
     _newModeDecoration->SetActive(false);
     _fonChanger->PlayNextAnimation(false);
     StartRoutine(UnlockMode());

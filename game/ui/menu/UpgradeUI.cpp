@@ -37,21 +37,20 @@ void UpgradeUI::Start() {
     _selectColorBlock.normalColor = _selectButtonColor;
 
     _lifesSelectButton->SetColors(_selectColorBlock);
-    for (auto& ref : _upgradeButtons)
-        if (Button* b = ref.get()) b->onClick += [this, b] { Select(*b); };
+    // The four select buttons and the back and upgrade buttons are required fields.
+    for (auto& ref : _upgradeButtons) {
+        Button* b = ref.get();
+        b->onClick += [this, b] { Select(*b); };
+    }
 
     for (const Ref<Button>* r : {&_backButton, &_upgradeButton, &_lifesSelectButton, &_damageSelectButton,
                                  &_rateSelectButton, &_shieldSelectButton})
-        if (Button* b = r->get())
-            b->onClick += [this] {
-                _buttonSource->Play();
-            };
+        (*r)->onClick += [this] { _buttonSource->Play(); };
 }
 
 void UpgradeUI::Select(Button& clicked) {
     if (clicked.colors() == _selectColorBlock) return;
-    for (auto& ref : _upgradeButtons)
-        if (Button* b = ref.get()) b->SetColors(_defaultColorBlock);
+    for (auto& ref : _upgradeButtons) ref->SetColors(_defaultColorBlock);
     clicked.SetColors(_selectColorBlock);
 }
 
@@ -59,11 +58,10 @@ void UpgradeUI::SetActive(bool isActive) {
     _rootObj->SetActive(isActive);
 }
 
-void UpgradeUI::AddTo(const Ref<Button>& button, Callback action) {
-    if (Button* b = button.get())
-        b->onClick += [action = std::move(action)] {
-            if (action) action();
-        };
+void UpgradeUI::AddTo(Button& button, Callback action) {
+    button.onClick += [action = std::move(action)] {
+        if (action) action();
+    };
 }
 
 void UpgradeUI::AddActionUpgrade(Callback action) {

@@ -42,19 +42,19 @@ public:
     void SetActive(bool isActive);
     void UpdateUI(const HeroData& data, UpgradeType type);
 
-    void AddActionBack(Callback action) { AddTo(_backButton, std::move(action)); }
+    void AddActionBack(Callback action) { AddTo(*_backButton, std::move(action)); }
     void AddActionUpgrade(Callback action);
-    void AddActionLifesSelect(Callback action) { AddTo(_lifesSelectButton, std::move(action)); }
-    void AddActionDamageSelect(Callback action) { AddTo(_damageSelectButton, std::move(action)); }
-    void AddActionRateSelect(Callback action) { AddTo(_rateSelectButton, std::move(action)); }
-    void AddActionShieldSelect(Callback action) { AddTo(_shieldSelectButton, std::move(action)); }
+    void AddActionLifesSelect(Callback action) { AddTo(*_lifesSelectButton, std::move(action)); }
+    void AddActionDamageSelect(Callback action) { AddTo(*_damageSelectButton, std::move(action)); }
+    void AddActionRateSelect(Callback action) { AddTo(*_rateSelectButton, std::move(action)); }
+    void AddActionShieldSelect(Callback action) { AddTo(*_shieldSelectButton, std::move(action)); }
 
     GameObject* RootObject() const { return _rootObj.get(); }
     const ColorBlock& SelectColorBlock() const { return _selectColorBlock; }
     const ColorBlock& DefaultColorBlock() const { return _defaultColorBlock; }
 
 private:
-    static void AddTo(const Ref<Button>& button, Callback action);
+    static void AddTo(Button& button, Callback action);
     void Select(Button& clicked);
 
     std::vector<Ref<Button>> _upgradeButtons;

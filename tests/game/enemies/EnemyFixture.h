@@ -80,6 +80,7 @@ protected:
         GameObject* audio = GameObject::Create("Audio");
         level->SoundList = audio->AddComponent<SoundList>();
         level->AudioSourses = audio->AddComponent<AudioSourses>();
+        level->AudioSourses->SourceLevel = GameObject::Create("Music", &audio->transform())->AddComponent<AudioSource>();
         go->SetActive(true);
         if (GameObject* made = level->Hero()) DestroyImmediate(made);
         level->SetHero(nullptr);
