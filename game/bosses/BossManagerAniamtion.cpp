@@ -17,7 +17,7 @@ void BossManagerAniamtion::Reflect(TypeBuilder<BossManagerAniamtion>& t) {
     t.Base<EnemyAnimator>()
         .Required(RS_FIELD(_flyAnimation))
         .Required(RS_FIELD(_landDust))
-        .Field(RS_FIELD(_landWeapons));
+        .Required(RS_FIELD(_landWeapons));
 }
 
 void BossManagerAniamtion::Start() {
@@ -44,8 +44,7 @@ void BossManagerAniamtion::Land() {
     for (ParticleSystem* p : fx->GetComponentsInChildren<ParticleSystem>()) p->Play();
     rs::Destroy(fx, DUST_LIFETIME);
     CameraShake::Shake(at, LAND_SHAKE);
-    for (auto& w : _landWeapons)
-        if (Weapon* weapon = w.get()) weapon->ShootOnce();
+    for (auto& w : _landWeapons) w->ShootOnce();
 }
 
 void BossManagerAniamtion::PlayAnimation(AnimationType animation) {

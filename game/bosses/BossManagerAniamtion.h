@@ -25,7 +25,7 @@ public:
 
     Ref<ParticleSystem> _flyAnimation;
     Ref<GameObject> _landDust;               // optional template played where it lands
-    std::vector<Ref<Weapon>> _landWeapons;   // optional: each fires once per landing
+    std::vector<Ref<Weapon>> _landWeapons;   // each fires once per landing
 
     static void Reflect(TypeBuilder<BossManagerAniamtion>& t);
 

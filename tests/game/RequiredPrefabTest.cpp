@@ -62,7 +62,8 @@ TEST_P(RequiredPrefab, TheShippedFileSetsItAndOneWithoutItFailsToLoad) {
     ASSERT_TRUE(component->contains(r.field)) << "the file sets " << r.field << " itself";
     EXPECT_NO_THROW(Load(doc.dump(2), r.file));
 
-    (*component)[r.field] = nullptr;
+    Json& field = (*component)[r.field];
+    field = field.is_array() ? Json::array() : Json(nullptr);  // a list left empty, or a reference
     try {
         Load(doc.dump(2), r.file);
         FAIL() << "loaded without " << r.field;
@@ -80,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequiredRow{"BossMuzzle", "prefabs/bosses/DroneBoss.json", "", "DronBossShootLogic", "_muzzleFire"},
         RequiredRow{"BossDrones", "prefabs/bosses/DroneBoss.json", "", "DronBossManager", "_droneEnemy"},
         RequiredRow{"BossShotLogic", "prefabs/bosses/DroneBoss.json", "", "DronBossManager", "_shootLogic"},
+        RequiredRow{"JumperWaves", "prefabs/bosses/JumpBoss.json", "", "BossManagerAniamtion", "_landWeapons"},
         RequiredRow{"DroneGun", "prefabs/enemies/Drone.json", "Body", "DroneShooter", "_gun"},
         RequiredRow{"DroneZone", "prefabs/enemies/Drone.json", "", "DroneMover", "_trigger"},
         RequiredRow{"DroneBoom", "prefabs/enemies/Drone.json", "Body", "DroneAnimator", "_boomParticles"},

@@ -31,7 +31,8 @@ protected:
         ParticleSystem* fly;
     };
 
-    // A boss standing on untagged ground at `pos`, with gravity, as the level places it.
+    // A boss standing on untagged ground at `pos`, with gravity, as the level places it: its
+    // landing raises a dust copy and fires one wave gun (bullet template "WaveShot").
     Boss MakeBoss(glm::vec3 pos, int lives = 40, bool withGround = true) {
         if (withGround) {
             GameObject* ground = GameObject::Create("Ground");
@@ -53,6 +54,23 @@ protected:
         anim->_flyAnimation = fly;
         anim->_pushForce = 5;
         Explosion(*anim, *go);
+        GameObject* dust = GameObject::Create("DustTemplate");
+        dust->AddComponent<ParticleSystem>();
+        dust->SetActive(false);
+        anim->_landDust = dust;
+        GameObject* shotTpl = GameObject::Create("WaveShot");
+        shotTpl->setTag(Tag::EnemyBullet);
+        shotTpl->AddComponent<Rigidbody>()->setUseGravity(false);
+        shotTpl->SetActive(false);
+        GameObject* gunGo = GameObject::Create("Wave", &go->transform());
+        GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
+        muzzle->transform().setLocalPosition({0, 0, -1});
+        auto* gun = gunGo->AddComponent<Gun>();
+        gun->_bullet = shotTpl;
+        gun->_muzzlePoint = muzzle;
+        gun->_backPoint = gunGo;
+        gun->_bulletLifeTime = 10;
+        anim->_landWeapons.emplace_back(gun);
         auto* d = go->AddComponent<EnemyDestroyer>();
         d->_countLifes = lives;
         d->_animator = anim;
@@ -158,25 +176,7 @@ TEST_F(JumpingBoss, JumpRunsAtFullSpeedForTheTakeOffThenAtHalf) {
 }
 
 TEST_F(JumpingBoss, LandingOnUntaggedGroundStandsItUpWithDustAndAShake) {
-    GameObject* dust = GameObject::Create("DustTemplate");
-    dust->AddComponent<ParticleSystem>();
-    dust->SetActive(false);
-    Boss b = MakeBoss({0, 0, 0});
-    b.anim->_landDust = dust;
-    // A landing weapon: a gun with a bullet template, fired once per landing.
-    GameObject* shotTpl = GameObject::Create("WaveShot");
-    shotTpl->setTag(Tag::EnemyBullet);
-    shotTpl->AddComponent<Rigidbody>()->setUseGravity(false);
-    shotTpl->SetActive(false);
-    GameObject* gunGo = GameObject::Create("Wave", &b.go->transform());
-    GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
-    muzzle->transform().setLocalPosition({0, 0, -1});
-    auto* gun = gunGo->AddComponent<Gun>();
-    gun->_bullet = shotTpl;
-    gun->_muzzlePoint = muzzle;
-    gun->_backPoint = gunGo;
-    gun->_bulletLifeTime = 10;
-    b.anim->_landWeapons.emplace_back(gun);
+    Boss b = MakeBoss({0, 0, 0});  // its wave gun fires once per landing
     Start(b);
     b.behaviour->OnTrigger(Toucher(Tag::Player, true), 0);
     Seconds(0.6f);
