@@ -9,7 +9,7 @@ RS_REGISTER(PlatformGenerator)
 
 void PlatformGenerator::Reflect(TypeBuilder<PlatformGenerator>& t) {
     t.Field(RS_FIELD(_destroyer))
-        .Field(RS_FIELD(_generationObject))
+        .Required(RS_FIELD(_generationObject))
         .Field(RS_FIELD(_deltaZPosition))
         .Field(RS_FIELD(_changePositionObj));
 }
@@ -25,10 +25,8 @@ void PlatformGenerator::Start() {
 
 void PlatformGenerator::OnTriggerEnter(Collider& other) {
     if (_isDestroy || !other.gameObject().CompareTag(Tag::Player)) return;
-    GameObject* tpl = _generationObject.get();
-    if (!tpl) return;
     glm::vec3 at = transform().position() + glm::vec3(0, 0, _deltaZPosition);
-    GameObject* next = Instantiate(*tpl, at, glm::quat(1, 0, 0, 0));
+    GameObject* next = Instantiate(*_generationObject, at, glm::quat(1, 0, 0, 0));
     if (!next->activeSelf()) next->SetActive(true);
     _nextGenerator = next->GetComponentInChildren<PlatformGenerator>();
     for (auto& r : _changePositionObj)

@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         RequiredRow{"GrenadeBlast", "prefabs/enemies/Grenade.json", "", "Grenade", "_blast"},
         RequiredRow{"MineMesh", "prefabs/track/Mine.json", "", "Mine", "_destroyMineMash"},
         RequiredRow{"KegBoom", "prefabs/track/Keg.json", "", "Keg", "_boomParticle"},
+        RequiredRow{"PlatformNext", "prefabs/track/PlatformSection.json", "", "PlatformGenerator", "_generationObject"},
+        RequiredRow{"ShieldDoubleTap", "prefabs/ui/LevelUI.json", "HUD/Shield/Control", "DoubleClickController", "_guideButton"},
         RequiredRow{"BoulderDust", "prefabs/track/Boulder.json", "", "FallBoom", "_fallParticlesEffect"},
         RequiredRow{"BoulderSound", "prefabs/track/Boulder.json", "", "FallBoom", "_audio"},
         RequiredRow{"MenuSkyClips", "scenes/Menu.json", "Main Camera", "FonChanger", "_animation"},

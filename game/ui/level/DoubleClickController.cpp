@@ -7,11 +7,11 @@ namespace rs {
 RS_REGISTER(DoubleClickController)
 
 void DoubleClickController::Reflect(TypeBuilder<DoubleClickController>& t) {
-    t.Field(RS_FIELD(_guideButton)).Field(RS_FIELD(_avaliable));
+    t.Required(RS_FIELD(_guideButton)).Field(RS_FIELD(_avaliable));
 }
 
 void DoubleClickController::Start() {
-    if (_guideHooked || !_guideButton) return;
+    if (_guideHooked) return;
     _guideHooked = true;
     Ref<Button> guide = _guideButton;
     DoubleClickAction += [guide] {

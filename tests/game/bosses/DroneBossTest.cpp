@@ -70,6 +70,7 @@ protected:
         b.mover->_aroundPoint = GameObject::Create("Around");
         GameObject* section = GameObject::Create("Section");
         b.chain = section->AddComponent<PlatformGenerator>();
+        b.chain->_generationObject = section;
         b.manager->_platformGenerator = b.chain;
         return b;
     }
