@@ -23,7 +23,7 @@ Routine BossBehavior_1::Jump() {
     _enamyAnimator->PlayAnimation(AnimationType::Jump);
     co_await WaitSeconds{JUMP_DELAY};
     // A boss that died meanwhile is being pushed away; a jump on top would fling the wreck.
-    if (EnemyAnimator* a = _enamyAnimator.get(); a && a->IsDie()) co_return;
+    if (_enamyAnimator->IsDie()) co_return;
     ++_jumps;
     if (Rigidbody* rb = _rigidbody.get()) rb->AddForce(_jumpForce, ForceMode::Impulse);
 }

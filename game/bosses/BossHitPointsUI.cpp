@@ -16,9 +16,7 @@ void BossHitPointsUI::Reflect(TypeBuilder<BossHitPointsUI>& t) {
 }
 
 void BossHitPointsUI::Start() {
-    EnemyDestroyer* d = _destroyer.get();
-    if (!d) return;
-    _hitToken = d->ActionGetDamage += [this](int lives, float fraction) {
+    _hitToken = _destroyer->ActionGetDamage += [this](int lives, float fraction) {
         _textHP->text = std::to_string(lives);
         _barHP->SetValue(fraction);
     };

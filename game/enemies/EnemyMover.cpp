@@ -26,7 +26,6 @@ void EnemyMover::Start() {
 
 void EnemyMover::Update() {
     EnemyAnimator* a = _animator.get();
-    if (!a) return;
     if (a->CurrentAnimation == AnimationType::Shoot && !Pause) {
         Pause = true;
         StartRoutine(PlayMoveAnimation());

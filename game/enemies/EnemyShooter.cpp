@@ -30,10 +30,8 @@ void EnemyShooter::Start() {
 }
 
 ActionToken EnemyShooter::Subscribe(void (EnemyShooter::*handler)()) {
-    AnimationEventListener* l = _shootEvent.get();
-    if (!l) return 0;
     Ref<EnemyShooter> self(this);
-    ActionToken t = l->Action += [self, handler] {
+    ActionToken t = _shootEvent->Action += [self, handler] {
         if (EnemyShooter* s = self.get()) (s->*handler)();
     };
     _tokens.push_back(t);
@@ -42,17 +40,14 @@ ActionToken EnemyShooter::Subscribe(void (EnemyShooter::*handler)()) {
 
 void EnemyShooter::OnTriggerEnter(Collider& other) {
     if (_isShoot || !other.gameObject().CompareTag(Tag::Player) || other.isTrigger()) return;
-    EnemyAnimator* a = _animator.get();
     if (_queueLength <= 0) {
         Subscribe(&EnemyShooter::SingleShot);
-        if (a) a->PlayAnimation(AnimationType::Shoot);
+        _animator->PlayAnimation(AnimationType::Shoot);
         _isShoot = true;
         return;
     }
-    if (a) {
-        a->PlayAnimation(AnimationType::Shoot);
-        a->PlayAnimation(AnimationType::Queue);
-    }
+    _animator->PlayAnimation(AnimationType::Shoot);
+    _animator->PlayAnimation(AnimationType::Queue);
     _queueToken = Subscribe(&EnemyShooter::ShootOfQueue);
 }
 

@@ -215,7 +215,7 @@ void Level::Start() {
 }
 
 void Level::OnShieldActivated() {
-    if (AudioSource* src = AudioSourses->SourceShield.get(); src && SoundList)
+    if (AudioSource* src = AudioSourses->SourceShield.get())
         src->PlayOneShot(rs::SoundList::Clip(SoundList->AppearanceShield));
     PlayerData::GetPlayerData().CountShieldUse();
     if (_catchedUsualCrystals > 0) --_catchedUsualCrystals;

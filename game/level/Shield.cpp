@@ -105,21 +105,19 @@ Routine Shield::ScaleStep(float delta) {
         co_return;
     }
     _shieldScaleValue += delta;
-    GameObject* bubble = _shieldObj.get();
+    GameObject& bubble = *_shieldObj;
     if (up && _shieldScaleValue >= MAX_SCALE_SHIELD) {
         _shieldScaleValue = MAX_SCALE_SHIELD;
-        if (bubble) bubble->transform().setLocalScale(glm::vec3(_shieldScaleValue));
+        bubble.transform().setLocalScale(glm::vec3(_shieldScaleValue));
         _animationUPIsActive = false;
     } else if (!up && _shieldScaleValue <= MIN_SCALE_SHIELD) {
         _shieldScaleValue = MIN_SCALE_SHIELD;
-        if (bubble) {
-            bubble->transform().setLocalScale(glm::vec3(_shieldScaleValue));
-            bubble->SetActive(false);
-        }
+        bubble.transform().setLocalScale(glm::vec3(_shieldScaleValue));
+        bubble.SetActive(false);
         _animationDownIsActive = false;
         _shieldIsActive = false;
-    } else if (bubble) {
-        bubble->transform().setLocalScale(glm::vec3(_shieldScaleValue));
+    } else {
+        bubble.transform().setLocalScale(glm::vec3(_shieldScaleValue));
     }
     (up ? _isAnimatedScaleUP : _isAnimatedScaleDown) = false;
 }

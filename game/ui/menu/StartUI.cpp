@@ -152,11 +152,11 @@ void StartUI::InitializeSettings(float levelSound, float sencetivity, float soun
     _showFps->SetIsOnWithoutNotify(showFps);
 }
 
-float StartUI::LevelSound() const { return _levelSound ? _levelSound->value : 0.f; }
-float StartUI::Sencetivity() const { return _sencetivity ? _sencetivity->value : 1.f; }
-float StartUI::SoundValue() const { return _soundValue ? _soundValue->value : 0.f; }
-int StartUI::Quality() const { return _quality ? _quality->value : 0; }
-bool StartUI::ShowFps() const { return _showFps ? _showFps->isOn : false; }
+float StartUI::LevelSound() const { return _levelSound->value; }
+float StartUI::Sencetivity() const { return _sencetivity->value; }
+float StartUI::SoundValue() const { return _soundValue->value; }
+int StartUI::Quality() const { return _quality->value; }
+bool StartUI::ShowFps() const { return _showFps->isOn; }
 
 // ---- play ------------------------------------------------------------------------------------
 

@@ -88,7 +88,7 @@ void ScrollToTop(GameObject& content) {
 void StartUI_2::Start() {
     menu::LayoutNow();
 
-    if (_levelVisualWindow) _startHeaderPosition = _levelVisualWindow->transform().position();
+    _startHeaderPosition = _levelVisualWindow->transform().position();
     _startPosition = _achivementWindow->transform().position();
     _achivementWindow->transform().setPosition(PositionOf(_finishPosition));
     _achivementWindow->SetActive(false);
@@ -96,7 +96,7 @@ void StartUI_2::Start() {
     BuildAchievementsWindow();
     BuildLevelsList();
 
-    if (_statsWindow) _firstYposiiton = int(_statsWindow->transform().position().y);
+    _firstYposiiton = int(_statsWindow->transform().position().y);
 
     int level = Serializator::DeSerializeData(DataName::CurrentLevel);
     SetText(*_currentLv, "LV-" + std::to_string(level));
@@ -106,8 +106,8 @@ void StartUI_2::Start() {
     _previousLv->gameObject().SetActive(level > 1);
     _nextLv->gameObject().SetActive(level + 1 <= SceneManager::StoryCount());
 
-    if (_levelVisualWindow) _startLevelVisPosition = _levelVisualWindow->transform().position();
-    if (_killsVisualWindow) _killsVisualStartPosition = _killsVisualWindow->transform().position();
+    _startLevelVisPosition = _levelVisualWindow->transform().position();
+    _killsVisualStartPosition = _killsVisualWindow->transform().position();
 }
 
 void StartUI_2::PlayButtonSound() {
@@ -135,20 +135,20 @@ void StartUI_2::ShowTab(bool achievements) {
     for (auto& r : _dailyAchieveItems)
         if (auto* row = r.get()) row->gameObject().SetActive(!achievements);
     // The chosen tab takes the highlighted backing; choosing it again changes nothing.
-    Image* chosen = achievements ? _achieveBackgroundIm.get() : _dailyAchieveBackgroundIm.get();
-    Image* other = achievements ? _dailyAchieveBackgroundIm.get() : _achieveBackgroundIm.get();
-    if (chosen && other && chosen->color != _tabOn) {
-        chosen->color = _tabOn;
-        other->color = _tabOff;
+    Image& chosen = *(achievements ? _achieveBackgroundIm : _dailyAchieveBackgroundIm);
+    Image& other = *(achievements ? _dailyAchieveBackgroundIm : _achieveBackgroundIm);
+    if (chosen.color != _tabOn) {
+        chosen.color = _tabOn;
+        other.color = _tabOff;
     }
-    if (Text* t = (achievements ? _achieveButtonTxt : _dailyAchieveButtonTxt).get()) t->color = Color(1, 1, 1, 1);
-    if (Text* t = (achievements ? _dailyAchieveButtonTxt : _achieveButtonTxt).get()) t->color = Color(0, 0, 0, 1);
+    (achievements ? _achieveButtonTxt : _dailyAchieveButtonTxt)->color = Color(1, 1, 1, 1);
+    (achievements ? _dailyAchieveButtonTxt : _achieveButtonTxt)->color = Color(0, 0, 0, 1);
 }
 
 void StartUI_2::BuildAchievementsWindow() {
     // The achievements tab is shown first: its backing is the highlighted one.
-    if (_achieveBackgroundIm) _tabOn = _achieveBackgroundIm->color;
-    if (_dailyAchieveBackgroundIm) _tabOff = _dailyAchieveBackgroundIm->color;
+    _tabOn = _achieveBackgroundIm->color;
+    _tabOff = _dailyAchieveBackgroundIm->color;
     _achieveShowListBtn->onClick += [this] { ShowTab(true); };
     _dailyAchieveShowListBtn->onClick += [this] { ShowTab(false); };
     _achivementsWindowButton->onClick += [this] {
@@ -165,7 +165,7 @@ void StartUI_2::BuildAchievementsWindow() {
 
     GameObject* content = _achievesContent.get();
     for (auto& quest : PlayerData::GetPlayerData().DailyQuestsItemDatas()) {
-        if (!quest || !_dailyAchieveTemplate || !content) continue;
+        if (!quest) continue;
         GameObject* row = Instantiate(*_dailyAchieveTemplate, &content->transform());
         row->transform().setLocalScale(glm::vec3(1));
         auto* item = row->GetComponent<DailyQuestItem>();
@@ -181,7 +181,7 @@ void StartUI_2::BuildAchievementsWindow() {
     if (countForGetDaily > 0) SetText(*_textAchieveCountDaily, std::to_string(countForGetDaily));
 
     for (auto& a : achieves) {
-        if (!a || a->GiftGeted() || !_itemTemplate || !content) continue;
+        if (!a || a->GiftGeted()) continue;
         GameObject* row = Instantiate(*_itemTemplate, &content->transform());
         row->transform().setLocalScale(glm::vec3(1));
         auto* item = row->GetComponent<AchieveItem>();
@@ -239,7 +239,6 @@ void StartUI_2::BuildLevelsList() {
     // with the game; without a build list, the fixed count.
     int rows = SceneManager::StoryCount() > 0 ? std::max(SceneManager::StoryCount(), int(records.size())) : LEVEL_ROWS;
     for (int i = 0; i < rows; ++i) {
-        if (!_levelItemTemplate) break;
         GameObject* row = Instantiate(*_levelItemTemplate, &content->transform());
         row->transform().setLocalScale(glm::vec3(1));
         auto* view = row->GetComponent<LevelView>();

@@ -263,7 +263,7 @@ Routine UILogic::EnterUpgradeAtStart() {
 }
 
 void UILogic::BackToBuyMode() {
-    if (UpgradeUI* u = _upgradeUI.get(); u && u->RootObject()) u->RootObject()->SetActive(false);
+    _upgradeUI->RootObject()->SetActive(false);
     _buyUI->SetActive(true);
     _buyUI->UpdateUI(CurrentHero());
     UpdateStats();

@@ -27,7 +27,7 @@ void UpgradeUI::Start() {
     _upgradeButtons = {_lifesSelectButton, _damageSelectButton, _rateSelectButton, _shieldSelectButton};
 
     // Both sets copy the lives button's own highlight, press and selection tints.
-    ColorBlock base = _lifesSelectButton ? _lifesSelectButton->colors() : ColorBlock{};
+    ColorBlock base = _lifesSelectButton->colors();
     base.disabledColor = Color(0);
     base.colorMultiplier = 1.18f;
     base.fadeDuration = 0;
@@ -67,7 +67,7 @@ void UpgradeUI::AddTo(Button& button, Callback action) {
 void UpgradeUI::AddActionUpgrade(Callback action) {
     _upgradeButton->onClick += [this, action = std::move(action)] {
         // A full ability has nothing left to buy.
-        if (Text* p = _priceUpgrade.get(); p && p->text == FULL_TEXT) return;
+        if (_priceUpgrade->text == FULL_TEXT) return;
         if (action) action();
     };
 }
