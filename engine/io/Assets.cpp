@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetRoot.h"
 #include "engine/core/Engine.h"
+#include "engine/io/AssetPrefetch.h"
 #include "engine/io/SceneLoader.h"
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace rs::Assets {
 namespace {
@@ -27,6 +29,22 @@ std::map<std::string, Cached>& Cache() {
 std::set<std::string>& Loading() {
     static std::set<std::string> s;
     return s;
+}
+// The prefetches of the loads running in this engine, newest last.
+struct Prefetches {
+    std::vector<AssetPrefetch*> active;
+};
+
+// Parsing is what the workers take over; beyond a few, they only queue for the disk and memory.
+unsigned PrefetchThreads() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? std::min(cores - 1, 4u) : 0u;
+}
+
+JsonDoc LoadDoc(Engine& engine, const std::string& rel) {
+    for (AssetPrefetch* p : engine.service<Prefetches>().active)
+        if (std::optional<JsonDoc> doc = p->Take(rel)) return std::move(*doc);
+    return JsonDoc::Load(Path(rel), rel);
 }
 }  // namespace
 
@@ -55,7 +73,7 @@ GameObject& Prefab(const std::string& rel) {
     if (Loading().count(rel)) throw AssetError(fmt::format("{}: prefab includes itself", rel));
     Loading().insert(rel);
     try {
-        JsonDoc doc = JsonDoc::Load(Path(rel), rel);
+        JsonDoc doc = LoadDoc(engine, rel);
         GameObject& go = SceneLoader::BuildPrefab(engine.prefabStore(), doc);
         Loading().erase(rel);
         cache[rel] = {Ref<GameObject>(&go), &engine};
@@ -67,5 +85,21 @@ GameObject& Prefab(const std::string& rel) {
 }
 
 void ClearPrefabs() { Cache().clear(); }
+
+PrefetchScope::PrefetchScope() {
+    Engine& engine = Engine::Get();
+    std::set<std::string> known;
+    for (auto& [rel, cached] : Cache())
+        if (cached.engine == &engine && cached.root) known.insert(rel);
+    _prefetch = std::make_unique<AssetPrefetch>(Root(), std::move(known), PrefetchThreads());
+    engine.service<Prefetches>().active.push_back(_prefetch.get());
+}
+
+PrefetchScope::~PrefetchScope() {
+    if (Engine* engine = Engine::Current())
+        if (auto* p = engine->findService<Prefetches>()) std::erase(p->active, _prefetch.get());
+}
+
+void PrefetchScope::Scan(std::string_view text) { _prefetch->Scan(text); }
 
 }  // namespace rs::Assets

@@ -4,7 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonDoc.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
+
+namespace rs {
+class AssetPrefetch;
+}
 
 namespace rs::Assets {
 
@@ -19,5 +25,20 @@ bool IsSafeRelative(const std::string& rel);
 // Throws AssetError.
 GameObject& Prefab(const std::string& rel);
 void ClearPrefabs();
+
+// While one lives, the prefabs named in the texts it is shown are read and parsed on worker
+// threads, and Prefab takes its documents from there (see AssetPrefetch.h). A load makes one for
+// its own duration.
+class PrefetchScope {
+public:
+    PrefetchScope();
+    ~PrefetchScope();
+    PrefetchScope(const PrefetchScope&) = delete;
+    PrefetchScope& operator=(const PrefetchScope&) = delete;
+    void Scan(std::string_view text);
+
+private:
+    std::unique_ptr<AssetPrefetch> _prefetch;
+};
 
 }  // namespace rs::Assets

@@ -167,14 +167,14 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
     }
 };
 
-JsonDoc JsonDoc::Parse(const std::string& text, const std::string& file) {
+JsonDoc JsonDoc::Parse(std::string text, const std::string& file) {
     JsonDoc doc;
     doc._file = file;
     Counter c{text.data(), text.data()};
     JsonDocBuilder b(doc, c, text, false);
     bool ok = Json::sax_parse(CountingIt(text.data(), &c), CountingIt(text.data() + text.size(), &c), &b);
     if (!ok) throw AssetError(fmt::format("{}:{}:{}: {}", file, b.errorPos.line, b.errorPos.col, b.error));
-    doc._text = text;
+    doc._text = std::move(text);
     return doc;
 }
 
@@ -190,13 +190,16 @@ void JsonDoc::Index() const {
     std::string().swap(_text);
 }
 
-JsonDoc JsonDoc::Load(const std::string& path, const std::string& displayName) {
-    const std::string& name = displayName.empty() ? path : displayName;
+std::string JsonDoc::ReadFile(const std::string& path, const std::string& displayName) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(fmt::format("{}: cannot open file", name));
+    if (!in) throw AssetError(fmt::format("{}: cannot open file", displayName.empty() ? path : displayName));
     std::stringstream ss;
     ss << in.rdbuf();
-    return Parse(ss.str(), name);
+    return std::move(ss).str();
+}
+
+JsonDoc JsonDoc::Load(const std::string& path, const std::string& displayName) {
+    return Parse(ReadFile(path, displayName), displayName.empty() ? path : displayName);
 }
 
 std::string JsonDoc::Where(const std::string& pointer) const {

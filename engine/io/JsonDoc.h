@@ -24,8 +24,10 @@ public:
     static constexpr int kMaxDepth = 128;
 
     // Throws AssetError on a syntax error or nesting past kMaxDepth, with the position.
-    static JsonDoc Parse(const std::string& text, const std::string& file);
+    static JsonDoc Parse(std::string text, const std::string& file);
     static JsonDoc Load(const std::string& path, const std::string& displayName = "");
+    // The file's text; throws AssetError "<displayName or path>: cannot open file".
+    static std::string ReadFile(const std::string& path, const std::string& displayName = "");
 
     const Json& root() const { return _root; }
     const std::string& file() const { return _file; }

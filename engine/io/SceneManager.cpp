@@ -82,7 +82,13 @@ int SceneManager::StoryCount() {
     return n > 0 ? n - 1 : 0;
 }
 
-void SceneManager::LoadNow(const SceneEntry& e) { Activate(e, JsonDoc::Load(Assets::Path(e.file), e.file)); }
+void SceneManager::LoadNow(const SceneEntry& e) {
+    // Workers parse the prefabs the scene names while this thread parses the scene.
+    Assets::PrefetchScope prefetch;
+    std::string text = JsonDoc::ReadFile(Assets::Path(e.file), e.file);
+    prefetch.Scan(text);
+    Activate(e, JsonDoc::Parse(std::move(text), e.file));
+}
 
 void SceneManager::Activate(const SceneEntry& e, const JsonDoc& doc) {
     Scene& s = Engine::Get().scene();
@@ -112,7 +118,7 @@ void SceneManager::Request(const SceneEntry* e, std::shared_ptr<AsyncOperation> 
         return;
     }
     // Asynchronous: read and parse on the next frame, activate when allowed.
-    auto job = std::make_shared<AsyncJob>(AsyncJob{entry, op, nullptr});
+    auto job = std::make_shared<AsyncJob>(AsyncJob{entry, op, nullptr, nullptr});
     op->progress = 0.1f;
     // Start on the next frame so the loading view is drawn once first.
     Engine::Get().AtEndOfFrame([job] { Engine::Get().AtEndOfFrame([job] { AsyncStep(job); }); });
@@ -120,13 +126,18 @@ void SceneManager::Request(const SceneEntry* e, std::shared_ptr<AsyncOperation> 
 
 void SceneManager::AsyncStep(std::shared_ptr<AsyncJob> job) {
     if (!job->doc) {
-        job->doc = std::make_shared<JsonDoc>(JsonDoc::Load(Assets::Path(job->entry.file), job->entry.file));
+        // The prefabs are parsed on workers from here on, over the frames until activation.
+        job->prefetch = std::make_shared<Assets::PrefetchScope>();
+        std::string text = JsonDoc::ReadFile(Assets::Path(job->entry.file), job->entry.file);
+        job->prefetch->Scan(text);
+        job->doc = std::make_shared<JsonDoc>(JsonDoc::Parse(std::move(text), job->entry.file));
         job->op->progress = 0.9f;
     } else if (job->op->allowSceneActivation) {
         S().pending = false;
         job->op->progress = 1;
         job->op->isDone = true;
         Activate(job->entry, *job->doc);
+        job->prefetch.reset();
         return;
     }
     Engine::Get().AtEndOfFrame([job] { AsyncStep(job); });

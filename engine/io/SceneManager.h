@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace rs {
+namespace Assets {
+class PrefetchScope;
+}
 
 struct SceneEntry {
     int index;
@@ -63,6 +66,7 @@ private:
         SceneEntry entry;
         std::shared_ptr<AsyncOperation> op;
         std::shared_ptr<JsonDoc> doc;
+        std::shared_ptr<Assets::PrefetchScope> prefetch;  // from the read until the scene is built
     };
     static void Request(const SceneEntry* e, std::shared_ptr<AsyncOperation> op);
     static void AsyncStep(std::shared_ptr<AsyncJob> job);

@@ -1,0 +1,75 @@
+#pragma once
+// Reads and parses, on worker threads, the prefab files a scene names, while the main thread
+// parses the scene itself and builds its objects: a level's first load spends more time parsing
+// its thirty-odd prefabs than anything else.
+//
+// Only the parsing moves. Every prefab is still built on the main thread, when and in the order
+// the loader asks for it, from the document JsonDoc::Load would have given (a file that fails to
+// read or parse fails where the loader asks, with the same message), so a load builds the same
+// objects whether a worker got there first or not. Names found in a text are hints: one that is
+// no prefab is parsed for nothing and dropped, one that is missed is loaded the ordinary way.
+//
+// Workers touch nothing but files and their own documents: no engine, no log.
+#include "engine/io/JsonDoc.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace rs {
+
+// The prefab paths a JSON text names: the string after a "prefab" key and any string that starts
+// with '@' (a prefab reference in a field), without the '@'. Strings with escapes are skipped.
+std::vector<std::string> PrefabNamesIn(std::string_view text);
+
+class AssetPrefetch {
+public:
+    // `root` is the asset folder; `known` are prefabs already built, never queued. With no worker
+    // (threads == 0, or none could be started) nothing is queued and Take always says "load it".
+    AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads);
+    ~AssetPrefetch();  // waits for the workers; documents nobody took are dropped
+    AssetPrefetch(const AssetPrefetch&) = delete;
+    AssetPrefetch& operator=(const AssetPrefetch&) = delete;
+
+    // Queues the prefabs `text` names, each once per prefetch. A parsed prefab's own names are
+    // queued in turn.
+    void Scan(std::string_view text);
+    // The document of a queued prefab, waited for if a worker is on it and parsed here if none has
+    // started it yet; rethrows what loading it threw. Nullopt for a prefab never queued.
+    std::optional<JsonDoc> Take(const std::string& rel);
+
+    unsigned threads() const { return unsigned(_workers.size()); }
+
+private:
+    enum class State { Queued, Parsing, Done, Taken };
+    struct Job {
+        State state = State::Queued;
+        std::optional<JsonDoc> doc;
+        std::exception_ptr error;
+    };
+    void Queue(std::vector<std::string> names);  // under the lock
+    void Work();
+    // Reads and parses one prefab; the lock is released meanwhile.
+    void Run(std::unique_lock<std::mutex>& lock, const std::string& rel, Job& job);
+
+    const std::string _root;
+    const std::set<std::string> _known;
+    std::mutex _mutex;
+    std::condition_variable _wake;  // a job queued, or stopping
+    std::condition_variable _done;  // a job finished
+    std::map<std::string, Job> _jobs;
+    std::deque<std::string> _queue;
+    bool _stop = false;
+    std::vector<std::jthread> _workers;
+};
+
+}  // namespace rs
