@@ -28,6 +28,7 @@
 #include <SDL2/SDL.h>
 #include "engine/services/Analytics.h"
 #include "engine/services/DataDir.h"
+#include "engine/services/Prefs.h"
 #include "engine/services/SaveViewer.h"
 
 #include <CLI/CLI.hpp>
@@ -264,6 +265,8 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return kAssetError;
     }
     Engine engine;  // before anything of input, audio or scenes: it holds their state
+    // Every scene of the game reads the save store as it starts: open it meanwhile.
+    Prefs::OpenAhead();
     Input::SetScreenSize({float(o.width), float(o.height)});
     if (!o.input.empty()) {
         try {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 
@@ -46,12 +47,24 @@ struct Store {
     bool writeFailed = false;  // a write failure was reported in this run
     std::vector<std::string> problems;
 };
+// A store being opened on a worker (OpenAhead): what it found, for the main thread to settle.
+struct Ahead {
+    std::unique_ptr<Store> store = std::make_unique<Store>();
+    std::string why;
+    bool damaged = false;
+    std::thread worker;  // joined before anything else here is touched
+    ~Ahead() {
+        if (worker.joinable()) worker.join();
+    }
+};
 // The running engine's store: opened on first use in the data dir of that moment, closed (its log
 // checkpointed into the file) when the engine goes.
 struct PrefsService {
     std::unique_ptr<Store> store;
+    std::unique_ptr<Ahead> ahead;
 };
-std::unique_ptr<Store>& StorePtr() { return Engine::Get().service<PrefsService>().store; }
+PrefsService& Service() { return Engine::Get().service<PrefsService>(); }
+std::unique_ptr<Store>& StorePtr() { return Service().store; }
 
 bool IsDamage(int rc) {
     rc &= 0xff;
@@ -238,24 +251,19 @@ void Recover(Store& st, const std::string& why) {
     st.problems.push_back(std::move(text));
 }
 
-void Open(Store& st) {
-    try {
-        st.path = DataDir::Get() + "/prefs.db";
-    } catch (const std::exception& e) {
-        std::string text = fmt::format("{}; values are kept for this run only", e.what());
-        Log::Error("Prefs: {}", text);
-        st.problems.push_back(std::move(text));
-        st.writeFailed = true;
-        return;
-    }
-    std::string why;
-    bool damaged = false;
+// The part of opening that only touches the file (safe on a worker: it logs nothing): opens it,
+// checks it and reads every value it can.
+void Attempt(Store& st, std::string& why, bool& damaged) {
     if (OpenFile(st, why, damaged)) {
         why = QuickCheck(st.db.get(), damaged);
         std::string readWhy;
         // Whatever rows can still be read are salvaged, even from a damaged file.
         if (!ReadRows(st, readWhy, damaged) && why.empty()) why = readWhy;
     }
+}
+
+// What the attempt found decides the rest, on the main thread: recovery, reports, the writes.
+void Settle(Store& st, const std::string& why, bool damaged) {
     if (damaged) {
         Recover(st, why);
         return;
@@ -271,12 +279,45 @@ void Open(Store& st) {
     PrepareWrites(st);
 }
 
-Store& Get() {
-    auto& store = StorePtr();
-    if (!store) {
-        store = std::make_unique<Store>();
-        Open(*store);
+// Where the store of this moment lives; empty (with the problem reported) when there is no data dir.
+std::string PathNow(Store* reportTo) {
+    try {
+        return DataDir::Get() + "/prefs.db";
+    } catch (const std::exception& e) {
+        if (reportTo) {
+            std::string text = fmt::format("{}; values are kept for this run only", e.what());
+            Log::Error("Prefs: {}", text);
+            reportTo->problems.push_back(std::move(text));
+            reportTo->writeFailed = true;
+        }
+        return {};
     }
+}
+
+void Open(Store& st) {
+    st.path = PathNow(&st);
+    if (st.path.empty()) return;
+    std::string why;
+    bool damaged = false;
+    Attempt(st, why, damaged);
+    Settle(st, why, damaged);
+}
+
+Store& Get() {
+    PrefsService& service = Service();
+    auto& store = service.store;
+    if (store) return *store;
+    if (std::unique_ptr<Ahead> ahead = std::move(service.ahead)) {
+        ahead->worker.join();
+        // Opened for the data dir of that moment; if it has changed since, the first use decides.
+        if (ahead->store->path == PathNow(nullptr)) {
+            store = std::move(ahead->store);
+            Settle(*store, ahead->why, ahead->damaged);
+            return *store;
+        }
+    }
+    store = std::make_unique<Store>();
+    Open(*store);
     return *store;
 }
 
@@ -307,6 +348,22 @@ T Read(const std::string& key) {
 }
 
 }  // namespace
+
+void OpenAhead() {
+    PrefsService& service = Service();
+    if (service.store || service.ahead) return;
+    std::string path = PathNow(nullptr);
+    if (path.empty()) return;  // the first use reports it
+    auto ahead = std::make_unique<Ahead>();
+    ahead->store->path = std::move(path);
+    Ahead* a = ahead.get();
+    try {
+        ahead->worker = std::thread([a] { Attempt(*a->store, a->why, a->damaged); });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the first use opens it
+    }
+    service.ahead = std::move(ahead);
+}
 
 int GetInt(const std::string& key) { return Read<int>(key); }
 float GetFloat(const std::string& key) { return Read<float>(key); }

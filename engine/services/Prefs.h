@@ -24,6 +24,11 @@ void SetString(const std::string& key, const std::string& value);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 
+// Starts opening the store on a worker thread (checking the file and reading every value take a
+// few milliseconds, far more on a busy disk) so that a scene can load meanwhile; the first use
+// waits for it and reports what it found, as an open on first use would. Does nothing once open.
+void OpenAhead();
+
 // Groups writes into one transaction; nests (only the outermost commits).
 class Batch {
 public:
