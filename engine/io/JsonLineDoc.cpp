@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,28 +41,36 @@ struct CountingIter {
     bool operator!=(const CountingIter& o) const { return p != o.p; }
 };
 
-// Builds the DOM like nlohmann's own SAX DOM parser and records, for each value, its JSON
-// pointer and the line it starts on (for object members: the line of the key).
+// Builds the DOM like nlohmann's own SAX DOM parser and records, for each value, the line it
+// starts on (for object members: the line of the key). Records form a tree in file order; once the
+// DOM is whole, the two are walked together to key the lines by node.
 class LineSax {
 public:
     LineSax(const std::string& text, const char** read) : _text(text), _read(read) {}
 
     json root;
-    std::vector<std::pair<json::json_pointer, int>> lines;
+    struct Rec {
+        explicit Rec(int l) : line(l) {}
+        int line;
+        int first = -1, last = -1, next = -1;  // children in file order
+        std::string key;                        // of an object member
+    };
+    std::vector<Rec> recs;  // recs[0] is the root
+    bool duplicates = false;
 
     bool null() { return Value(nullptr); }
     bool boolean(bool v) { return Value(v); }
     bool number_integer(json::number_integer_t v) { return Value(v); }
     bool number_unsigned(json::number_unsigned_t v) { return Value(v); }
     bool number_float(json::number_float_t v, const std::string&) { return Value(v); }
-    bool string(std::string& v) { return Value(v); }
-    bool binary(json::binary_t& v) { return Value(v); }
+    bool string(std::string& v) { return Value(std::move(v)); }
+    bool binary(json::binary_t& v) { return Value(std::move(v)); }
     bool start_object(std::size_t) { return Open(json::object()); }
     bool end_object() { return Close(); }
     bool start_array(std::size_t) { return Open(json::array()); }
     bool end_array() { return Close(); }
     bool key(std::string& k) {
-        _key = k;
+        _key = std::move(k);
         _keyLine = LineNow();
         return true;
     }
@@ -88,51 +97,54 @@ private:
         return LineAt(read > 0 ? read - 1 : 0);
     }
 
-    json* Place(json v, int& line) {
+    json* Place(json v) {
+        const int rec = int(recs.size());
         if (_stack.empty()) {
+            recs.emplace_back(LineNow());
             root = std::move(v);
-            line = LineNow();
             return &root;
         }
         json& parent = *_stack.back();
+        json* slot;
         if (parent.is_object()) {
-            line = _keyLine;
-            _path.push_back(_key);
-            json& slot = parent[_key];
-            slot = std::move(v);
-            return &slot;
+            recs.emplace_back(_keyLine);
+            auto [it, added] = parent.get_ref<json::object_t&>().emplace(_key, nullptr);
+            duplicates |= !added;  // the last value wins, and its line
+            recs.back().key = std::move(_key);
+            it->second = std::move(v);
+            slot = &it->second;
+        } else {
+            recs.emplace_back(LineNow());
+            auto& items = parent.get_ref<json::array_t&>();
+            items.push_back(std::move(v));
+            slot = &items.back();
         }
-        line = LineNow();
-        _path.push_back(std::to_string(parent.size()));
-        parent.push_back(std::move(v));
-        return &parent.back();
+        Rec& p = recs[std::size_t(_open.back())];
+        if (p.last < 0) p.first = rec;
+        else recs[std::size_t(p.last)].next = rec;
+        p.last = rec;
+        return slot;
     }
     template <typename V>
     bool Value(V&& v) {
-        int line = 0;
-        bool nested = !_stack.empty();
-        Place(json(std::forward<V>(v)), line);
-        lines.emplace_back(_path, line);
-        if (nested) _path.pop_back();
+        Place(json(std::forward<V>(v)));
         return true;
     }
     bool Open(json v) {
-        int line = 0;
-        json* slot = Place(std::move(v), line);
-        lines.emplace_back(_path, line);
-        _stack.push_back(slot);
+        _stack.push_back(Place(std::move(v)));
+        _open.push_back(int(recs.size()) - 1);
         return true;
     }
     bool Close() {
         _stack.pop_back();
-        if (!_stack.empty()) _path.pop_back();
+        _open.pop_back();
         return true;
     }
 
     const std::string& _text;
     const char** _read;
     std::vector<json*> _stack;
-    json::json_pointer _path;
+    std::vector<int> _open;  // the record of each open container
     std::string _key;
     int _keyLine = 0;
     std::size_t _scan = 0;
@@ -140,6 +152,35 @@ private:
     std::size_t _errorPos = 0;
     std::string _error;
 };
+
+// Walks the finished DOM beside the records (no recursion: content files are not trusted to be shallow).
+void KeyLinesByNode(const json& root, const LineSax& sax, std::unordered_map<const json*, int>& lines) {
+    const auto& recs = sax.recs;
+    lines.reserve(recs.size());
+    std::vector<std::pair<const json*, int>> todo{{&root, 0}};
+    std::unordered_map<std::string_view, int> lastOfKey;
+    while (!todo.empty()) {
+        auto [node, r] = todo.back();
+        todo.pop_back();
+        const auto& rec = recs[std::size_t(r)];
+        lines[node] = rec.line;
+        if (node->is_array()) {
+            std::size_t i = 0;
+            for (int c = rec.first; c >= 0 && i < node->size(); c = recs[std::size_t(c)].next, ++i)
+                todo.emplace_back(&(*node)[i], c);
+        } else if (node->is_object()) {
+            if (!sax.duplicates) {
+                for (int c = rec.first; c >= 0; c = recs[std::size_t(c)].next)
+                    todo.emplace_back(&node->find(recs[std::size_t(c)].key).value(), c);
+                continue;
+            }
+            // A repeated key keeps its last value, so its last record.
+            lastOfKey.clear();
+            for (int c = rec.first; c >= 0; c = recs[std::size_t(c)].next) lastOfKey[recs[std::size_t(c)].key] = c;
+            for (auto& [key, c] : lastOfKey) todo.emplace_back(&node->find(key).value(), c);
+        }
+    }
+}
 
 std::string TypeName(const json& j) { return j.type_name(); }
 
@@ -166,10 +207,7 @@ JsonLineDoc JsonLineDoc::Parse(const std::string& text, std::string fileLabel) {
     JsonLineDoc d;
     d._file = std::move(fileLabel);
     d._root = std::make_unique<json>(std::move(sax.root));
-    for (auto& [ptr, line] : sax.lines) {
-        // Duplicate keys keep the last value; its line wins.
-        if (d._root->contains(ptr)) d._lines[&d._root->at(ptr)] = line;
-    }
+    KeyLinesByNode(*d._root, sax, d._lines);
     return d;
 }
 

@@ -74,3 +74,27 @@ TEST(JsonLineDoc, RootObjectAndSecondsSayWhatIsWrongWhere) {
         EXPECT_EQ(err, r.expected) << r.text;
     }
 }
+
+TEST(JsonLineDoc, ARepeatedKeyKeepsTheLinesOfItsLastValue) {
+    // The first value is a list of another shape; none of its lines may leak into the last one.
+    JsonLineDoc d = JsonLineDoc::Parse("{\n\"k\": [1,\n2],\n\"z\": 0,\n\"k\": {\n\"a\":\n[5,\n6]}\n}", "d.json");
+    const auto& k = d.root()["k"];
+    ASSERT_TRUE(k.is_object());
+    EXPECT_EQ(d.Line(k), 5);
+    EXPECT_EQ(d.Line(k["a"]), 6);
+    EXPECT_EQ(d.Line(k["a"][0]), 7);
+    EXPECT_EQ(d.Line(k["a"][1]), 8);
+    EXPECT_EQ(d.Line(d.root()["z"]), 4);
+}
+
+TEST(JsonLineDoc, DeepNestingNeitherOverflowsNorLosesLines) {
+    std::string text;
+    const int depth = 20000;
+    for (int i = 0; i < depth; ++i) text += "[\n";
+    text += "7";
+    for (int i = 0; i < depth; ++i) text += "]";
+    JsonLineDoc d = JsonLineDoc::Parse(text, "deep.json");
+    const nlohmann::json* node = &d.root();
+    for (int i = 0; i < depth; ++i) node = &(*node)[0];
+    EXPECT_EQ(d.Line(*node), depth + 1);
+}
