@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -154,7 +156,7 @@ private:
 };
 
 // Walks the finished DOM beside the records (no recursion: content files are not trusted to be shallow).
-void KeyLinesByNode(const json& root, const LineSax& sax, std::unordered_map<const json*, int>& lines) {
+void KeyLinesByNode(const json& root, const LineSax& sax, std::vector<std::pair<const json*, int>>& lines) {
     const auto& recs = sax.recs;
     lines.reserve(recs.size());
     std::vector<std::pair<const json*, int>> todo{{&root, 0}};
@@ -163,7 +165,7 @@ void KeyLinesByNode(const json& root, const LineSax& sax, std::unordered_map<con
         auto [node, r] = todo.back();
         todo.pop_back();
         const auto& rec = recs[std::size_t(r)];
-        lines[node] = rec.line;
+        lines.emplace_back(node, rec.line);
         if (node->is_array()) {
             std::size_t i = 0;
             for (int c = rec.first; c >= 0 && i < node->size(); c = recs[std::size_t(c)].next, ++i)
@@ -208,12 +210,13 @@ JsonLineDoc JsonLineDoc::Parse(const std::string& text, std::string fileLabel) {
     d._file = std::move(fileLabel);
     d._root = std::make_unique<json>(std::move(sax.root));
     KeyLinesByNode(*d._root, sax, d._lines);
+    std::sort(d._lines.begin(), d._lines.end());
     return d;
 }
 
 int JsonLineDoc::Line(const json& node) const {
-    auto it = _lines.find(&node);
-    return it == _lines.end() ? 0 : it->second;
+    auto it = std::lower_bound(_lines.begin(), _lines.end(), &node, [](const auto& e, const json* n) { return e.first < n; });
+    return it == _lines.end() || it->first != &node ? 0 : it->second;
 }
 
 std::string JsonLineDoc::Where(const json& node) const { return fmt::format("{}:{}", _file, Line(node)); }

@@ -11,7 +11,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace rs {
 
@@ -52,7 +53,7 @@ public:
 private:
     std::unique_ptr<json> _root;
     std::string _file;
-    std::unordered_map<const json*, int> _lines;
+    std::vector<std::pair<const json*, int>> _lines;  // sorted by node
 };
 
 }  // namespace rs
