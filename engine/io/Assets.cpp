@@ -30,16 +30,16 @@ std::set<std::string>& Loading() {
     static std::set<std::string> s;
     return s;
 }
-// The prefetches of the loads running in this engine, newest last.
-struct Prefetches {
-    std::vector<AssetPrefetch*> active;
-};
-
 // Parsing is what the workers take over; beyond a few, they only queue for the disk and memory.
-unsigned PrefetchThreads() {
+unsigned DefaultPrefetchThreads() {
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 1 ? std::min(cores - 1, 4u) : 0u;
 }
+// The prefetches of the loads running in this engine, newest last.
+struct Prefetches {
+    std::vector<AssetPrefetch*> active;
+    unsigned threads = DefaultPrefetchThreads();
+};
 
 JsonDoc LoadDoc(Engine& engine, const std::string& rel) {
     for (AssetPrefetch* p : engine.service<Prefetches>().active)
@@ -86,13 +86,16 @@ GameObject& Prefab(const std::string& rel) {
 
 void ClearPrefabs() { Cache().clear(); }
 
+void SetPrefetchThreads(unsigned threads) { Engine::Get().service<Prefetches>().threads = threads; }
+
 PrefetchScope::PrefetchScope() {
     Engine& engine = Engine::Get();
     std::set<std::string> known;
     for (auto& [rel, cached] : Cache())
         if (cached.engine == &engine && cached.root) known.insert(rel);
-    _prefetch = std::make_unique<AssetPrefetch>(Root(), std::move(known), PrefetchThreads());
-    engine.service<Prefetches>().active.push_back(_prefetch.get());
+    Prefetches& prefetches = engine.service<Prefetches>();
+    _prefetch = std::make_unique<AssetPrefetch>(Root(), std::move(known), prefetches.threads);
+    prefetches.active.push_back(_prefetch.get());
 }
 
 PrefetchScope::~PrefetchScope() {

@@ -28,7 +28,9 @@ void ClearPrefabs();
 
 // While one lives, the prefabs named in the texts it is shown are read and parsed on worker
 // threads, and Prefab takes its documents from there (see AssetPrefetch.h). A load makes one for
-// its own duration.
+// its own duration. The workers are one fewer than the cores, at most 4; SetPrefetchThreads
+// changes that for this engine (0: every prefab is parsed when it is asked for).
+void SetPrefetchThreads(unsigned threads);
 class PrefetchScope {
 public:
     PrefetchScope();

@@ -78,10 +78,61 @@ TEST_F(PrefsTest, UnusableDataDirKeepsValuesInMemory) {
     // A data dir path that is a regular file cannot be created: the run goes on without persistence.
     std::string file = dir + "/plainfile";
     { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "opened ahead" : "opened on first use");
+        Relaunch();
+        DataDir::Set(file + "/sub");
+        if (ahead) Prefs::OpenAhead();
+        Prefs::SetInt("a", 5);
+        EXPECT_EQ(Prefs::GetInt("a"), 5);
+        EXPECT_EQ(Prefs::TakeProblems().size(), 1u);
+    }
+}
+
+// Opened ahead on a worker, the store reads and writes as one opened on first use.
+TEST_F(PrefsTest, AStoreOpenedAheadReadsAndWritesTheSameFile) {
+    Prefs::SetInt("Count cryst", 77);
+    Prefs::SetString("name", "kept");
     Relaunch();
-    DataDir::Set(file + "/sub");
-    Prefs::SetInt("a", 5);
-    EXPECT_EQ(Prefs::GetInt("a"), 5);
+    Prefs::OpenAhead();
+    Prefs::OpenAhead();  // a second call changes nothing
+    EXPECT_EQ(Prefs::GetInt("Count cryst"), 77);
+    EXPECT_EQ(Prefs::GetString("name"), "kept");
+    Prefs::SetInt("Count cryst", 78);
+    Prefs::OpenAhead();  // already open
+    EXPECT_TRUE(Prefs::TakeProblems().empty());
+    Relaunch();
+    EXPECT_EQ(Prefs::GetInt("Count cryst"), 78);
+}
+
+// The store lives in the data dir of its first use: one opened ahead for another is not used.
+TEST_F(PrefsTest, AStoreOpenedAheadForAnotherDataDirIsNotUsed) {
+    Prefs::SetInt("where", 1);
+    Relaunch();
+    Prefs::OpenAhead();
+    const std::string other = dir + "/other";
+    std::filesystem::create_directories(other);
+    DataDir::Set(other);
+    EXPECT_EQ(Prefs::GetInt("where"), 0);
+    Prefs::SetInt("where", 2);
+    Relaunch();
+    EXPECT_EQ(Prefs::GetInt("where"), 2);
+    EXPECT_TRUE(std::filesystem::exists(other + "/prefs.db"));
+    DataDir::Set(dir);
+    Relaunch();
+    EXPECT_EQ(Prefs::GetInt("where"), 1);
+}
+
+// An engine that ends while its store is still opening waits for it, and the file is whole.
+TEST_F(PrefsTest, AnEngineEndingWhileItsStoreOpensAheadWaitsForIt) {
+    Prefs::SetInt("a", 3);
+    for (int i = 0; i < 5; ++i) {
+        Relaunch();
+        Prefs::OpenAhead();
+    }
+    Relaunch();
+    EXPECT_EQ(Prefs::GetInt("a"), 3);
+    EXPECT_TRUE(Prefs::TakeProblems().empty());
 }
 
 // A flipped byte anywhere that matters: the damaged file is set aside, the problem is reported once,
@@ -115,6 +166,7 @@ TEST_F(PrefsTest, DamagedDatabaseIsSetAsideAndAFreshOneWorks) {
             f.seekp(std::streamoff(c.offset));
             f.write(&b, 1);
         }
+        if (c.offset % 2) Prefs::OpenAhead();  // found by the worker or by the first use, it is the same
         Prefs::GetInt("key1");
         auto problems = Prefs::TakeProblems();
         ASSERT_EQ(problems.size(), 1u);
@@ -132,22 +184,29 @@ TEST_F(PrefsTest, DamagedDatabaseIsSetAsideAndAFreshOneWorks) {
 TEST_F(PrefsTest, ReadableValuesOfADamagedFileAreKept) {
     // Damage the schema's free-page count in the header: SQLite's check fails, the rows still read.
     const std::string db = dir + "/prefs.db";
-    Prefs::SetInt("Count cryst", 4321);
-    Prefs::SetString("name", "kept");
-    Relaunch();
-    {
-        std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(36);  // total number of freelist pages
-        const char n[4] = {0, 0, 0, 9};
-        f.write(n, 4);
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "opened ahead" : "opened on first use");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Relaunch();
+        Prefs::SetInt("Count cryst", 4321);
+        Prefs::SetString("name", "kept");
+        Relaunch();
+        {
+            std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(36);  // total number of freelist pages
+            const char n[4] = {0, 0, 0, 9};
+            f.write(n, 4);
+        }
+        if (ahead) Prefs::OpenAhead();
+        EXPECT_EQ(Prefs::GetInt("Count cryst"), 4321);
+        auto problems = Prefs::TakeProblems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("2 value(s) recovered"), std::string::npos) << problems[0];
+        Relaunch();  // and they are in the fresh file
+        EXPECT_EQ(Prefs::GetInt("Count cryst"), 4321);
+        EXPECT_EQ(Prefs::GetString("name"), "kept");
     }
-    EXPECT_EQ(Prefs::GetInt("Count cryst"), 4321);
-    auto problems = Prefs::TakeProblems();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("2 value(s) recovered"), std::string::npos) << problems[0];
-    Relaunch();  // and they are in the fresh file
-    EXPECT_EQ(Prefs::GetInt("Count cryst"), 4321);
-    EXPECT_EQ(Prefs::GetString("name"), "kept");
 }
 
 // A full disk: every write fails, and it is reported once (the child process has a file size limit).

@@ -1,0 +1,167 @@
+#include "engine/core/Engine.h"
+#include "engine/io/AssetPrefetch.h"
+#include "engine/io/Assets.h"
+#include "engine/io/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace rs;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PrefabNamesIn, FindsPrefabKeysAndReferencesOnly) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {R"({"prefab": "prefabs/A.json"})", {"prefabs/A.json"}},
+        {"{\"prefab\"\n\t :  \"prefabs/A.json\", \"x\": \"@prefabs/B.json\"}", {"prefabs/A.json", "prefabs/B.json"}},
+        {R"(["@prefabs/C.json", "@", "plain", "prefab"])", {"prefabs/C.json", ""}},
+        {R"({"name": "prefab", "prefab": 3, "other": "prefabs/D.json"})", {}},  // not a key, not a string
+        {R"({"prefab": "pre\"fab.json", "y": "@a\\b.json"})", {}},            // escapes are left to the loader
+        {R"({"text": "say \"@x\" and \"prefab\": \"y\""})", {}},               // inside a string
+        {R"({"prefab": "prefabs/Unterminated.json)", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PrefabNamesIn(c.text), c.names) << c.text;
+}
+
+struct PrefetchDir : ::testing::Test {
+    fs::path dir;
+    std::string oldRoot;
+    void SetUp() override {
+        const char* base = std::getenv("RS_TEST_TMP");
+        dir = fs::path(base ? base : fs::temp_directory_path().string()) /
+              ("prefetch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "prefabs");
+        fs::create_directories(dir / "scenes");
+        oldRoot = Assets::Root();
+        Assets::SetRoot(dir.string());
+    }
+    void TearDown() override {
+        Assets::SetRoot(oldRoot);
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    // What loading the file on this thread gives: its root, or the error's text.
+    std::string Direct(const std::string& rel) {
+        try {
+            return JsonDoc::Load(Assets::Path(rel), rel).root().dump();
+        } catch (const AssetError& e) {
+            return e.what();
+        }
+    }
+    static std::string Taken(AssetPrefetch& p, const std::string& rel) {
+        try {
+            std::optional<JsonDoc> doc = p.Take(rel);
+            return doc ? doc->root().dump() : "not queued";
+        } catch (const AssetError& e) {
+            return e.what();
+        }
+    }
+};
+
+// Whatever a worker finds, the taker gets exactly what its own load would have given.
+TEST_F(PrefetchDir, TakesWhatALoadWouldGiveIncludingItsError) {
+    Write("prefabs/A.json", R"({"name": "A", "children": [{"prefab": "prefabs/B.json"}]})");
+    Write("prefabs/B.json", R"({"name": "B", "components": [{"type": "X", "t": "@prefabs/C.json"}]})");
+    Write("prefabs/C.json", "{\"name\": \"C\",\n \"name\": \"again\"}");
+    Write("prefabs/Bad.json", "{\"name\":\n ]");
+    for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        AssetPrefetch p(dir.string(), {}, threads);
+        EXPECT_EQ(p.threads(), threads);
+        p.Scan(R"({"objects": [{"prefab": "prefabs/A.json"}, {"prefab": "prefabs/Bad.json"},
+                               {"prefab": "prefabs/Missing.json"}]})");
+        // B and C are named only inside A and B: each is queued before the one naming it is parsed,
+        // so by the time the loader asks for it (after building the one that names it) it is there.
+        for (const char* rel : {"prefabs/A.json", "prefabs/B.json", "prefabs/C.json", "prefabs/Bad.json",
+                                "prefabs/Missing.json"}) {
+            ASSERT_NE(Taken(p, rel), "not queued") << rel;
+            EXPECT_EQ(Taken(p, rel), "not queued") << rel;  // handed out once
+        }
+    }
+    // And what it hands out is what a load on this thread gives, document or error.
+    for (const char* rel : {"prefabs/A.json", "prefabs/B.json", "prefabs/C.json", "prefabs/Bad.json", "prefabs/Missing.json"}) {
+        AssetPrefetch p(dir.string(), {}, 2);
+        p.Scan(std::string(R"({"prefab": ")") + rel + R"("})");
+        EXPECT_EQ(Taken(p, rel), Direct(rel)) << rel;
+    }
+    EXPECT_NE(Direct("prefabs/Bad.json").find("prefabs/Bad.json:2:2:"), std::string::npos);
+    EXPECT_NE(Direct("prefabs/C.json").find("duplicate key 'name'"), std::string::npos);
+    EXPECT_NE(Direct("prefabs/Missing.json").find("cannot open file"), std::string::npos);
+}
+
+TEST_F(PrefetchDir, QueuesNothingUnsafeKnownOrWithoutWorkers) {
+    Write("prefabs/A.json", R"({"name": "A"})");
+    fs::create_directories(dir / "inner");
+    std::ofstream(dir / "secret.json") << "{}";
+    const std::string scene = R"({"objects": [{"prefab": "prefabs/A.json"}, {"prefab": "../secret.json"},
+                                             {"prefab": "/etc/passwd"}, {"prefab": "inner/../../secret.json"}]})";
+    {
+        AssetPrefetch p(dir.string() + "/inner", {"prefabs/A.json"}, 2);
+        p.Scan(scene);
+        for (const char* rel : {"prefabs/A.json", "../secret.json", "/etc/passwd", "inner/../../secret.json"})
+            EXPECT_EQ(Taken(p, rel), "not queued") << rel;
+    }
+    AssetPrefetch none(dir.string(), {}, 0);
+    none.Scan(scene);
+    EXPECT_EQ(Taken(none, "prefabs/A.json"), "not queued");
+}
+
+// Dropping a prefetch with work still queued or running neither waits for all of it nor leaks.
+TEST_F(PrefetchDir, EndsWithWorkLeft) {
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < 200; ++i) {
+        Write("prefabs/P" + std::to_string(i) + ".json", R"({"name": "P", "children": [{"name": "c"}]})");
+        scene += (i ? ", " : "") + std::string(R"({"prefab": "prefabs/P)") + std::to_string(i) + R"(.json"})";
+    }
+    scene += "]}";
+    AssetPrefetch p(dir.string(), {}, 2);
+    p.Scan(scene);
+    EXPECT_EQ(Taken(p, "prefabs/P7.json"), Direct("prefabs/P7.json"));
+}
+
+// A scene loaded with workers is the scene loaded without them, and so is its error.
+TEST_F(PrefetchDir, SceneLoadsTheSameWithAndWithoutWorkers) {
+    Write("prefabs/Unit.json", R"({"name": "Unit", "tag": "Enemy", "children": [{"prefab": "prefabs/Part.json", "name": "P"}]})");
+    Write("prefabs/Part.json", R"({"name": "Part", "layer": 3, "position": [0, 2, 0]})");
+    Write("prefabs/Broken.json", "{\"name\": \"B\",\n \"layer\": }");
+    Write("scenes/ok.json", R"({"objects": [{"prefab": "prefabs/Unit.json", "name": "U1"},
+                                            {"prefab": "prefabs/Unit.json", "name": "U2", "position": [1, 0, 0]},
+                                            {"name": "Plain", "children": [{"prefab": "prefabs/Part.json"}]}]})");
+    Write("scenes/bad.json", R"({"objects": [{"prefab": "prefabs/Unit.json"}, {"prefab": "prefabs/Broken.json"}]})");
+    auto load = [&](const std::string& file, unsigned threads) {
+        Engine engine;
+        Assets::SetPrefetchThreads(threads);
+        std::string out;
+        try {
+            SceneManager::LoadNow({1, "S", file, true});
+        } catch (const AssetError& e) {
+            return std::string(e.what()) + " / left: " + std::to_string(engine.scene().objects().size());
+        }
+        for (auto& go : engine.scene().objects()) {
+            const Transform* parent = go->transform().parent();
+            glm::vec3 p = go->transform().localPosition();
+            out += go->name() + "<" + (parent ? parent->gameObject().name() : "") + " " + go->tag() + " " +
+                   std::to_string(go->layer()) + " " + std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
+        }
+        return out;
+    };
+    for (const char* file : {"scenes/ok.json", "scenes/bad.json"}) {
+        std::string alone = load(file, 0);
+        EXPECT_EQ(load(file, 3), alone) << file;
+        EXPECT_EQ(load(file, 1), alone) << file;
+    }
+    EXPECT_NE(load("scenes/bad.json", 3).find("scenes/bad.json:1:48: prefabs/Broken.json:2:11:"), std::string::npos)
+        << load("scenes/bad.json", 3);
+    EXPECT_NE(load("scenes/ok.json", 2).find("P<U2 Untagged 3 0.000000,2.000000"), std::string::npos)
+        << load("scenes/ok.json", 2);
+}
+
+}  // namespace
