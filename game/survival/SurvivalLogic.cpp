@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -20,6 +21,8 @@
 #include "game/survival/TopScoreLogic.h"
 
 #include <cmath>
+
+#include <fmt/format.h>
 
 namespace rs {
 RS_REGISTER(SurvivalLogic)
@@ -142,6 +145,8 @@ void SurvivalLogic::RescueFall(GameObject& hero) {
                 break;
             }
         _groundY = y - 1.5f;
+        ++_rescues;
+        Log::Message(fmt::format("Rescue: fell at {} m", score));
         hero.transform().setPosition({0, y, p.z});
         if (rb) rb->setVelocity({0, 0, rb->velocity().z});
     }
@@ -158,6 +163,8 @@ void SurvivalLogic::RescueStuck(GameObject& hero) {
     if ((_stuckTime += Time::fixedDeltaTime) < STUCK_SECONDS) return;
     _stuckTime = 0;
     glm::vec3 p = hero.transform().position();
+    ++_rescues;
+    Log::Message(fmt::format("Rescue: held at {} m, x {:.2f}", score, p.x));
     hero.transform().setPosition({p.x, p.y, p.z + STUCK_SKIP});
 }
 
@@ -168,6 +175,7 @@ void SurvivalLogic::LateUpdate() {
     r["distance"] = score;
     r["best"] = std::max(score, _maxScore);
     r["objects"] = gameObject().scene().objects().size();
+    if (e->options().invulnerable) r["rescues"] = _rescues;
 }
 
 void SurvivalLogic::OnDestroy() {

@@ -50,6 +50,7 @@ public:
     int ContinueCount() const { return _continueCount; }
     bool HeroIsDestroy() const { return _heroIsDestroy; }
     float DeltaRelocation() const { return _deltaRelocattion; }
+    int Rescues() const { return _rescues; }
     // The score the hero's place gives now (what the next physics step will show).
     int ScoreNow() const;
 
@@ -77,6 +78,7 @@ private:
     float _groundTime = 0;
     int _progressScore = 0;
     float _stuckTime = 0;
+    int _rescues = 0;  // soak-run rescues of either kind, for the run's summary
     bool _left = false;
 };
 

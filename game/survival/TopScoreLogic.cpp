@@ -13,9 +13,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/level/HeroDestroyer.h"
+#include "game/level/HeroMover.h"
 #include "game/level/Level.h"
 #include "game/level/SoundList.h"
 #include "game/level/Tag.h"
+
+#include <algorithm>
 
 namespace rs {
 RS_REGISTER(TopScoreLogic)
@@ -32,13 +35,33 @@ std::string PathOf(const GameObject& go) {
 
 void TopScoreLogic::Reflect(TypeBuilder<TopScoreLogic>& t) {
     t.Required(RS_FIELD(_topScoreValueText))
-        .Required(RS_FIELD(_destroyer))
+        .Required(RS_FIELD(_heroes))
+        .Required(RS_FIELD(_heroPlace))
         .Required(RS_FIELD(_button))
         .Field(RS_FIELD(_list))
         .Field(RS_FIELD(_source))
         .Required(RS_FIELD(_bulletBody))
-        .Field(RS_FIELD(_heroAnimator))
         .Field(RS_FIELD(_poseController));
+}
+
+// The hero of the run just played stands there (the level controller's selected hero), built
+// before anything starts so the shot and the pose find it.
+void TopScoreLogic::Awake() {
+    int index = Level::HeroIndex();
+    std::size_t i = std::size_t(std::max(0, index));
+    GameObject* tpl = i < _heroes.size() ? _heroes[i].get() : nullptr;
+    if (!tpl) {
+        Log::Warn("Top score: no hero template for hero {}; using hero 0", index);
+        tpl = _heroes.front().get();
+    }
+    const Transform& place = _heroPlace->transform();
+    GameObject* hero = Instantiate(*tpl, place.position(), place.rotation());
+    hero->setName("Hero");
+    // It stands: no run, only the fall when the shot arrives.
+    if (auto* mover = hero->GetComponent<HeroMover>()) mover->setEnabled(false);
+    if (!hero->activeSelf()) hero->SetActive(true);
+    _destroyer = hero->GetComponent<HeroDestroyer>();
+    if (Transform* model = hero->transform().Find("Model")) _heroAnimator = model->gameObject().GetComponent<Animator>();
 }
 
 void TopScoreLogic::Start() {
@@ -51,7 +74,7 @@ void TopScoreLogic::Start() {
     }
     _button->SetActive(false);
     _topScoreValueText->text = std::to_string(TopScoreValue) + "m";
-    _destroyer->DieAction += [this] {
+    if (HeroDestroyer* d = _destroyer.get()) d->DieAction += [this] {
         _canContinue = true;
         _button->SetActive(true);
     };

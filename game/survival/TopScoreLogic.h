@@ -1,11 +1,15 @@
 #pragma once
 // TopScoreLogic: the short scene after a run that beat the best distance. It shows the distance,
 // sends a bullet at the hero standing there, and once the hero has fallen a tap goes on to the
-// menu or to a new survival run, as the player chose when leaving the run. The hero stands in
-// its own pose (proud, then startled as the shot arrives) given by `_poseController` on its
-// animator, whose Die state the ordinary death drives.
+// menu or to a new survival run, as the player chose when leaving the run. The hero standing is
+// the one the run was played with, built from `_heroes` at `_heroPlace`; it stands in its own
+// pose (proud, then startled as the shot arrives) given by `_poseController` on its animator,
+// whose Die state the ordinary death drives.
 #include "engine/reflect/Reflect.h"
 #include "game/level/Triggerable.h"
+
+#include <string>
+#include <vector>
 
 namespace rs {
 
@@ -28,12 +32,14 @@ public:
     }
 
     Ref<Text> _topScoreValueText;
-    Ref<HeroDestroyer> _destroyer;
+    std::vector<Ref<GameObject>> _heroes;  // one template per roster hero, in roster order
+    Ref<GameObject> _heroPlace;            // where (and facing where) the hero stands
+    Ref<HeroDestroyer> _destroyer;         // the standing hero's, set when it is built
     Ref<GameObject> _button;
     Ref<SoundList> _list;
     Ref<AudioSource> _source;
     Ref<Rigidbody> _bulletBody;
-    Ref<Animator> _heroAnimator;
+    Ref<Animator> _heroAnimator;  // the standing hero's model, set when it is built
     std::string _poseController;
 
     static void Reflect(TypeBuilder<TopScoreLogic>& t);
@@ -43,6 +49,7 @@ public:
 
     void OnTrigger(Collider& inputCollider, int triggerIndex) override;
     void OnTriggerEnter(Collider& other) override;
+    void Awake() override;
     void Start() override;
     void Update() override;
 

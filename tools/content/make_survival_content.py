@@ -461,10 +461,9 @@ top_objects = [
                                            "startSize": [0.1, 0.25], "startLifetime": [1.0, 2.0], "startColor": "#FFD23D",
                                            "startColor2": "#FF3EA5", "gravityModifier": 0.2, "shape": "Sphere", "shapeRadius": 3,
                                            "material": "Additive:#FFFFFF"}])]),
-    # It stands: no run, only the fall when the shot arrives.
-    # Turned to the camera, the shot coming from behind his shoulder.
-    inst("prefabs/heroes/Hero0.json", "Hero", (0, 0.95, 0), rotation=[0, 148, 0],
-         components=[{"type": "HeroMover", "enabled": False}]),
+    # Where the run's hero stands (TopScoreLogic builds it there, its mover off): turned to the
+    # camera, the shot coming from behind his shoulder.
+    obj("HeroPlace", (0, 0.95, 0), rot=[0, 148, 0]),
     # The shot that ends the celebration: it flies at the hero along -z.
     obj("Shot", (0, 1.2, SHOT_Z), tag="EnemyBullet", comps=[
         {"type": "Rigidbody", "mass": 0.05, "useGravity": False},
@@ -474,9 +473,10 @@ top_objects = [
     obj("Canvas", comps=[{"type": "Canvas", "sortingOrder": 0}], children=[
         obj("Tap", comps=[{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                           {"type": "Image", "sprite": "", "color": "#00000000"}, {"type": "Button"},
-                          {"type": "TopScoreLogic", "_topScoreValueText": "Canvas/Board/Value", "_destroyer": "Hero",
+                          {"type": "TopScoreLogic", "_topScoreValueText": "Canvas/Board/Value",
+                           "_heroes": [f"@prefabs/heroes/Hero{i}.json" for i in range(4)], "_heroPlace": "HeroPlace",
                            "_button": "Canvas/Hint", "_list": "Audio", "_source": "Audio/Hit", "_bulletBody": "Shot",
-                           "_heroAnimator": "Hero/Model", "_poseController": "TopScore/Hero"}]),
+                           "_poseController": "TopScore/Hero"}]),
         panel_obj("Board", TOP, (0, -330), (860, 380), "#1E2748E0", [
             label_obj("Title", (0.5, 0.5), (0, 110), (780, 110), "NEW BEST!", 96, "#FFCE3AFF"),
             label_obj("Value", (0.5, 0.5), (0, -50), (780, 160), "0m", 140)]),

@@ -186,5 +186,32 @@ TEST_F(SceneryTest, TopScoreSceneShowsTheBestAndGoesOnOnlyAfterTheHeroFell) {
     }
 }
 
+// The hero standing there is the one the run was played with: each roster hero by its own head
+// piece, and an index the roster does not have falls back to the first hero.
+TEST_F(SceneryTest, TopScoreSceneShowsTheHeroThePlayerPlays) {
+    const std::vector<std::pair<int, std::string>> cases{
+        {0, "Cap"}, {1, "Helmet"}, {2, "Crest"}, {3, "Hat"}, {7, "Cap"}};
+    for (const auto& [index, headPiece] : cases) {
+        SCOPED_TRACE(index);
+        Level::SetHeroIndex(index);
+        TopScoreLogic::TopScoreValue = 1200;
+        SceneManager::LoadNow(*SceneManager::Find(std::string("Top Score Scene")));
+        Frames(2);
+        int heroes = 0;
+        for (auto& o : engine->scene().objects()) heroes += o->GetComponent<HeroDestroyer>() != nullptr;
+        EXPECT_EQ(heroes, 1) << "one hero stands there";
+        GameObject* hero = GameObject::Find("Hero");
+        ASSERT_NE(hero, nullptr);
+        for (const char* piece : {"Cap", "Helmet", "Crest", "Hat"})
+            EXPECT_EQ(hero->transform().Find(std::string("Model/Body/Head/") + piece) != nullptr, piece == headPiece) << piece;
+        glm::vec3 place = GameObject::Find("HeroPlace")->transform().position();
+        EXPECT_NEAR(glm::distance(hero->transform().position(), place), 0, 0.05f) << "on the podium";
+        EXPECT_FALSE(hero->GetComponent<HeroMover>()->enabled()) << "it does not run";
+        EXPECT_EQ(GameObject::Find("Hero/Model")->GetComponent<Animator>()->CurrentStateName(), "Proud");
+        auto* logic = GameObject::Find("Canvas/Tap")->GetComponent<TopScoreLogic>();
+        EXPECT_TRUE(RunUntil([&] { return logic->CanContinue(); }, 4)) << "the shot still ends the stand";
+    }
+}
+
 }  // namespace
 }  // namespace rs::test
