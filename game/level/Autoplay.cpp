@@ -101,9 +101,13 @@ float Autoplay::ChooseLane(GameObject& hero) const {
     glm::vec3 p = hero.transform().position();
     float best = p.x, bestScore = -1e9f;
     // On the endless road tiles go missing: the nearest distance ahead with no floor under each
-    // sampled x (0 when the floor is whole). Only there, so a story level costs no extra rays.
-    static constexpr std::array<float, 3> floorAhead{2.5f, 6.f, 10.f};
-    std::array<float, 19> hole{};
+    // sampled x (negative when the floor is whole). Only there, so a story level costs no extra
+    // rays. The nearest looks are beside the hero and just ahead: a missing tile that already
+    // reaches past the hero is what a step aside would drop into, long before the tiles further
+    // on say anything.
+    static constexpr std::array<float, 5> floorAhead{0.f, 1.2f, 2.5f, 6.f, 10.f};
+    std::array<float, 19> hole;
+    hole.fill(-1);
     const Level* level = Level::CurrentLevel.get();
     const bool holes = level && level->IsSurvival();
     if (holes)
@@ -197,11 +201,11 @@ float Autoplay::ChooseLane(GameObject& hero) const {
         }
         if (holes) {
             // The hero's width over the samples: any of them open is a fall.
-            float nearestHole = 0;
+            float nearestHole = -1;
             for (std::size_t i = 0; i < hole.size(); ++i)
-                if (hole[i] > 0 && std::abs(-2.7f + 0.3f * float(i) - x) <= 0.45f && (nearestHole == 0 || hole[i] < nearestHole))
+                if (hole[i] >= 0 && std::abs(-2.7f + 0.3f * float(i) - x) <= 0.45f && (nearestHole < 0 || hole[i] < nearestHole))
                     nearestHole = hole[i];
-            if (nearestHole > 0) {
+            if (nearestHole >= 0) {
                 float near = 1.0f - nearestHole / LOOK_AHEAD;
                 score -= 200 * near * near;
             }

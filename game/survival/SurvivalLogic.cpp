@@ -22,8 +22,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 namespace rs {
 RS_REGISTER(SurvivalLogic)
 
@@ -146,7 +144,7 @@ void SurvivalLogic::RescueFall(GameObject& hero) {
             }
         _groundY = y - 1.5f;
         ++_rescues;
-        Log::Message(fmt::format("Rescue: fell at {} m", score));
+        Log::Warn("Rescue: fell at {} m (frame {})", score, Time::frameCount);
         hero.transform().setPosition({0, y, p.z});
         if (rb) rb->setVelocity({0, 0, rb->velocity().z});
     }
@@ -164,7 +162,7 @@ void SurvivalLogic::RescueStuck(GameObject& hero) {
     _stuckTime = 0;
     glm::vec3 p = hero.transform().position();
     ++_rescues;
-    Log::Message(fmt::format("Rescue: held at {} m, x {:.2f}", score, p.x));
+    Log::Warn("Rescue: held at {} m (frame {}), x {:.2f}", score, Time::frameCount, p.x);
     hero.transform().setPosition({p.x, p.y, p.z + STUCK_SKIP});
 }
 

@@ -67,8 +67,9 @@ for k in range(SEASONS):
 
 # ---- segments ----------------------------------------------------------------------------------
 
-def deck(S, root, side_removable=True):
-    """Three lanes of five tiles, supports under them and the season's verges."""
+def deck(S, root, side_removable=True, keep_rows=()):
+    """Three lanes of five tiles, supports under them and the season's verges. The side tiles of
+    `keep_rows` are never removed."""
     tiles, removable = [], []
     for r in range(ROWS):
         for li, x in enumerate(LANES):
@@ -77,7 +78,7 @@ def deck(S, root, side_removable=True):
             tiles.append(obj(nm, (x, -0.5, z), tag="Road", comps=[{"type": "BoxCollider", "size": [2.0, 1.0, 10.0]}], children=[
                 mesh("Top", "Box", S["road"], (0, 0, 0), [1.96, 1.0, 9.96], shadows=False),
                 mesh("Lane", "Box", "Unlit:#FFFFFF" if li == 1 else S["edge"], (0, 0.505, 0), [0.12, 0.01, 4.0], shadows=False)]))
-            if li != 1 and side_removable:
+            if li != 1 and side_removable and r not in keep_rows:
                 removable.append(f"{root}/Deck/{nm}")
     verges = [mesh("VergeL", "Box", S["grass"], (-4.0, -0.6, 25), [2.0, 1.0, 50], shadows=False),
               mesh("VergeR", "Box", S["grass"], (4.0, -0.6, 25), [2.0, 1.0, 50], shadows=False),
@@ -128,9 +129,19 @@ LATE = {"Meadow": [("SwingBlock", 0, 28)], "Desert": [("Spinner", 0, 24)], "Snow
         "Night": [("Spinner", 0, 40), ("SwingBlock", 0, 20)]}
 DRONE = {"Meadow": ("B", 0, 40), "Desert": ("A", 0.5, 44), "Snow": ("C", -0.5, 42), "Night": ("A", 0, 46)}
 
+def blocking_rows(objs):
+    """Rows whose middle lane a wall blocks (nothing gets through one, not even shot at): the side
+    tiles there must stay, or a late year can leave no way past it at all."""
+    rows = set()
+    for o in objs:
+        if o.get("prefab") == "prefabs/level/Wall.json" and abs(o["position"][0]) < 1.0:
+            z = o["position"][2]
+            rows |= {int((z - 0.5) // 10), int((z + 0.5) // 10)}
+    return {r for r in rows if 0 <= r < ROWS}
+
 def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 8), can_periodicity=True):
     root = f"{S['name']}{key}"
-    d, removable = deck(S, root)
+    d, removable = deck(S, root, keep_rows=blocking_rows(base + hard + [o for a in alternatives for o in a]))
     late = list(LATE[S["name"]])
     drone_key, dx, dz = DRONE[S["name"]]
     if key == drone_key:
@@ -141,7 +152,7 @@ def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 6, 
     comps = [{"type": "RoadPart", "_platformObjects": removable,
               "_hardPlatformObjects": [f"{root}/Hard{i}" for i in range(len(hard))],
               "_randomObjects": [f"{root}/Alt{i}" for i in range(len(alternatives))],
-              "_levelsPeriodicity": list(periodicity), "_canPeriodicity": can_periodicity}]
+              "_levelsPeriodicity": [min(n, len(removable)) for n in periodicity], "_canPeriodicity": can_periodicity}]
     write(f"prefabs/survival/{root}.json",
           obj(root, comps=comps, children=[d, group("Base", base)] + hard_objs + alt_objs))
     return f"prefabs/survival/{root}.json"

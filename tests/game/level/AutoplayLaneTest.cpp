@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/Autoplay.h"
+#include "game/level/Level.h"
 #include "game/level/Tag.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,23 @@ protected:
         c->setSize({0.8f, 0.8f, 0.8f});
         return g;
     }
+    // A road tile of the endless road: its top at y 0, from z0 to z1, centred on x.
+    GameObject* Tile(float x, float z0, float z1) {
+        GameObject* g = GameObject::Create("Tile");
+        g->setTag(Tag::Road);
+        g->transform().setPosition({x, -0.5f, (z0 + z1) * 0.5f});
+        g->AddComponent<BoxCollider>()->setSize({2.0f, 1.0f, z1 - z0});
+        return g;
+    }
+    // The survival road: a middle lane that is always there and side tiles a late year leaves.
+    Autoplay* SurvivalBot() {
+        Level* level = MakeLevel();
+        level->_levelIsSurvival = true;
+        hero = GameObject::Create("Hero");
+        hero->transform().setPosition({0, 0.9f, 0});
+        return GameObject::Create("Bot")->AddComponent<Autoplay>();
+    }
+    GameObject* hero = nullptr;
 };
 }  // namespace
 
@@ -57,3 +75,37 @@ TEST_F(AutoplayLanes, WhatMovesIsSeenWhereItIsNow) {
     for (GameObject* g : {hero, crystal, mine, boulder, &bot->gameObject()}) rs::Destroy(g);
     Frames(1);
 }
+
+// A wall in the hero's lane with the tile on one side gone: the bot steps to the side that has
+// floor, clear of the wall, well before it (a wall stops even a hero that cannot be hurt).
+TEST_F(AutoplayLanes, AWallInTheLaneIsPassedOnTheSideThatHasFloor) {
+    Autoplay* bot = SurvivalBot();
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        GameObject* middle = Tile(0, -10, 60);
+        GameObject* floor = Tile(2 * side, -10, 60);  // the other side's tile is missing all the way
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform().setPosition({0, 1.2f, 14});
+        wall->AddComponent<BoxCollider>()->setSize({1, 2.4f, 1});
+        Frames(1);
+        float lane = bot->ChooseLane(*hero) * side;
+        EXPECT_GE(lane, 0.5f + 0.38f) << "clear of the wall, on the floor's side";
+        EXPECT_LE(lane, 2.4f);
+        for (GameObject* g : {middle, floor, wall}) rs::Destroy(g);
+        Frames(1);
+    }
+}
+
+// A side tile missing from behind the hero to just ahead of it: the floor a little further on
+// is whole, but stepping aside now drops the hero into the gap.
+TEST_F(AutoplayLanes, AGapBesideTheHeroIsNoWayAsideEvenWhenTheTilesAheadAreWhole) {
+    Autoplay* bot = SurvivalBot();
+    Tile(0, -10, 60);
+    Tile(2, 2.0f, 60);  // the right tile begins 2 ahead of the hero
+    Tile(-2, 2.0f, 60);
+    Block(Tag::Mine, {0, 1.3f, 9}, true);  // something to leave the middle for
+    Frames(1);
+    float lane = bot->ChooseLane(*hero);
+    EXPECT_LE(std::abs(lane), 0.6f) << "stays over the middle tile, lane " << lane;
+}
+

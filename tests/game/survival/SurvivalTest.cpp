@@ -15,6 +15,11 @@
 #include "game/survival/SurvivalUI.h"
 #include "game/survival/TopScoreLogic.h"
 #include "game/track/RoadGenerator.h"
+#include "game/track/RoadPart.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/level/Tag.h"
+
+#include <algorithm>
 
 namespace rs::test {
 namespace {
@@ -228,6 +233,67 @@ TEST_F(SurvivalTest, MusicPiecesFollowTheirDurationsAndTheLastLoops) {
     Frames(120 * 60);
     EXPECT_EQ(clip(), "MusicSnow");
     EXPECT_TRUE(source->loop());
+}
+
+// Every segment leaves the hero a way past each solid thing on it (a wall stops even an
+// invulnerable hero, and cannot be shot away), whichever side tiles the hardest year removes: a
+// lane the hero's width fits beside it with room to spare, over a tile no year takes (squeezing
+// between a wall and a gap with centimetres either side is no way a player could take).
+TEST_F(SurvivalTest, EverySegmentLeavesAWayPastItsWallsWhateverTilesGo) {
+    SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
+    Frames(1);
+    auto* gen = GameObject::Find("RoadGenerator")->GetComponent<RoadGenerator>();
+    ASSERT_NE(gen, nullptr);
+    ASSERT_FALSE(gen->_roadParts.empty());
+    constexpr float HERO_HALF = 0.38f;  // the hero's capsule
+    constexpr float SPARE = 0.1f;       // room either side: from the wall, and from the tile's edge
+    int walls = 0;
+    for (auto& templ : gen->_roadParts) {
+        GameObject* root = templ.get();
+        ASSERT_NE(root, nullptr);
+        auto* part = root->GetComponent<RoadPart>();
+        ASSERT_NE(part, nullptr) << root->name();
+        std::vector<const GameObject*> removable;
+        for (auto& r : part->_platformObjects) removable.push_back(r.get());
+        const glm::vec3 origin = root->transform().position();
+        // The tiles that always stay, as x/z spans.
+        std::vector<std::pair<glm::vec3, glm::vec3>> kept;
+        std::vector<std::pair<glm::vec3, glm::vec3>> solids;
+        std::vector<Transform*> stack{&root->transform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            for (Transform* c : t->children()) stack.push_back(c);
+            GameObject& o = t->gameObject();
+            auto* box = o.GetComponent<BoxCollider>();
+            if (!box || box->isTrigger()) continue;
+            glm::vec3 c = t->position() - origin + box->center(), h = box->size() * t->lossyScale() * 0.5f;
+            if (o.CompareTag(Tag::Road)) {
+                if (std::find(removable.begin(), removable.end(), &o) == removable.end()) kept.push_back({c - h, c + h});
+            } else if (std::abs(c.x) < 3.0f && h.z < 5.0f) {  // not the rails along the edges
+                solids.push_back({c - h, c + h});
+            }
+        }
+        for (const auto& [lo, hi] : solids) {
+            ++walls;
+            bool passage = false;
+            for (float x = -2.7f; x <= 2.7f && !passage; x += 0.05f) {
+                if (x + HERO_HALF + SPARE > lo.x && x - HERO_HALF - SPARE < hi.x) continue;  // into it
+                // Floor under x from a step before the solid to its far side, tile after tile.
+                std::vector<std::pair<float, float>> spans;
+                for (const auto& [tlo, thi] : kept)
+                    if (x > tlo.x + SPARE && x < thi.x - SPARE) spans.push_back({tlo.z, thi.z});
+                std::sort(spans.begin(), spans.end());
+                float reached = lo.z - 1.0f;
+                for (const auto& [z0, z1] : spans)
+                    if (z0 <= reached + 0.01f) reached = std::max(reached, z1);
+                passage = reached >= hi.z;
+            }
+            EXPECT_TRUE(passage) << root->name() << ": no way past the solid at x " << lo.x << ".." << hi.x << ", z "
+                                 << lo.z << ".." << hi.z;
+        }
+    }
+    EXPECT_GT(walls, 0) << "the templates carry walls";
 }
 
 // ---- the real scene -------------------------------------------------------------------------
