@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -149,6 +151,39 @@ void Physics_RawBullet(benchmark::State& state) {
     }
 }
 BENCHMARK(Physics_RawBullet)->Name("Physics/RawBullet")->Unit(benchmark::kMicrosecond);
+
+// The layer's cost as one figure: whole scenes (kStepsPerScene steps from a fresh build) run
+// through our layer and through Bullet in turn, so a busy machine slows both alike; the ratio of
+// the median scene times is reported (goal: 1.1 or less).
+void Physics_LayerRatio(benchmark::State& state) {
+    Layout layout;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ours, raw;
+    for (auto _ : state) {
+        {
+            auto engine = std::make_unique<rs::Engine>();
+            BuildEngineScene(layout);
+            auto start = Clock::now();
+            for (int i = 0; i < kStepsPerScene; ++i) rs::Physics::Simulate(kDt);
+            ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        {
+            auto world = std::make_unique<RawWorld>(layout);
+            auto start = Clock::now();
+            for (int i = 0; i < kStepsPerScene; ++i) world->world.stepSimulation(kDt, 0, kDt);
+            raw.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    double o = median(ours), r = median(raw);
+    state.counters["us_per_step_layer"] = o * 1000.0 / kStepsPerScene;
+    state.counters["us_per_step_raw"] = r * 1000.0 / kStepsPerScene;
+    state.counters["ratio"] = o / r;
+}
+BENCHMARK(Physics_LayerRatio)->Name("Physics/LayerRatio")->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void Physics_IdleTriggers(benchmark::State& state) {
     auto engine = std::make_unique<rs::Engine>();
