@@ -43,6 +43,7 @@ void PhysicsWorld::Impl::CollectContacts() {
             bool trigger = c0->desc.isTrigger || c1->desc.isTrigger;
             if (!trigger && !i0->dynamic && !i1->dynamic) continue;
             RawPoint r;
+            r.seq = std::uint32_t(raw.size());
             r.trigger = trigger;
             bool swap = c1->id < c0->id;
             r.a = swap ? c1->id : c0->id;
@@ -54,8 +55,8 @@ void PhysicsWorld::Impl::CollectContacts() {
             r.relVel = glm::vec3(0);
             r.awake = awake;
             if (!trigger) {
-                BodyRec* ba = body((swap ? i1 : i0)->body);
-                BodyRec* bb = body((swap ? i0 : i1)->body);
+                const BodyRec* ba = (swap ? i1 : i0)->rec;
+                const BodyRec* bb = (swap ? i0 : i1)->rec;
                 // Bullet stops a body just short of contact one step before the manifold reports
                 // touching, so the impact speed is the larger of this step's and the one before.
                 glm::vec3 now = (bb ? Gl(bb->preVel) : glm::vec3(0)) - (ba ? Gl(ba->preVel) : glm::vec3(0));
@@ -65,9 +66,11 @@ void PhysicsWorld::Impl::CollectContacts() {
             raw.push_back(r);
         }
     }
-    // Stable: points of one pair keep Bullet's order, which is itself reproducible.
-    std::stable_sort(raw.begin(), raw.end(), [](const RawPoint& x, const RawPoint& y) {
-        return Key(x.a, x.b) < Key(y.a, y.b);
+    // Points of one pair keep Bullet's order, which is itself reproducible (a stable sort, but
+    // one that needs no buffer of its own every step).
+    std::sort(raw.begin(), raw.end(), [](const RawPoint& x, const RawPoint& y) {
+        std::uint64_t kx = Key(x.a, x.b), ky = Key(y.a, y.b);
+        return kx != ky ? kx < ky : x.seq < y.seq;
     });
     pairs.clear();
     for (const RawPoint& r : raw) {
@@ -113,7 +116,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 }  // namespace
 
 void PhysicsWorld::Impl::SweepFastTriggers() {
-    for (auto& [id, bp] : bodies) {
+    for (BodyRec* bp : bodyList) {
         BodyRec& b = *bp;
         if (!b.triggerBody || !b.inWorld || b.info.children.empty()) continue;
         const btTransform& to = b.rb->getWorldTransform();
@@ -167,9 +170,10 @@ void PhysicsWorld::Impl::BuildEvents() {
     };
     std::sort(pairs.begin(), pairs.end(), order);
 
-    std::vector<std::uint64_t> curT, curC;
-    curT.reserve(pairs.size());
-    curC.reserve(pairs.size());
+    std::vector<std::uint64_t>& curT = curTriggers;
+    std::vector<std::uint64_t>& curC = curCollisions;
+    curT.clear();
+    curC.clear();
     for (const PairRec& p : pairs) (p.trigger ? curT : curC).push_back(Key(p.a, p.b));
     std::sort(curT.begin(), curT.end());
     std::sort(curC.begin(), curC.end());
@@ -196,8 +200,8 @@ void PhysicsWorld::Impl::BuildEvents() {
     };
     emitGroup(true, prevTriggers, curT);
     emitGroup(false, prevCollisions, curC);
-    prevTriggers = std::move(curT);
-    prevCollisions = std::move(curC);
+    prevTriggers.swap(curT);  // both keep their capacity for the next step
+    prevCollisions.swap(curC);
 }
 
 std::vector<ContactEvent> PhysicsWorld::Impl::EndContactsOf(ColliderId id) {

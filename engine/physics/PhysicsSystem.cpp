@@ -81,6 +81,7 @@ void PhysicsSystem::Add(Rigidbody& rb) {
     d.angularDrag = rb._angularDrag;
     d.useGravity = rb._useGravity;
     d.isKinematic = rb._isKinematic;
+    d.user = reinterpret_cast<std::uintptr_t>(&rb);  // the world hands it back with moved bodies
     rb._id = _world->AddBody(d);
     _world->SetConstraints(rb._id, unsigned(rb._constraints));
     rb._seenVersion = rb.transform().version();
@@ -263,11 +264,11 @@ void PhysicsSystem::PushMoves() {
 }
 
 void PhysicsSystem::PullPoses() {
-    for (auto& [id, rb] : _bodies) {
-        if (rb->_isKinematic || _world->IsSleeping(id)) continue;
-        phys::Pose p = _world->BodyPose(id);
+    for (const phys::MovedBody& m : _world->movedBodies()) {
+        auto* rb = reinterpret_cast<Rigidbody*>(std::uintptr_t(m.user));
+        if (!rb || rb->_isKinematic) continue;
         Transform& t = rb->transform();
-        t.SetPositionAndRotation(p.position, p.rotation);
+        t.SetPositionAndRotation(m.pose.position, m.pose.rotation);
         rb->_seenVersion = t.version();
     }
 }
@@ -286,8 +287,13 @@ void PhysicsSystem::Step(float dt) {
             Destroy(j);
         }
     }
-    std::vector<phys::ContactEvent> events = _world->events();
+    // A copy, as callbacks may change the world; its buffer is kept between steps (and taken
+    // out while in use, so a step run from a callback gets a buffer of its own).
+    std::vector<phys::ContactEvent> events;
+    events.swap(_stepEvents);
+    events.assign(_world->events().begin(), _world->events().end());
     Deliver(events, true);
+    _stepEvents.swap(events);
 }
 
 // Delivery ------------------------------------------------------------------------------------

@@ -67,6 +67,7 @@ private:
     std::unordered_map<phys::ColliderId, Collider*> _colliderById;
     std::unordered_map<phys::BodyId, Rigidbody*> _bodyById;
     std::vector<Joint*> _joints;
+    std::vector<phys::ContactEvent> _stepEvents;
     bool _queriesHitTriggers = true;
     friend class Physics;
     std::uint64_t _removals = 0;

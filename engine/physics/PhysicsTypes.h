@@ -100,6 +100,13 @@ struct ContactPoint {
     float separation = 0;  // <= 0 while touching
 };
 
+// A dynamic body still awake after a step, with the pose the step left it in.
+struct MovedBody {
+    BodyId id = 0;
+    std::uint64_t user = 0;
+    Pose pose;
+};
+
 enum class ContactEventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
 
 // One contact event between colliders a and b (a has the lower id unless a sweep found the pair).

@@ -165,6 +165,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& c, BodyRec* follow) {
     c.object->setUserPointer(&c.info);
     if (follow) {
         c.info.body = follow->id;
+        c.info.rec = follow;
         c.object->setCollisionFlags(kFollowerFlags);
         c.object->setActivationState(DISABLE_DEACTIVATION);
         c.object->setWorldTransform(follow->rb->getWorldTransform() * Bt(c.desc.pose));
@@ -179,10 +180,10 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& c, BodyRec* follow) {
 }
 
 void PhysicsWorld::Impl::SyncFollowers(BodyRec& b) {
+    if (b.followers.empty()) return;
     const btTransform& t = b.rb->getWorldTransform();
-    for (ColliderId id : b.colliders) {
-        ColliderRec* c = collider(id);
-        if (c && c->object) {
+    for (ColliderRec* c : b.followers) {
+        if (c->object) {
             c->object->setWorldTransform(t * Bt(c->desc.pose));
             c->object->setInterpolationWorldTransform(c->object->getWorldTransform());
         }
@@ -249,17 +250,23 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.triggerBody = solids.empty() && !triggers.empty();
     const std::vector<ColliderRec*>& inBody = solids.empty() ? triggers : solids;
     // Triggers on a solid body follow it in objects of their own: Bullet's no-response flag is per object.
+    b.followers.clear();
     for (ColliderId id : b.colliders) {
         ColliderRec* c = collider(id);
         if (!c) continue;
         bool own = c->enabled && c->desc.isTrigger && !solids.empty();
-        if (own) AddOwnObject(*c, &b);
-        else RemoveOwnObject(*c);
+        if (own) {
+            AddOwnObject(*c, &b);
+            b.followers.push_back(c);
+        } else {
+            RemoveOwnObject(*c);
+        }
     }
 
     auto oldCompound = std::move(b.compound);
     b.info.children.assign(inBody.begin(), inBody.end());
     b.info.body = b.id;
+    b.info.rec = &b;
     b.info.trigger = b.triggerBody;
     b.info.layer = inBody.empty() ? 0 : inBody.front()->desc.layer;
     btCollisionShape* shape = nullptr;
@@ -357,6 +364,7 @@ glm::vec3 PhysicsWorld::gravity() const { return Gl(_m->world.getGravity()); }
 void PhysicsWorld::Step(float dt) {
     Impl& m = *_m;
     m.events.clear();
+    m.moved.clear();
     m.contactBuf.clear();
     m.broken.clear();
     if (!(std::isfinite(dt) && dt > 0)) {
@@ -365,13 +373,13 @@ void PhysicsWorld::Step(float dt) {
     }
     if (dt != m.lastDt) {
         m.lastDt = dt;
-        for (auto& [id, b] : m.bodies) m.ApplyDamping(*b);
+        for (BodyRec* b : m.bodyList) m.ApplyDamping(*b);
         for (auto& [id, j] : m.joints)
             if (std::isfinite(j->desc.breakForce)) j->c->setBreakingImpulseThreshold(j->desc.breakForce * dt);
     }
     if (m.layerRevision != PhysicsLayers::Revision()) m.RefilterPairs();
 
-    for (auto& [id, b] : m.bodies) {
+    for (BodyRec* b : m.bodyList) {
         btRigidBody& rb = *b->rb;
         if (b->desc.isKinematic) {
             // A code move becomes a velocity for this step, so the solver pushes what is in the way.
@@ -396,7 +404,12 @@ void PhysicsWorld::Step(float dt) {
 
     m.world.stepSimulation(dt, 0, dt);
 
-    for (auto& [id, b] : m.bodies) m.SyncFollowers(*b);
+    m.moved.clear();
+    for (BodyRec* b : m.bodyList) {
+        m.SyncFollowers(*b);
+        if (!b->desc.isKinematic && b->rb->getActivationState() != ISLAND_SLEEPING)
+            m.moved.push_back({b->id, b->desc.user, Gl(b->rb->getWorldTransform())});
+    }
     m.CollectContacts();
     m.SweepFastTriggers();
     m.BuildEvents();
@@ -416,6 +429,8 @@ std::span<const ContactPoint> PhysicsWorld::contacts(const ContactEvent& e) cons
     return {_m->contactBuf.data() + e.firstContact, e.contactCount};
 }
 
+const std::vector<MovedBody>& PhysicsWorld::movedBodies() const { return _m->moved; }
+
 const std::vector<JointId>& PhysicsWorld::brokenJoints() const { return _m->broken; }
 
 BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
@@ -433,6 +448,7 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
     b->prevPose = b->rb->getWorldTransform();
     BodyRec& ref = *b;
     _m->bodyById[b->id] = b.get();
+    _m->bodyList.push_back(b.get());  // ids only grow, so this keeps id order
     _m->bodies.emplace(b->id, std::move(b));
     _m->RebuildBody(ref);
     return ref.id;
@@ -460,6 +476,10 @@ std::vector<ContactEvent> PhysicsWorld::RemoveBody(BodyId id) {
         if (c->enabled) _m->AddOwnObject(*c, nullptr);
     }
     _m->bodyById.erase(id);
+    auto at = std::lower_bound(_m->bodyList.begin(), _m->bodyList.end(), id,
+                               [](const BodyRec* r, BodyId i) { return r->id < i; });
+    if (at != _m->bodyList.end() && (*at)->id == id) _m->bodyList.erase(at);
+    _m->moved.clear();
     _m->bodies.erase(id);
     return ended;
 }

@@ -31,6 +31,9 @@ public:
     void Step(float dt);
     const std::vector<ContactEvent>& events() const;
     std::span<const ContactPoint> contacts(const ContactEvent& e) const;
+    // Dynamic bodies awake after the last step, in id order: what a mirror has to copy back.
+    // Valid until the next Step or the next body change.
+    const std::vector<MovedBody>& movedBodies() const;
     // Joints broken during the last step.
     const std::vector<JointId>& brokenJoints() const;
 

@@ -13,10 +13,12 @@
 namespace rs::phys {
 
 struct ColliderRec;
+struct BodyRec;
 
 // Hung on every Bullet collision object through its user pointer.
 struct ObjInfo {
     BodyId body = 0;       // owning body, also for a trigger that follows a body
+    BodyRec* rec = nullptr;  // that body's record, so contact collection looks nothing up
     bool trigger = false;  // no contact response
     bool dynamic = false;  // a non-kinematic body
     int layer = 0;
@@ -50,6 +52,7 @@ struct BodyRec {
     std::unique_ptr<btSphereShape> placeholder;
     ObjInfo info;
     std::vector<ColliderId> colliders;  // attached, in id order
+    std::vector<ColliderRec*> followers;  // those in objects of their own, moved with the body
     bool inWorld = false;
     bool triggerBody = false;  // its Bullet object carries only trigger colliders
     btTransform prevPose = btTransform::getIdentity();  // kinematic: pose at the last step
@@ -79,6 +82,7 @@ struct PairRec {
 
 struct RawPoint {
     ColliderId a, b;
+    std::uint32_t seq;  // Bullet's order, kept within a pair
     bool trigger;
     ContactPoint p;
     glm::vec3 relVel;
@@ -101,6 +105,7 @@ struct PhysicsWorld::Impl {
     LayerFilter filter;
 
     std::map<BodyId, std::unique_ptr<BodyRec>> bodies;
+    std::vector<BodyRec*> bodyList;  // the same in id order, walked every step
     std::map<ColliderId, std::unique_ptr<ColliderRec>> colliders;
     std::map<JointId, std::unique_ptr<JointRec>> joints;
     // Id -> record for constant-time lookups; the maps keep id order. Hashed, not indexed: ids
@@ -118,6 +123,8 @@ struct PhysicsWorld::Impl {
     std::vector<RawPoint> raw;       // scratch
     std::vector<PairRec> pairs;      // scratch
     std::vector<BodyRec*> swept;     // scratch
+    std::vector<std::uint64_t> curTriggers, curCollisions;  // scratch
+    std::vector<MovedBody> moved;
 
     Impl();
     ~Impl();
