@@ -10,8 +10,7 @@ void Collider::OnEnable() { PhysicsSystem::Get().Add(*this); }
 void Collider::OnDisable() { PhysicsSystem::Get().Remove(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (!_id || !_body) return nullptr;
-    return PhysicsSystem::Get().FindBody(_body);
+    return _id && _body ? _rigidbody : nullptr;
 }
 
 void Collider::ShapeChanged() {

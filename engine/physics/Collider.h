@@ -52,6 +52,8 @@ private:
     // Mirror state, kept by PhysicsSystem.
     phys::ColliderId _id = 0;
     phys::BodyId _body = 0;
+    Rigidbody* _rigidbody = nullptr;  // the component of _body
+    std::size_t _listSlot = ~std::size_t(0);
     std::uint64_t _seenVersion = ~0ull;
     glm::vec3 _seenScale{1};
     phys::Pose _localPose;

@@ -28,54 +28,78 @@ void PhysicsWorld::Impl::CollectContacts() {
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;  // boxes overlap, shapes do not touch: most of them
         auto* i0 = static_cast<const ObjInfo*>(m->getBody0()->getUserPointer());
         auto* i1 = static_cast<const ObjInfo*>(m->getBody1()->getUserPointer());
         if (!i0 || !i1) continue;
         bool awake = (i0->dynamic && m->getBody0()->isActive()) || (i1->dynamic && m->getBody1()->isActive());
+        // What depends only on the two colliders is worked out once for a run of points between
+        // the same two (all of a manifold's points, unless a side is a compound).
+        const ColliderRec* last0 = nullptr;
+        const ColliderRec* last1 = nullptr;
+        bool accept = false, pushedTrigger = false;
+        RawPoint r{};
+        bool swap = false;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > 0) continue;
             ColliderRec* c0 = i0->child(pt.m_index0);
             ColliderRec* c1 = i1->child(pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->enabled || !c1->enabled) continue;
-            // Children of a compound may sit on other layers than the body they belong to.
-            if (!PhysicsLayers::Collide(c0->desc.layer, c1->desc.layer)) continue;
-            bool trigger = c0->desc.isTrigger || c1->desc.isTrigger;
-            if (!trigger && !i0->dynamic && !i1->dynamic) continue;
-            RawPoint r;
-            r.seq = std::uint32_t(raw.size());
-            r.trigger = trigger;
-            bool swap = c1->id < c0->id;
-            r.a = swap ? c1->id : c0->id;
-            r.b = swap ? c0->id : c1->id;
+            if (c0 != last0 || c1 != last1 || !last0) {
+                last0 = c0;
+                last1 = c1;
+                pushedTrigger = false;
+                accept = c0 && c1 && c0 != c1 && c0->enabled && c1->enabled &&
+                         // Children of a compound may sit on other layers than the body they belong to.
+                         PhysicsLayers::Collide(c0->desc.layer, c1->desc.layer);
+                if (!accept) continue;
+                r.trigger = c0->desc.isTrigger || c1->desc.isTrigger;
+                if (!r.trigger && !i0->dynamic && !i1->dynamic) {
+                    accept = false;
+                    continue;
+                }
+                swap = c1->id < c0->id;
+                r.a = swap ? c1->id : c0->id;
+                r.b = swap ? c0->id : c1->id;
+                r.userA = swap ? c1->desc.user : c0->desc.user;
+                r.userB = swap ? c0->desc.user : c1->desc.user;
+                r.relVel = glm::vec3(0);
+                r.awake = awake;
+                if (!r.trigger) {
+                    const BodyRec* ba = (swap ? i1 : i0)->rec;
+                    const BodyRec* bb = (swap ? i0 : i1)->rec;
+                    // Bullet stops a body just short of contact one step before the manifold reports
+                    // touching, so the impact speed is the larger of this step's and the one before.
+                    glm::vec3 now = (bb ? Gl(bb->preVel) : glm::vec3(0)) - (ba ? Gl(ba->preVel) : glm::vec3(0));
+                    glm::vec3 before = (bb ? Gl(bb->earlierVel) : glm::vec3(0)) - (ba ? Gl(ba->earlierVel) : glm::vec3(0));
+                    r.relVel = glm::dot(before, before) > glm::dot(now, now) ? before : now;
+                }
+            }
+            if (!accept) continue;
+            // A trigger pair keeps no points: one is enough to say it touches.
+            if (r.trigger) {
+                if (pushedTrigger) continue;
+                pushedTrigger = true;
+            }
             glm::vec3 nB = Gl(pt.m_normalWorldOnB);  // from body1 towards body0
             r.p.normal = swap ? -nB : nB;
             r.p.point = Gl((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
             r.p.separation = float(pt.getDistance());
-            r.relVel = glm::vec3(0);
-            r.awake = awake;
-            if (!trigger) {
-                const BodyRec* ba = (swap ? i1 : i0)->rec;
-                const BodyRec* bb = (swap ? i0 : i1)->rec;
-                // Bullet stops a body just short of contact one step before the manifold reports
-                // touching, so the impact speed is the larger of this step's and the one before.
-                glm::vec3 now = (bb ? Gl(bb->preVel) : glm::vec3(0)) - (ba ? Gl(ba->preVel) : glm::vec3(0));
-                glm::vec3 before = (bb ? Gl(bb->earlierVel) : glm::vec3(0)) - (ba ? Gl(ba->earlierVel) : glm::vec3(0));
-                r.relVel = glm::dot(before, before) > glm::dot(now, now) ? before : now;
-            }
             raw.push_back(r);
         }
     }
-    // Points of one pair keep Bullet's order, which is itself reproducible (a stable sort, but
-    // one that needs no buffer of its own every step).
-    std::sort(raw.begin(), raw.end(), [](const RawPoint& x, const RawPoint& y) {
-        std::uint64_t kx = Key(x.a, x.b), ky = Key(y.a, y.b);
-        return kx != ky ? kx < ky : x.seq < y.seq;
-    });
+    // By pair; points of one pair keep Bullet's order, which is itself reproducible. Sorting
+    // (key, index) is a stable sort that moves small items and needs no buffer every step.
+    rawOrder.clear();
+    for (std::size_t i = 0; i < raw.size(); ++i) rawOrder.emplace_back(Key(raw[i].a, raw[i].b), std::uint32_t(i));
+    std::sort(rawOrder.begin(), rawOrder.end());
     pairs.clear();
-    for (const RawPoint& r : raw) {
+    for (const auto& [key, index] : rawOrder) {
+        const RawPoint& r = raw[index];
         if (pairs.empty() || pairs.back().a != r.a || pairs.back().b != r.b) {
             PairRec p{r.a, r.b, r.trigger, r.a, 0.0f, r.b};
+            p.userA = r.userA;
+            p.userB = r.userB;
             p.first = std::uint32_t(contactBuf.size());
             p.relVel = r.relVel;
             p.awake = r.awake;
@@ -141,7 +165,10 @@ void PhysicsWorld::Impl::SweepFastTriggers() {
                 ColliderId a = std::min(self->id, h.c->id), bb = std::max(self->id, h.c->id);
                 auto it = std::find_if(pairs.begin(), pairs.end(), [&](const PairRec& p) { return p.a == a && p.b == bb; });
                 if (it == pairs.end()) {
-                    pairs.push_back(PairRec{a, bb, true, self->id, float(h.frac), h.c->id});
+                    PairRec p{a, bb, true, self->id, float(h.frac), h.c->id};
+                    p.userA = a == self->id ? self->desc.user : h.c->desc.user;
+                    p.userB = a == self->id ? h.c->desc.user : self->desc.user;
+                    pairs.push_back(p);
                 } else if (it->sortA != self->id || float(h.frac) < it->frac) {
                     it->sortA = self->id;
                     it->sortB = h.c->id;
@@ -185,6 +212,8 @@ void PhysicsWorld::Impl::BuildEvents() {
         for (std::uint64_t k : prev) {
             if (std::binary_search(cur.begin(), cur.end(), k)) continue;
             ContactEvent e{exitT, ColliderId(k >> 32), ColliderId(k & 0xFFFFFFFFu)};
+            if (const ColliderRec* c = collider(e.a)) e.userA = c->desc.user;
+            if (const ColliderRec* c = collider(e.b)) e.userB = c->desc.user;
             events.push_back(e);
         }
         for (const PairRec& p : pairs) {
@@ -192,6 +221,8 @@ void PhysicsWorld::Impl::BuildEvents() {
             bool was = std::binary_search(prev.begin(), prev.end(), Key(p.a, p.b));
             if (was && !trigger && !p.awake) continue;
             ContactEvent e{was ? stayT : enterT, p.a, p.b};
+            e.userA = p.userA;
+            e.userB = p.userB;
             e.firstContact = p.first;
             e.contactCount = p.count;
             e.relativeVelocity = p.relVel;

@@ -85,7 +85,7 @@ void PhysicsSystem::Add(Rigidbody& rb) {
     rb._id = _world->AddBody(d);
     _world->SetConstraints(rb._id, unsigned(rb._constraints));
     rb._seenVersion = rb.transform().version();
-    _bodies[rb._id] = &rb;
+    _bodies.Add(&rb);
     Put(_bodyById, rb._id, &rb);
     // Colliders below now belong to this body unless a nearer one holds them.
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
@@ -100,15 +100,16 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     auto ended = _world->RemoveBody(id);
     rb._id = 0;
     std::vector<Collider*> orphans;
-    for (auto& [cid, c] : _colliders)
-        if (c->_body == id) orphans.push_back(c);
+    for (Collider* c : _colliders.items())
+        if (c && c->_body == id) orphans.push_back(c);
     for (Collider* c : orphans) {
         c->_body = 0;  // now static in the world, at its current place
+        c->_rigidbody = nullptr;
         c->_localPose = WorldPose(c->transform());
         Attach(*c);
     }
     Deliver(ended, false);
-    _bodies.erase(id);
+    _bodies.Remove(&rb);
     _bodyById.erase(id);
 }
 
@@ -147,17 +148,20 @@ void PhysicsSystem::Attach(Collider& c) {
         d.pose = pose;
         d.isTrigger = c._isTrigger;
         d.layer = c._seenLayer;
+        d.user = reinterpret_cast<std::uintptr_t>(&c);  // events name it, so delivery looks nothing up
         if (!c._material.empty() && !phys::PhysicsLayers::FindMaterial(c._material, &d.material))
             Log::Warn("Physics: unknown material \"{}\" on {}", c._material, c.gameObject().name());
         c._id = _world->AddCollider(d);
         c._body = bid;
+        c._rigidbody = body;
         c._localPose = pose;
-        _colliders[c._id] = &c;
+        _colliders.Add(&c);
         Put(_colliderById, c._id, &c);
         return;
     }
     if (c._body == bid && Near(c._localPose, pose)) return;
     c._body = bid;
+    c._rigidbody = body;
     c._localPose = pose;
     Deliver(_world->SetColliderBody(c._id, bid, pose), false);
 }
@@ -172,10 +176,11 @@ void PhysicsSystem::Remove(Collider& c) {
     auto ended = _world->RemoveCollider(c._id);
     ++_removals;
     Deliver(ended, false);
-    _colliders.erase(c._id);
+    _colliders.Remove(&c);
     _colliderById.erase(c._id);
     c._id = 0;
     c._body = 0;
+    c._rigidbody = nullptr;
 }
 
 void PhysicsSystem::ShapeChanged(Collider& c) {
@@ -229,8 +234,11 @@ void PhysicsSystem::MakeJoints() {
 // Stepping ------------------------------------------------------------------------------------
 
 void PhysicsSystem::PushMoves() {
-    for (auto& [id, rb] : _bodies) Sync(*rb);
-    for (auto& [id, c] : _colliders) {
+    for (Rigidbody* rb : _bodies.items())
+        if (rb) Sync(*rb);
+    for (Collider* c : _colliders.items()) {
+        if (!c) continue;
+        phys::ColliderId id = c->_id;
         int layer = c->gameObject().layer();
         if (layer != c->_seenLayer) {
             c->_seenLayer = layer;
@@ -253,7 +261,7 @@ void PhysicsSystem::PushMoves() {
             }
             continue;
         }
-        Rigidbody* rb = FindBody(c->_body);
+        Rigidbody* rb = c->_rigidbody;
         if (!rb || &rb->gameObject() == &c->gameObject()) continue;
         phys::Pose p = Relative(rb->transform(), t);
         if (!Near(p, c->_localPose)) {
@@ -304,7 +312,7 @@ namespace {
 template <typename F>
 void ForEachReceiver(PhysicsSystem& sys, Collider& c, phys::ColliderId selfId, phys::ColliderId otherId, F&& call) {
     GameObject* targets[2] = {&c.gameObject(), nullptr};
-    if (Rigidbody* rb = sys.FindBody(c.BodyId()); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
     const std::uint64_t removals = sys.removals();
     for (GameObject* go : targets) {
         if (!go) continue;
@@ -335,16 +343,27 @@ void PhysicsSystem::DeliverTrigger(phys::ContactEventType type, Collider& self, 
 
 void PhysicsSystem::Deliver(const std::vector<phys::ContactEvent>& events, bool fromStep) {
     Collision col;
+    // A step's events name live colliders until a callback removes one; from then on (and for
+    // events of a removal) each is looked up by id.
+    const std::uint64_t removalsAtStart = _removals;
+    auto find = [&](phys::ColliderId id, std::uint64_t user) {
+        if (fromStep && user && _removals == removalsAtStart) return reinterpret_cast<Collider*>(std::uintptr_t(user));
+        return FindCollider(id);
+    };
     for (const phys::ContactEvent& e : events) {
-        Collider* a = FindCollider(e.a);
-        Collider* b = FindCollider(e.b);
+        if (e.type == phys::ContactEventType::CollisionExit) continue;  // no callback for it
+        Collider* a = find(e.a, e.userA);
+        Collider* b = find(e.b, e.userB);
         if (!a || !b) continue;
+        // Only a removal can take either collider away, so the pair is looked up again only then.
+        const std::uint64_t removals = _removals;
+        auto stillThere = [&] { return _removals == removals || (FindCollider(e.a) == a && FindCollider(e.b) == b); };
         switch (e.type) {
             case phys::ContactEventType::TriggerEnter:
             case phys::ContactEventType::TriggerStay:
             case phys::ContactEventType::TriggerExit:
                 DeliverTrigger(e.type, *a, *b);
-                if (FindCollider(e.a) == a && FindCollider(e.b) == b) DeliverTrigger(e.type, *b, *a);
+                if (stillThere()) DeliverTrigger(e.type, *b, *a);
                 break;
             case phys::ContactEventType::CollisionEnter:
             case phys::ContactEventType::CollisionStay: {
@@ -354,11 +373,11 @@ void PhysicsSystem::Deliver(const std::vector<phys::ContactEvent>& events, bool 
                 for (int side = 0; side < 2; ++side) {
                     Collider* self = side == 0 ? a : b;
                     Collider* other = side == 0 ? b : a;
-                    if (FindCollider(e.a) != a || FindCollider(e.b) != b) break;
+                    if (!stillThere()) break;
                     float sign = side == 0 ? 1.0f : -1.0f;
                     col.collider = other;
                     col.gameObject = &other->gameObject();
-                    col.rigidbody = FindBody(other->_body);
+                    col.rigidbody = other->attachedRigidbody();
                     col.transform = &other->transform();
                     col.relativeVelocity = e.relativeVelocity * sign;
                     col.contacts.clear();
@@ -371,7 +390,7 @@ void PhysicsSystem::Deliver(const std::vector<phys::ContactEvent>& events, bool 
                 }
                 break;
             }
-            case phys::ContactEventType::CollisionExit: break;  // no callback for it
+            case phys::ContactEventType::CollisionExit: break;
         }
     }
 }

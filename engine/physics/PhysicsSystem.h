@@ -9,9 +9,11 @@
 // order, on every enabled component of both objects (and of the bodies' objects when a collider
 // sits on a child). A callback may create, disable or destroy anything: removed colliders end
 // their contacts at once (OnTriggerExit on both sides) and later events naming them are skipped.
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SlotList.h"
 
-#include <map>
 #include <unordered_map>
 #include <memory>
 #include <vector>
@@ -61,8 +63,9 @@ private:
     void DeliverTrigger(phys::ContactEventType type, Collider& self, Collider& other);
 
     std::unique_ptr<phys::PhysicsWorld> _world;
-    std::map<phys::ColliderId, Collider*> _colliders;
-    std::map<phys::BodyId, Rigidbody*> _bodies;
+    // In id order (ids only grow), walked every step.
+    SlotList<Collider, &Collider::_listSlot> _colliders;
+    SlotList<Rigidbody, &Rigidbody::_listSlot> _bodies;
     // Constant-time lookups; the maps keep id order. Hashed: ids are never reused.
     std::unordered_map<phys::ColliderId, Collider*> _colliderById;
     std::unordered_map<phys::BodyId, Rigidbody*> _bodyById;

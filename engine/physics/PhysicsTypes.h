@@ -118,6 +118,9 @@ struct ContactEvent {
     std::uint32_t firstContact = 0;
     std::uint32_t contactCount = 0;
     glm::vec3 relativeVelocity{0};
+    // The colliders' user values, so a mirror need not look the ids up (0 on events that end
+    // contacts when a collider is removed).
+    std::uint64_t userA = 0, userB = 0;
 };
 
 struct JointLimits {

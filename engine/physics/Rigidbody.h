@@ -75,6 +75,7 @@ private:
 
     phys::BodyId _id = 0;
     std::uint64_t _seenVersion = ~0ull;
+    std::size_t _listSlot = ~std::size_t(0);
 };
 
 }  // namespace rs

@@ -78,11 +78,12 @@ struct PairRec {
     std::uint32_t first = 0, count = 0;
     glm::vec3 relVel{0};
     bool awake = true;  // a dynamic side is awake; resting pairs do not repeat their stay
+    std::uint64_t userA = 0, userB = 0;
 };
 
 struct RawPoint {
     ColliderId a, b;
-    std::uint32_t seq;  // Bullet's order, kept within a pair
+    std::uint64_t userA, userB;
     bool trigger;
     ContactPoint p;
     glm::vec3 relVel;
@@ -121,6 +122,7 @@ struct PhysicsWorld::Impl {
     std::vector<JointId> broken;
     std::vector<std::uint64_t> prevTriggers, prevCollisions;  // sorted pair keys
     std::vector<RawPoint> raw;       // scratch
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> rawOrder;  // scratch: pair key, index in raw
     std::vector<PairRec> pairs;      // scratch
     std::vector<BodyRec*> swept;     // scratch
     std::vector<std::uint64_t> curTriggers, curCollisions;  // scratch

@@ -191,6 +191,21 @@ INSTANTIATE_TEST_SUITE_P(
                   60,
                   // Gone at once: the ball hears the exit, and never an enter from a dead zone.
                   "zone:TriggerEnter:ball ball:TriggerExit:zone"},
+        SceneCase{"destroy_a_later_pair_in_callback",
+                  [](PhysicsScene& s, auto&) {
+                      // Both balls enter in one step; the first enter removes the second ball, whose
+                      // own enter comes later in the same step and must then be skipped.
+                      GameObject* zone = static_cast<SceneEvents&>(s).Trigger("zone", {0, 0, 0});
+                      static_cast<SceneEvents&>(s).Ball("first", {-2, 0, 0.3f}, {5, 0, 0});
+                      static_cast<SceneEvents&>(s).Ball("second", {-2, 0, -0.3f}, {5, 0, 0});
+                      zone->GetComponent<Recorder>()->onEnter = [](Recorder&, Collider& other) {
+                          if (other.gameObject().name() != "first") return;
+                          if (GameObject* second = GameObject::Find("second")) DestroyImmediate(second);
+                      };
+                  },
+                  60,
+                  "zone:TriggerEnter:first zone:TriggerExit:second first:TriggerEnter:zone zone:TriggerStay:first+ "
+                  "first:TriggerStay:zone+ zone:TriggerExit:first first:TriggerExit:zone"},
         SceneCase{"create_in_callback",
                   [](PhysicsScene& s, auto&) {
                       GameObject* zone = static_cast<SceneEvents&>(s).Trigger("zone", {0, 0, 0});

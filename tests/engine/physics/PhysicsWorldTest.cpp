@@ -164,6 +164,51 @@ TEST(PhysicsWorld, TeleportKeepsVelocity) {
     EXPECT_NEAR(w.BodyPose(b).position.x, 10.02f, 1e-4f);
 }
 
+// What a mirror copies back after a step: every dynamic body still awake, in id order, with the
+// pose BodyPose gives and its user value; never a kinematic, sleeping or removed one.
+TEST(PhysicsWorld, MovedBodiesAreTheAwakeDynamicOnesInIdOrder) {
+    PhysicsWorld w;
+    w.AddCollider(Box({0, -0.5f, 0}, {20, 1, 20}));
+    auto body = [&](glm::vec3 pos, bool kinematic, std::uint64_t user) {
+        BodyDesc d;
+        d.pose.position = pos;
+        d.isKinematic = kinematic;
+        d.user = user;
+        BodyId id = w.AddBody(d);
+        w.AddCollider(Sphere(0.5f, false, id));
+        return id;
+    };
+    BodyId falling = body({0, 5, 0}, false, 11);
+    BodyId kinematic = body({3, 5, 0}, true, 12);
+    BodyId resting = body({-3, 0.5f, 0}, false, 13);
+    BodyId gone = body({6, 5, 0}, false, 14);
+    w.Sleep(resting);
+    EXPECT_TRUE(w.movedBodies().empty()) << "nothing before the first step";
+
+    w.Step(kDt);
+    auto ids = [&] {
+        std::vector<BodyId> out;
+        for (const MovedBody& m : w.movedBodies()) out.push_back(m.id);
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<BodyId>{falling, gone}));
+    for (const MovedBody& m : w.movedBodies()) {
+        EXPECT_EQ(m.user, m.id == falling ? 11u : 14u);
+        EXPECT_EQ(m.pose.position, w.BodyPose(m.id).position);
+        EXPECT_EQ(m.pose.rotation, w.BodyPose(m.id).rotation);
+    }
+    EXPECT_LT(w.movedBodies()[0].pose.position.y, 5.0f);
+
+    w.RemoveBody(gone);
+    EXPECT_TRUE(w.movedBodies().empty()) << "a removal leaves no stale entry";
+    w.WakeUp(resting);
+    w.Step(kDt);
+    EXPECT_EQ(ids(), (std::vector<BodyId>{falling, resting}));
+    (void)kinematic;
+    w.Step(-1);
+    EXPECT_TRUE(w.movedBodies().empty()) << "a refused step moves nothing";
+}
+
 std::vector<float> RunPile() {
     PhysicsWorld w;
     w.AddCollider(Box({0, -0.5f, 0}, {20, 1, 20}));
