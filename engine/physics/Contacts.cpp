@@ -24,7 +24,7 @@
 namespace rs::phys {
 
 void PhysicsWorld::Impl::CollectContacts() {
-    raw.clear();
+    pairs.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -33,13 +33,11 @@ void PhysicsWorld::Impl::CollectContacts() {
         auto* i1 = static_cast<const ObjInfo*>(m->getBody1()->getUserPointer());
         if (!i0 || !i1) continue;
         bool awake = (i0->dynamic && m->getBody0()->isActive()) || (i1->dynamic && m->getBody1()->isActive());
-        // What depends only on the two colliders is worked out once for a run of points between
-        // the same two (all of a manifold's points, unless a side is a compound).
+        // A run of points between the same two colliders (all of a manifold's points, unless a
+        // side is a compound) makes one pair record, worked out once.
         const ColliderRec* last0 = nullptr;
         const ColliderRec* last1 = nullptr;
-        bool accept = false, pushedTrigger = false;
-        RawPoint r{};
-        bool swap = false;
+        bool accept = false, swap = false;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > 0) continue;
@@ -48,68 +46,80 @@ void PhysicsWorld::Impl::CollectContacts() {
             if (c0 != last0 || c1 != last1 || !last0) {
                 last0 = c0;
                 last1 = c1;
-                pushedTrigger = false;
                 accept = c0 && c1 && c0 != c1 && c0->enabled && c1->enabled &&
                          // Children of a compound may sit on other layers than the body they belong to.
                          PhysicsLayers::Collide(c0->desc.layer, c1->desc.layer);
                 if (!accept) continue;
-                r.trigger = c0->desc.isTrigger || c1->desc.isTrigger;
-                if (!r.trigger && !i0->dynamic && !i1->dynamic) {
+                bool trigger = c0->desc.isTrigger || c1->desc.isTrigger;
+                if (!trigger && !i0->dynamic && !i1->dynamic) {
                     accept = false;
                     continue;
                 }
                 swap = c1->id < c0->id;
-                r.a = swap ? c1->id : c0->id;
-                r.b = swap ? c0->id : c1->id;
-                r.userA = swap ? c1->desc.user : c0->desc.user;
-                r.userB = swap ? c0->desc.user : c1->desc.user;
-                r.relVel = glm::vec3(0);
-                r.awake = awake;
-                if (!r.trigger) {
+                const ColliderRec* ca = swap ? c1 : c0;
+                const ColliderRec* cb = swap ? c0 : c1;
+                PairRec p{ca->id, cb->id, trigger, ca->id, 0.0f, cb->id};
+                p.userA = ca->desc.user;
+                p.userB = cb->desc.user;
+                p.first = std::uint32_t(contactBuf.size());
+                p.awake = awake;
+                if (!trigger) {
                     const BodyRec* ba = (swap ? i1 : i0)->rec;
                     const BodyRec* bb = (swap ? i0 : i1)->rec;
                     // Bullet stops a body just short of contact one step before the manifold reports
                     // touching, so the impact speed is the larger of this step's and the one before.
                     glm::vec3 now = (bb ? Gl(bb->preVel) : glm::vec3(0)) - (ba ? Gl(ba->preVel) : glm::vec3(0));
                     glm::vec3 before = (bb ? Gl(bb->earlierVel) : glm::vec3(0)) - (ba ? Gl(ba->earlierVel) : glm::vec3(0));
-                    r.relVel = glm::dot(before, before) > glm::dot(now, now) ? before : now;
+                    p.relVel = glm::dot(before, before) > glm::dot(now, now) ? before : now;
                 }
+                pairs.push_back(p);
             }
-            if (!accept) continue;
-            // A trigger pair keeps no points: one is enough to say it touches.
-            if (r.trigger) {
-                if (pushedTrigger) continue;
-                pushedTrigger = true;
-            }
+            if (!accept || pairs.back().trigger) continue;  // a trigger pair keeps no points
+            ContactPoint c;
             glm::vec3 nB = Gl(pt.m_normalWorldOnB);  // from body1 towards body0
-            r.p.normal = swap ? -nB : nB;
-            r.p.point = Gl((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
-            r.p.separation = float(pt.getDistance());
-            raw.push_back(r);
-        }
-    }
-    // By pair; points of one pair keep Bullet's order, which is itself reproducible. Sorting
-    // (key, index) is a stable sort that moves small items and needs no buffer every step.
-    rawOrder.clear();
-    for (std::size_t i = 0; i < raw.size(); ++i) rawOrder.emplace_back(Key(raw[i].a, raw[i].b), std::uint32_t(i));
-    std::sort(rawOrder.begin(), rawOrder.end());
-    pairs.clear();
-    for (const auto& [key, index] : rawOrder) {
-        const RawPoint& r = raw[index];
-        if (pairs.empty() || pairs.back().a != r.a || pairs.back().b != r.b) {
-            PairRec p{r.a, r.b, r.trigger, r.a, 0.0f, r.b};
-            p.userA = r.userA;
-            p.userB = r.userB;
-            p.first = std::uint32_t(contactBuf.size());
-            p.relVel = r.relVel;
-            p.awake = r.awake;
-            pairs.push_back(p);
-        }
-        if (!r.trigger) {
-            contactBuf.push_back(r.p);
+            c.normal = swap ? -nB : nB;
+            c.point = Gl((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
+            c.separation = float(pt.getDistance());
+            contactBuf.push_back(c);
             ++pairs.back().count;
         }
     }
+    SortAndMergePairs();
+}
+
+// Pairs by collider ids. Runs of one pair (compound children, several manifolds) become one
+// record whose points keep Bullet's order, as does which run speaks for the pair.
+void PhysicsWorld::Impl::SortAndMergePairs() {
+    pairOrder.clear();
+    bool sorted = true;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        std::uint64_t k = Key(pairs[i].a, pairs[i].b);
+        sorted = sorted && (pairOrder.empty() || pairOrder.back().first < k);
+        pairOrder.emplace_back(k, std::uint32_t(i));
+    }
+    if (sorted) return;
+    std::sort(pairOrder.begin(), pairOrder.end());  // (key, index): stable
+    pairScratch.clear();
+    for (std::size_t i = 0; i < pairOrder.size();) {
+        std::size_t j = i + 1;
+        while (j < pairOrder.size() && pairOrder[j].first == pairOrder[i].first) ++j;
+        PairRec p = pairs[pairOrder[i].second];
+        if (j - i > 1 && !p.trigger) {
+            p.first = std::uint32_t(contactBuf.size());
+            p.count = 0;
+            for (std::size_t r = i; r < j; ++r) {
+                const PairRec& run = pairs[pairOrder[r].second];
+                for (std::uint32_t c = 0; c < run.count; ++c) {
+                    ContactPoint point = contactBuf[run.first + c];
+                    contactBuf.push_back(point);
+                }
+                p.count += run.count;
+            }
+        }
+        pairScratch.push_back(p);
+        i = j;
+    }
+    pairs.swap(pairScratch);
 }
 
 namespace {
@@ -195,15 +205,16 @@ void PhysicsWorld::Impl::BuildEvents() {
         if (x.frac != y.frac) return x.frac < y.frac;
         return x.sortB < y.sortB;
     };
-    std::sort(pairs.begin(), pairs.end(), order);
+    // Already in this order unless a sweep added or moved pairs.
+    if (!std::is_sorted(pairs.begin(), pairs.end(), order)) std::sort(pairs.begin(), pairs.end(), order);
 
     std::vector<std::uint64_t>& curT = curTriggers;
     std::vector<std::uint64_t>& curC = curCollisions;
     curT.clear();
     curC.clear();
     for (const PairRec& p : pairs) (p.trigger ? curT : curC).push_back(Key(p.a, p.b));
-    std::sort(curT.begin(), curT.end());
-    std::sort(curC.begin(), curC.end());
+    if (!std::is_sorted(curT.begin(), curT.end())) std::sort(curT.begin(), curT.end());
+    if (!std::is_sorted(curC.begin(), curC.end())) std::sort(curC.begin(), curC.end());
 
     auto emitGroup = [&](bool trigger, const std::vector<std::uint64_t>& prev, const std::vector<std::uint64_t>& cur) {
         ContactEventType exitT = trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit;

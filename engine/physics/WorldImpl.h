@@ -81,15 +81,6 @@ struct PairRec {
     std::uint64_t userA = 0, userB = 0;
 };
 
-struct RawPoint {
-    ColliderId a, b;
-    std::uint64_t userA, userB;
-    bool trigger;
-    ContactPoint p;
-    glm::vec3 relVel;
-    bool awake;
-};
-
 inline std::uint64_t Key(ColliderId a, ColliderId b) { return (std::uint64_t(a) << 32) | b; }
 
 class LayerFilter : public btOverlapFilterCallback {
@@ -121,10 +112,9 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> contactBuf;
     std::vector<JointId> broken;
     std::vector<std::uint64_t> prevTriggers, prevCollisions;  // sorted pair keys
-    std::vector<RawPoint> raw;       // scratch
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> rawOrder;  // scratch: pair key, index in raw
     std::vector<PairRec> pairs;      // scratch
-    std::vector<BodyRec*> swept;     // scratch
+    std::vector<PairRec> pairScratch;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> pairOrder;  // scratch: pair key, index in pairs
     std::vector<std::uint64_t> curTriggers, curCollisions;  // scratch
     std::vector<MovedBody> moved;
 
@@ -148,6 +138,7 @@ struct PhysicsWorld::Impl {
 
     // Contacts.cpp
     void CollectContacts();
+    void SortAndMergePairs();
     void SweepFastTriggers();
     void BuildEvents();
     std::vector<ContactEvent> EndContactsOf(ColliderId id);
