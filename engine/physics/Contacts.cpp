@@ -58,7 +58,7 @@ void PhysicsWorld::Impl::CollectContacts() {
                 swap = c1->id < c0->id;
                 const ColliderRec* ca = swap ? c1 : c0;
                 const ColliderRec* cb = swap ? c0 : c1;
-                PairRec p{ca->id, cb->id, trigger, ca->id, 0.0f, cb->id};
+                PairRec& p = pairs.emplace_back(PairRec{ca->id, cb->id, trigger, ca->id, 0.0f, cb->id});
                 p.userA = ca->desc.user;
                 p.userB = cb->desc.user;
                 p.first = std::uint32_t(contactBuf.size());
@@ -72,15 +72,13 @@ void PhysicsWorld::Impl::CollectContacts() {
                     glm::vec3 before = (bb ? Gl(bb->earlierVel) : glm::vec3(0)) - (ba ? Gl(ba->earlierVel) : glm::vec3(0));
                     p.relVel = glm::dot(before, before) > glm::dot(now, now) ? before : now;
                 }
-                pairs.push_back(p);
             }
             if (!accept || pairs.back().trigger) continue;  // a trigger pair keeps no points
-            ContactPoint c;
+            ContactPoint& c = contactBuf.emplace_back();
             glm::vec3 nB = Gl(pt.m_normalWorldOnB);  // from body1 towards body0
             c.normal = swap ? -nB : nB;
             c.point = Gl((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
             c.separation = float(pt.getDistance());
-            contactBuf.push_back(c);
             ++pairs.back().count;
         }
     }
@@ -212,24 +210,42 @@ void PhysicsWorld::Impl::BuildEvents() {
     std::vector<std::uint64_t>& curC = curCollisions;
     curT.clear();
     curC.clear();
-    for (const PairRec& p : pairs) (p.trigger ? curT : curC).push_back(Key(p.a, p.b));
-    if (!std::is_sorted(curT.begin(), curT.end())) std::sort(curT.begin(), curT.end());
-    if (!std::is_sorted(curC.begin(), curC.end())) std::sort(curC.begin(), curC.end());
+    bool byKey = true;  // no sweep reordered them: then each group below is one walk along prev
+    for (const PairRec& p : pairs) {
+        std::vector<std::uint64_t>& cur = p.trigger ? curT : curC;
+        std::uint64_t k = Key(p.a, p.b);
+        byKey = byKey && (cur.empty() || cur.back() < k);
+        cur.push_back(k);
+    }
+    if (!byKey) {
+        std::sort(curT.begin(), curT.end());
+        std::sort(curC.begin(), curC.end());
+    }
 
     auto emitGroup = [&](bool trigger, const std::vector<std::uint64_t>& prev, const std::vector<std::uint64_t>& cur) {
         ContactEventType exitT = trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit;
         ContactEventType enterT = trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter;
         ContactEventType stayT = trigger ? ContactEventType::TriggerStay : ContactEventType::CollisionStay;
-        for (std::uint64_t k : prev) {
-            if (std::binary_search(cur.begin(), cur.end(), k)) continue;
+        std::size_t ci = 0;
+        for (std::uint64_t k : prev) {  // both sorted: one walk finds what ended
+            while (ci < cur.size() && cur[ci] < k) ++ci;
+            if (ci < cur.size() && cur[ci] == k) continue;
             ContactEvent e{exitT, ColliderId(k >> 32), ColliderId(k & 0xFFFFFFFFu)};
             if (const ColliderRec* c = collider(e.a)) e.userA = c->desc.user;
             if (const ColliderRec* c = collider(e.b)) e.userB = c->desc.user;
             events.push_back(e);
         }
+        std::size_t pi = 0;
         for (const PairRec& p : pairs) {
             if (p.trigger != trigger) continue;
-            bool was = std::binary_search(prev.begin(), prev.end(), Key(p.a, p.b));
+            std::uint64_t k = Key(p.a, p.b);
+            bool was;
+            if (byKey) {
+                while (pi < prev.size() && prev[pi] < k) ++pi;
+                was = pi < prev.size() && prev[pi] == k;
+            } else {
+                was = std::binary_search(prev.begin(), prev.end(), k);
+            }
             if (was && !trigger && !p.awake) continue;
             ContactEvent e{was ? stayT : enterT, p.a, p.b};
             e.userA = p.userA;

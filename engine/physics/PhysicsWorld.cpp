@@ -157,7 +157,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& c, BodyRec* follow) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(shape);
     c.info = ObjInfo{};
-    c.info.children = {&c};
+    c.info.SetChildren({&c});
     c.info.layer = c.desc.layer;
     c.info.trigger = c.desc.isTrigger;
     c.object->setFriction(c.desc.material.friction);
@@ -264,7 +264,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     }
 
     auto oldCompound = std::move(b.compound);
-    b.info.children.assign(inBody.begin(), inBody.end());
+    b.info.SetChildren(std::vector<ColliderRec*>(inBody.begin(), inBody.end()));
     b.info.body = b.id;
     b.info.rec = &b;
     b.info.trigger = b.triggerBody;

@@ -23,8 +23,13 @@ struct ObjInfo {
     bool dynamic = false;  // a non-kinematic body
     int layer = 0;
     std::vector<ColliderRec*> children;  // compound child index -> collider
+    ColliderRec* sole = nullptr;          // the only child, kept beside the list for contact collection
+    void SetChildren(std::vector<ColliderRec*> list) {
+        children = std::move(list);
+        sole = children.size() == 1 ? children[0] : nullptr;
+    }
     ColliderRec* child(int index) const {
-        if (children.size() == 1) return children[0];
+        if (sole) return sole;
         return index >= 0 && std::size_t(index) < children.size() ? children[std::size_t(index)] : nullptr;
     }
 };
