@@ -5,7 +5,7 @@ it writes."""
 import json, math, os, sys
 
 from contentlib import output
-from contentlib.objects import obj, mesh, particles, burst, explosion
+from contentlib.objects import obj, mesh, particles, burst, explosion, glowing_bullet
 
 A = output.assets_dir()
 
@@ -39,15 +39,9 @@ DEBRIS = {
 for n, (shape, col, size) in DEBRIS.items():
     write(f"prefabs/enemies/{n}.json", debris_piece(n, shape, col, size))
 
-write("prefabs/enemies/EnemyBullet.json", obj("EnemyBullet", tag="EnemyBullet", layer=LAYER_BULLET, comps=[
-    {"type": "Rigidbody", "mass": 0.05, "useGravity": False},
-    {"type": "SphereCollider", "isTrigger": True, "radius": 0.2},
-    {"type": "Bullet", "_isEnemy": True, "_finishParticles": "EnemyBullet/Impact", "_mainParticles": "EnemyBullet/Glow"}], children=[
-    mesh("Core", "Sphere", "Unlit:#FFD0E0", scale=0.2, shadows=False),
-    mesh("Halo", "Sphere", "Additive:#FF3B5C", scale=0.42, shadows=False),
-    particles("Glow", looping=True, rateOverTime=30, startSpeed=[0, 0.3], startSize=[0.15, 0.3], startLifetime=[0.1, 0.2],
-              startColor="#FF3B5C", startColor2="#B03DFF", simulationSpace="World", sizeOverLifetime=[1, 0], material="Additive:#FFFFFF"),
-    burst("Impact", "#FFD0E0", "#FF3B5C", count=14, speed=(2, 6), size=(0.1, 0.25), life=(0.15, 0.35), gravity=0.3)]))
+write("prefabs/enemies/EnemyBullet.json", glowing_bullet(
+    "EnemyBullet", "#FFD0E0", "#FF3B5C", radius=0.2, core=0.2, halo=0.42, rate=30, speed=0.3, size=(0.15, 0.3),
+    life=(0.1, 0.2), sparks=14, spark_size=(0.1, 0.25), layer=LAYER_BULLET))
 
 blast = explosion("GrenadeBlast", (0, 0.3, 0), 0.8, ("#FFD23D", "#FF5A1D"))
 blast["components"].append({"type": "AudioSource", "clip": "MineExplosion", "playOnAwake": True, "volume": 0.7})

@@ -10,6 +10,7 @@ slide markers share the root as parent and the centre as anchor; banners and the
 import json, os, sys
 
 from contentlib import output
+from contentlib.ui import rect
 
 A = output.assets_dir()
 
@@ -36,10 +37,6 @@ def obj(name, rect=None, comps=None, children=None, active=None):
     if cs: o["components"] = cs
     if children: o["children"] = children
     return o
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectLayout", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 def stretch(l=0, b=0, r=0, t=0):
     return {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],

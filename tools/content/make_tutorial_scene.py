@@ -16,6 +16,7 @@ import math
 from contentlib import output
 from contentlib.level import Level
 from contentlib.objects import obj, mesh
+from contentlib.ui import rect, stretch, ui
 
 FINISH_Z = 620
 GAP_Z = 280
@@ -40,14 +41,6 @@ GOLD = "#FFCE3AFF"
 WHITE = "#FFFFFFFF"
 SOFT = "#E6ECFFFF"
 
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectLayout", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-def stretch():
-    return {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-
 def image(sprite="", color=WHITE, raycast=False, **kw):
     c = {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": raycast,
          "imageType": "Sliced" if sprite in ("Panel", "PanelSmall", "Button", "Shadow") else "Simple"}
@@ -60,12 +53,6 @@ def text(s, size, color=WHITE, wrap=False, **kw):
     c.update(kw)
     return c
 
-def ui(name, r, comps=None, children=None, active=None):
-    o = {"name": name}
-    if active is not None: o["active"] = active
-    o["components"] = [r] + (comps or [])
-    if children: o["children"] = children
-    return o
 
 def clip_player(clip):
     return {"type": "ClipPlayer", "clip": clip, "loop": True, "playOnAwake": True}

@@ -3,7 +3,8 @@ machine, the boss display, a cut-scene's skip button, its actors and its root. U
 make_boss_content.py (prefabs and clips) and by the level builder's boss and cut-scene beats."""
 import math
 
-from contentlib.objects import obj, mesh, particles, burst, explosion
+from contentlib.objects import obj, mesh, particles, burst, explosion, glowing_bullet
+from contentlib.ui import rect, stretch, ui
 
 LAYER_ENEMY, LAYER_BULLET, LAYER_DEBRIS, LAYER_ENEMY_ZONE = 9, 10, 13, 14
 FREEZE_X, FREEZE_ROTATION = 2, 112
@@ -170,21 +171,6 @@ def boss_dust():
 # ---- the boss display ----------------------------------------------------------------------------
 
 PILL = "#0B1030C8"
-def rect(anchor=(0.5, 0.5), p=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectLayout", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(p), "sizeDelta": list(size)}
-
-def stretch():
-    return {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-
-def ui(name, r, comps=None, children=None, active=None):
-    o = {"name": name}
-    if active is not None: o["active"] = active
-    o["components"] = [r] + (comps or [])
-    if children: o["children"] = children
-    return o
-
 def image(sprite, color, kind=None, raycast=False, **kw):
     c = {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": raycast,
          "imageType": kind or ("Sliced" if sprite in ("Panel", "PanelSmall", "Button", "Shadow") else "Simple")}
@@ -307,16 +293,8 @@ DRONE_BOSS_LIVES = 30
 MUZZLE_IDLE, MUZZLE_CHARGE = "#5A1E3A", "Unlit:#FF3B5C"
 
 def boss_bullet():
-    return obj("BossBullet", tag="BossBullet", layer=LAYER_BULLET, comps=[
-        {"type": "Rigidbody", "mass": 0.05, "useGravity": False},
-        {"type": "SphereCollider", "isTrigger": True, "radius": 0.3},
-        {"type": "Bullet", "_isEnemy": True, "_finishParticles": "BossBullet/Impact", "_mainParticles": "BossBullet/Glow"}], children=[
-        mesh("Core", "Sphere", "Unlit:#FFE0F0", scale=0.32, shadows=False),
-        mesh("Halo", "Sphere", "Additive:#FF2E7A", scale=0.75, shadows=False),
-        particles("Glow", looping=True, rateOverTime=40, startSpeed=[0, 0.4], startSize=[0.2, 0.4], startLifetime=[0.1, 0.25],
-                  startColor="#FF2E7A", startColor2="#B03DFF", simulationSpace="World", sizeOverLifetime=[1, 0],
-                  material="Additive:#FFFFFF"),
-        burst("Impact", "#FFE0F0", "#FF2E7A", count=16, speed=(2, 6), size=(0.12, 0.3), life=(0.15, 0.35), gravity=0.3)])
+    return glowing_bullet("BossBullet", "#FFE0F0", "#FF2E7A", radius=0.3, core=0.32, halo=0.75, rate=40, speed=0.4,
+                          size=(0.2, 0.4), life=(0.1, 0.25), sparks=16, spark_size=(0.12, 0.3), layer=LAYER_BULLET)
 
 
 def drone_boss(N="DroneBoss", lives=DRONE_BOSS_LIVES, rate=2.2):

@@ -53,3 +53,18 @@ def explosion(name, pos, scale=1.0, core=("#FFB23D", "#FF3B1D")):
     # play it switch it on.
     fx["active"] = False
     return fx
+
+
+def glowing_bullet(name, light, dark, radius, core, halo, rate, speed, size, life, sparks, spark_size, layer):
+    """An enemy's shot tagged with its own name: a `light` core (scale `core`) in a `dark` glowing halo
+    (scale `halo`) trailing sparks, that bursts into `sparks` on impact."""
+    return obj(name, tag=name, layer=layer, comps=[
+        {"type": "Rigidbody", "mass": 0.05, "useGravity": False},
+        {"type": "SphereCollider", "isTrigger": True, "radius": radius},
+        {"type": "Bullet", "_isEnemy": True, "_finishParticles": name + "/Impact", "_mainParticles": name + "/Glow"}], children=[
+        mesh("Core", "Sphere", "Unlit:" + light, scale=core, shadows=False),
+        mesh("Halo", "Sphere", "Additive:" + dark, scale=halo, shadows=False),
+        particles("Glow", looping=True, rateOverTime=rate, startSpeed=[0, speed], startSize=list(size), startLifetime=list(life),
+                  startColor=dark, startColor2="#B03DFF", simulationSpace="World", sizeOverLifetime=[1, 0],
+                  material="Additive:#FFFFFF"),
+        burst("Impact", light, dark, count=sparks, speed=(2, 6), size=spark_size, life=(0.15, 0.35), gravity=0.3)])
