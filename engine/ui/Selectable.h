@@ -18,20 +18,23 @@ struct ColorBlock {
     bool operator==(const ColorBlock&) const = default;
 };
 
+inline constexpr ColorBlock kDefaultColors{};
+
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // empty: the graphic on this object
-    // The colour set, kept as plain fields so scene files can set each tint.
-    Color normalColor{1, 1, 1, 1};
-    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
-    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-    Color selectedColor{0.96f, 0.96f, 0.96f, 1};
-    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    float colorMultiplier = 1;
-    float fadeDuration = 0.1f;
+    // The colour set, kept as plain fields so scene files can set each tint; ColorBlock holds the
+    // defaults.
+    Color normalColor = kDefaultColors.normalColor;
+    Color highlightedColor = kDefaultColors.highlightedColor;
+    Color pressedColor = kDefaultColors.pressedColor;
+    Color selectedColor = kDefaultColors.selectedColor;
+    Color disabledColor = kDefaultColors.disabledColor;
+    float colorMultiplier = kDefaultColors.colorMultiplier;
+    float fadeDuration = kDefaultColors.fadeDuration;
 
     ColorBlock colors() const;
     void SetColors(const ColorBlock& c);
