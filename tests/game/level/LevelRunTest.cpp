@@ -14,7 +14,19 @@
 namespace rs::test {
 namespace {
 
-using LevelRunTest = LevelFixture;
+class LevelRunTest : public LevelFixture {
+protected:
+    // A short level 1 played to its result window, then Next pressed: the advert before level 2.
+    ::testing::AssertionResult FinishLevelOneAndPressNext() {
+        Mini m = BuildMiniLevel(1, 20);
+        StartMiniLevel(m);
+        if (!RunUntil([&] { return level().FinishRecord() != nullptr; }, 3))
+            return ::testing::AssertionFailure() << "the level did not finish in 3 s";
+        Input::QueueClick("UI/Result/Next");
+        Frames(2);
+        return ::testing::AssertionSuccess();
+    }
+};
 
 int SavedCurrentLevel() { return Serializator::DeSerializeData(DataName::CurrentLevel); }
 
@@ -320,11 +332,7 @@ TEST_F(LevelRunTest, NextLevelIsReachedWithAndWithoutAnAdvert) {
         SetUp();
         Analytics::SetAnalyticsCollectionEnabled(true);
         Adverts::Settings().offline = offline;
-        Mini m = BuildMiniLevel(1, 20);
-        StartMiniLevel(m);
-        ASSERT_TRUE(RunUntil([&] { return level().FinishRecord() != nullptr; }, 3));
-        Input::QueueClick("UI/Result/Next");
-        Frames(2);
+        ASSERT_TRUE(FinishLevelOneAndPressNext());
         EXPECT_EQ(Adverts::CurrentOverlay().visible, !offline);
         ASSERT_TRUE(RunUntil([&] { return engine->scene().name() == "Level 2"; }, 4));
         std::ifstream log(Analytics::LogPath());
@@ -335,11 +343,7 @@ TEST_F(LevelRunTest, NextLevelIsReachedWithAndWithoutAnAdvert) {
 
 TEST_F(LevelRunTest, NextWaitsForALongAdvertToCloseAndGivesUpOnlyOnAStalledOne) {
     Adverts::Settings().showSeconds = 15;
-    Mini m = BuildMiniLevel(1, 20);
-    StartMiniLevel(m);
-    ASSERT_TRUE(RunUntil([&] { return level().FinishRecord() != nullptr; }, 3));
-    Input::QueueClick("UI/Result/Next");
-    Frames(2);
+    ASSERT_TRUE(FinishLevelOneAndPressNext());
     ASSERT_TRUE(Adverts::CurrentOverlay().visible);
     Frames(14 * 60);  // past the old ten-second cut, the advert still on screen
     EXPECT_TRUE(Adverts::CurrentOverlay().visible);
@@ -349,11 +353,7 @@ TEST_F(LevelRunTest, NextWaitsForALongAdvertToCloseAndGivesUpOnlyOnAStalledOne) 
 }
 
 TEST_F(LevelRunTest, NextGivesUpOnAnAdvertServiceThatStopsAnswering) {
-    Mini m = BuildMiniLevel(1, 20);
-    StartMiniLevel(m);
-    ASSERT_TRUE(RunUntil([&] { return level().FinishRecord() != nullptr; }, 3));
-    Input::QueueClick("UI/Result/Next");
-    Frames(2);
+    ASSERT_TRUE(FinishLevelOneAndPressNext());
     ASSERT_TRUE(Adverts::CurrentOverlay().visible);
     Adverts::LoseAdverts();  // no overlay, no closed notification ever
     Frames(20 * 60);
