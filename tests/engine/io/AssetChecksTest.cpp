@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempAssetRoot.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,18 +17,10 @@ using namespace rs;
 namespace fs = std::filesystem;
 
 namespace {
-struct ReachAssets : ::testing::Test {
+struct ReachAssets : test::TempAssetRoot {
     Engine engine;  // prefabs live in the engine's store
-    fs::path dir;
-    std::string oldRoot;
     void SetUp() override {
-        const char* base = std::getenv("RS_TEST_TMP");
-        dir = fs::path(base ? base : fs::temp_directory_path().string()) /
-              ("reach-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        for (const char* d : {"scenes", "prefabs/a"}) fs::create_directories(dir / d);
-        oldRoot = Assets::Root();
-        Assets::SetRoot(dir.string());
+        TempAssetRoot::SetUp();
         Write("build.json", R"({"scenes": [{"index": 0, "name": "Menu", "file": "scenes/Menu.json"}],
             "named": [{"name": "Extra", "file": "scenes/Extra.json"}]})");
         Write("scenes/Menu.json", R"({"objects": [{"prefab": "prefabs/a/Used.json", "name": "U"}]})");
@@ -36,11 +30,6 @@ struct ReachAssets : ::testing::Test {
         Write("prefabs/a/Inner.json", R"({"name": "Inner", "children": [{"prefab": "prefabs/a/Deep.json", "name": "D"}]})");
         Write("prefabs/a/Deep.json", R"({"name": "Deep"})");
     }
-    void TearDown() override {
-        Assets::SetRoot(oldRoot);
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
     static bool Has(const std::vector<std::string>& errors, const std::string& text) {
         return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; });
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempAssetRoot.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -30,24 +32,7 @@ TEST(PrefabNamesIn, FindsPrefabKeysAndReferencesOnly) {
     for (const Case& c : cases) EXPECT_EQ(PrefabNamesIn(c.text), c.names) << c.text;
 }
 
-struct PrefetchDir : ::testing::Test {
-    fs::path dir;
-    std::string oldRoot;
-    void SetUp() override {
-        const char* base = std::getenv("RS_TEST_TMP");
-        dir = fs::path(base ? base : fs::temp_directory_path().string()) /
-              ("prefetch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "prefabs");
-        fs::create_directories(dir / "scenes");
-        oldRoot = Assets::Root();
-        Assets::SetRoot(dir.string());
-    }
-    void TearDown() override {
-        Assets::SetRoot(oldRoot);
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+struct PrefetchDir : test::TempAssetRoot {
     // What loading the file on this thread gives: its root, or the error's text.
     std::string Direct(const std::string& rel) {
         try {

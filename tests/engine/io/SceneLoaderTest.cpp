@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempAssetRoot.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -51,25 +53,7 @@ public:
 };
 RS_REGISTER(Needs)
 
-struct AssetDir : ::testing::Test {
-    fs::path dir;
-    std::string oldRoot;
-    void SetUp() override {
-        const char* base = std::getenv("RS_TEST_TMP");
-        dir = fs::path(base ? base : fs::temp_directory_path().string()) /
-              ("assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "prefabs");
-        fs::create_directories(dir / "scenes");
-        oldRoot = Assets::Root();
-        Assets::SetRoot(dir.string());
-    }
-    void TearDown() override {
-        Assets::SetRoot(oldRoot);
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
-};
+struct AssetDir : test::TempAssetRoot {};
 }  // namespace
 
 TEST_F(AssetDir, LoadsObjectsFieldsReferencesAndPrefabInstances) {
