@@ -42,6 +42,7 @@
 #include <cstring>
 #include <tuple>
 #include <unistd.h>
+#include <malloc.h>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -394,6 +395,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             engine.Frame(dt);
             simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             ++frames;
+            if (std::getenv("RS_TRIM") && frames == std::atol(std::getenv("RS_TRIM"))) malloc_trim(0);
             if (window) {
                 Render::Present();
                 if (frameStats) {

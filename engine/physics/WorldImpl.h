@@ -94,7 +94,16 @@ public:
 };
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    // Bullet's pools hold 4,096 contact manifolds and algorithms (about 4 MB, every page touched
+    // to thread the free list); the levels peak under 100 of each. Past the pool Bullet allocates
+    // from the heap, so a busier scene still works.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
