@@ -24,6 +24,7 @@
 #include "engine/render/RenderHook.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiAtlas.h"
 
 #include <SDL2/SDL.h>
 #include "engine/services/Analytics.h"
@@ -260,6 +261,8 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return problems.empty() ? kOk : kAssetError;
     }
 
+    // A window's first frame uploads the interface atlas: paint it while the window opens.
+    if (!o.headless) UiAtlas::Get().PaintAhead();
     if (!o.dataDir.empty()) DataDir::Set(o.dataDir);
     if (std::string why = DataDirProblem(); !why.empty()) {
         Emit(err, stderr, fmt::format("runstrike: {}{}\n", o.dataDir.empty() ? "" : "--data-dir: ", why));

@@ -67,7 +67,7 @@ BENCHMARK(BM_UiLayoutAndDraw300)->Unit(benchmark::kMicrosecond);
 static void BM_UiAtlasBuild(benchmark::State& state) {
     for (auto _ : state) {
         rs::UiAtlas atlas;
-        benchmark::DoNotOptimize(atlas.image()->rgba.data());
+        benchmark::DoNotOptimize(atlas.image()->pixels().data());
     }
 }
 BENCHMARK(BM_UiAtlasBuild)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,12 @@ namespace rs {
 // CPU-side RGBA8 image. `version` changes when pixels change so the renderer re-uploads.
 // An alpha-only image (glyph coverage) keeps one byte a texel in `rgba` and draws as white with
 // that alpha: a quarter of the memory, here and in the driver's copy.
+// An image too costly to hold twice leaves `rgba` empty and gives `pixels`, which the renderer
+// calls each time it uploads the texture; it keeps no copy.
 struct Image2D {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    std::function<std::vector<std::uint8_t>()> pixels;
     std::uint32_t version = 1;
     bool linearFilter = true;
     bool alphaOnly = false;

@@ -11,25 +11,35 @@ namespace rs {
 
 GLuint Renderer::Texture(const std::shared_ptr<const Image2D>& img) {
     if (!img) return white_;
-    if (img->width <= 0 || img->height <= 0 ||
-        img->rgba.size() != static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height) * img->bytesPerTexel())
+    const std::size_t size = static_cast<std::size_t>(std::max(img->width, 0)) * static_cast<std::size_t>(std::max(img->height, 0)) *
+                             img->bytesPerTexel();
+    const bool asked = img->rgba.empty() && img->pixels;  // texels painted for the upload, not held
+    if (size == 0 || (!asked && img->rgba.size() != size))
         return white_;  // a malformed image draws as its flat colour rather than reading past the pixels
+    auto found = textures_.find(img.get());
+    if (found != textures_.end() && found->second.tex && found->second.source.lock() == img &&
+        found->second.version == img->version) {
+        found->second.lastUsed = frame_;
+        return found->second.tex;
+    }
+    std::vector<std::uint8_t> painted;
+    if (asked && (painted = img->pixels()).size() != size) return white_;
+    const std::vector<std::uint8_t>& texels = asked ? painted : img->rgba;
     GpuTexture& t = textures_[img.get()];
     t.lastUsed = frame_;
-    if (t.tex && t.source.lock() == img && t.version == img->version) return t.tex;
     if (!t.tex) glGenTextures(1, &t.tex);
     glBindTexture(GL_TEXTURE_2D, t.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!img->alphaOnly) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     } else {
 #ifdef __EMSCRIPTEN__
         // WebGL 2 has no texture swizzle: widen to white texels with the coverage as alpha.
-        std::vector<std::uint8_t> wide(img->rgba.size() * 4u, 255);
-        for (std::size_t i = 0; i < img->rgba.size(); ++i) wide[i * 4u + 3u] = img->rgba[i];
+        std::vector<std::uint8_t> wide(texels.size() * 4u, 255);
+        for (std::size_t i = 0; i < texels.size(); ++i) wide[i * 4u + 3u] = texels[i];
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, wide.data());
 #else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width, img->height, 0, GL_RED, GL_UNSIGNED_BYTE, img->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width, img->height, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
         const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white[0]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white[1]);

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -90,7 +92,7 @@ std::vector<V> Heart(V c, float s) {
 }
 
 struct Painter {
-    Image2D& img;
+    std::vector<std::uint8_t>& px;  // the whole atlas, kSize texels a row
     Sprite sprite;
     // Fills the sprite's texels with colour(p) × coverage(p), p in sprite texels, y down.
     // A template, not a std::function: the shape is inlined into the loop over its texels.
@@ -102,10 +104,10 @@ struct Painter {
                 std::size_t o = (std::size_t(sprite.pos.y + y) * kSize + std::size_t(sprite.pos.x + x)) * 4;
                 // Premultiplied-looking edges read badly on tinted white; store straight alpha with
                 // a full colour so filtering at the rim does not darken it.
-                img.rgba[o] = std::uint8_t(c.r * 255 + 0.5f);
-                img.rgba[o + 1] = std::uint8_t(c.g * 255 + 0.5f);
-                img.rgba[o + 2] = std::uint8_t(c.b * 255 + 0.5f);
-                img.rgba[o + 3] = std::uint8_t(c.a * 255 + 0.5f);
+                px[o] = std::uint8_t(c.r * 255 + 0.5f);
+                px[o + 1] = std::uint8_t(c.g * 255 + 0.5f);
+                px[o + 2] = std::uint8_t(c.b * 255 + 0.5f);
+                px[o + 3] = std::uint8_t(c.a * 255 + 0.5f);
             }
     }
 };
@@ -135,8 +137,10 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
     img.width = kSize;
     glm::ivec2 cursor{2, 2};
     int rowH = 0;
-    // Sprites are laid out here and painted afterwards, a few at once: each owns its own texels.
-    std::vector<std::function<void()>> paint;
+    // Sprites are laid out here and painted when the texels are asked for, a few at once: each
+    // owns its own texels. The painters own what their shapes need.
+    auto painters = std::make_shared<Painters>();
+    Painters& paint = *painters;
 
     auto add = [&](std::string name, int w, int h, glm::vec4 border, const auto& fn) {
         if (cursor.x + w + 2 > kSize) {
@@ -144,7 +148,7 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
             rowH = 0;
         }
         Sprite s{std::move(name), cursor, {w, h}, border, {}, {}};
-        paint.push_back([&img, s, fn] { Painter{img, s}.Fill(fn); });
+        paint.push_back([s, fn](std::vector<std::uint8_t>& px) { Painter{px, s}.Fill(fn); });
         _sprites.push_back(s);
         cursor.x += w + 4;
         rowH = std::max(rowH, h);
@@ -188,15 +192,15 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
     // Outlines are built once per shape, not once per texel. Coverage is 0 or 1 a texel past the
     // outline (plus any inset), so that is all the reach a distance needs.
     const Polygon star(Star(V(64, 68), 62, 26), 2, 128), heart(Heart(V(64, 60), 3.7f), 2, 128);
-    add("Star", 128, 128, glm::vec4(0), [&star](V p) { return White(Coverage(star(p))); });
-    add("Heart", 128, 128, glm::vec4(0), [&heart](V p) { return White(Coverage(heart(p))); });
+    add("Star", 128, 128, glm::vec4(0), [star](V p) { return White(Coverage(star(p))); });
+    add("Heart", 128, 128, glm::vec4(0), [heart](V p) { return White(Coverage(heart(p))); });
     const Polygon shield({{14, 18}, {64, 4}, {114, 18}, {110, 64}, {92, 98}, {64, 124}, {36, 98}, {18, 64}}, 4, 128);
-    add("Shield", 128, 128, glm::vec4(0), [&shield](V p) { return White(Coverage(shield(p) - 2)); });
+    add("Shield", 128, 128, glm::vec4(0), [shield](V p) { return White(Coverage(shield(p) - 2)); });
     const Polygon lightning({{74, 2}, {24, 72}, {58, 72}, {46, 126}, {104, 48}, {68, 48}, {86, 2}}, 2, 128);
-    add("Lightning", 128, 128, glm::vec4(0), [&lightning](V p) { return White(Coverage(lightning(p))); });
+    add("Lightning", 128, 128, glm::vec4(0), [lightning](V p) { return White(Coverage(lightning(p))); });
     const Polygon gemOutline({{34, 12}, {94, 12}, {124, 44}, {64, 124}, {4, 44}}, 2, 128);
     auto gem = [&gemOutline](glm::vec3 light, glm::vec3 dark) {
-        return [light, dark, &gemOutline](V p) {
+        return [light, dark, gemOutline](V p) {
             float a = Coverage(gemOutline(p));
             // Facets: the table on top is brightest, the pavilion darker on the right.
             glm::vec3 c = p.y < 44 ? glm::mix(light, glm::vec3(1), p.x > 44 && p.x < 84 ? 0.45f : 0.15f)
@@ -226,7 +230,7 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         return White(Coverage(std::min(RoundRect(p, V(42, 64), V(14, 48), 6), RoundRect(p, V(86, 64), V(14, 48), 6))));
     });
     const Polygon play({{30, 14}, {112, 64}, {30, 114}}, 6, 128);
-    add("Play", 128, 128, glm::vec4(0), [&play](V p) { return White(Coverage(play(p) - 4)); });
+    add("Play", 128, 128, glm::vec4(0), [play](V p) { return White(Coverage(play(p) - 4)); });
     add("Lock", 128, 128, glm::vec4(0), [](V p) {
         float body = RoundRect(p, V(64, 84), V(44, 36), 10);
         float shackle = std::abs(Circle(p, V(64, 46), 28)) - 9;
@@ -249,7 +253,7 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         float a = float(i) * kPi / 8;
         around[i] = 6.0f * V(std::cos(a), std::sin(a));
     }
-    add("Hand", 128, 128, glm::vec4(0), [handShape, &around](V p) {
+    add("Hand", 128, 128, glm::vec4(0), [handShape, around](V p) {
         float d = handShape(p);
         // The shape's distance changes no faster than the point moves, so probes 6 texels out all
         // land on the same side when the point is farther than that from the edge.
@@ -264,19 +268,30 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
 
     // Only the rows the sprites use (about half of a square atlas): less to hold and upload.
     img.height = std::min(kSize, (cursor.y + rowH + 2 + 3) / 4 * 4);
-    img.rgba.assign(std::size_t(kSize) * std::size_t(img.height) * 4, 0);
     const V atlasSize(float(kSize), float(img.height));
     for (Sprite& s : _sprites) {
         s.uvMin = V(s.pos) / atlasSize;
         s.uvMax = V(s.pos + s.size) / atlasSize;
     }
+    _painters = std::move(painters);
+    // The renderer asks for the texels when it uploads them and keeps no copy (2 MB).
+    img.pixels = [painters = _painters, ahead = _ahead, height = img.height] {
+        {
+            std::lock_guard lock(ahead->m);
+            if (ahead->texels.valid()) return ahead->texels.get();
+        }
+        return PaintAll(*painters, height);
+    };
+}
 
+std::vector<std::uint8_t> UiAtlas::PaintAll(const Painters& paint, int height) {
+    std::vector<std::uint8_t> px(std::size_t(kSize) * std::size_t(height) * 4, 0);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t k; (k = next++) < paint.size();) paint[k]();
+        for (std::size_t k; (k = next++) < paint.size();) paint[k](px);
     };
     {
-        std::vector<std::jthread> helpers;
+        std::vector<std::jthread> helpers;  // joined before the texels are handed out
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         try {
             for (unsigned t = 1; t < std::min(cores, 4u); ++t) helpers.emplace_back(work);
@@ -285,7 +300,19 @@ UiAtlas::UiAtlas() : _image(std::make_shared<Image2D>()) {
         }
         work();
     }
-    ++img.version;
+    return px;
+}
+
+void UiAtlas::PaintAhead() {
+    std::lock_guard lock(_ahead->m);
+    if (_ahead->texels.valid()) return;
+    try {
+        _ahead->texels = std::async(std::launch::async, [painters = _painters, height = _image->height] {
+            return PaintAll(*painters, height);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first upload paints them.
+    }
 }
 
 }  // namespace rs

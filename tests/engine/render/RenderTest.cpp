@@ -223,6 +223,46 @@ TEST_F(RenderScene, AlphaOnlyImagesDrawTheirCoverageInTheQuadColour) {
     EXPECT_TRUE(Near(Pixel(px, 40, 20), {255, 0, 0}, 2));
 }
 
+// An image that holds no texels is painted for each upload and nothing is kept: once while it
+// stays on the GPU, again when its version changes; a wrong-sized painting draws flat.
+TEST_F(RenderScene, ImagesWithoutTexelsArePaintedWhenUploaded) {
+    auto img = std::make_shared<Image2D>();
+    img->width = 2;
+    img->height = 1;
+    img->linearFilter = false;
+    int painted = 0;
+    std::vector<std::uint8_t> texels = {255, 0, 0, 255, 0, 255, 0, 255};
+    img->pixels = [&] {
+        ++painted;
+        return texels;
+    };
+    DrawList2D ui;
+    Quad2D q;
+    q.min = {10, 10};
+    q.max = {50, 30};
+    q.texture = img;
+    ui.Add(q);
+    Render::SubmitUI(ui);
+    auto px = Frame();
+    EXPECT_TRUE(Near(Pixel(px, 20, 20), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(Pixel(px, 40, 20), {0, 255, 0}, 2));
+    Render::SubmitUI(ui);
+    Frame();
+    EXPECT_EQ(painted, 1) << "an uploaded image is not painted again";
+    EXPECT_TRUE(img->rgba.empty());
+
+    texels = {0, 0, 255, 255, 0, 0, 255, 255};
+    ++img->version;
+    Render::SubmitUI(ui);
+    EXPECT_TRUE(Near(Pixel(Frame(), 20, 20), {0, 0, 255}, 2));
+    EXPECT_EQ(painted, 2);
+
+    texels.pop_back();  // one byte short
+    ++img->version;
+    Render::SubmitUI(ui);
+    EXPECT_TRUE(Near(Pixel(Frame(), 20, 20), {255, 255, 255}, 2)) << "drawn as its flat colour";
+}
+
 TEST_F(RenderScene, ResizeChangesTheFrameAndKeepsTheScene) {
     Material red(Shading::Unlit, {1, 0, 0, 1});
     AddMesh("Box", &red, At({0, 0, 6}));

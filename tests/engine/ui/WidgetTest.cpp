@@ -189,6 +189,24 @@ TEST_F(UiFixture, SlicedPanelKeepsCornersAtAnySize) {
     EXPECT_EQ(list.cmds[0].quad.max - list.cmds[0].quad.min, glm::vec2(sp->border.x, sp->border.y));
 }
 
+// The atlas holds no texels; painting them ahead on another thread gives the same bytes as
+// painting on the spot, and asking again paints them again.
+TEST(UiAtlasTexels, PaintedAheadOrOnTheSpotTheyAreTheSame) {
+    UiAtlas now;
+    EXPECT_TRUE(now.image()->rgba.empty());
+    const std::vector<std::uint8_t> texels = now.image()->pixels();
+    ASSERT_EQ(texels.size(), std::size_t(now.image()->width) * std::size_t(now.image()->height) * 4);
+    const Sprite* panel = now.Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    const glm::ivec2 mid = panel->pos + panel->size / 2;
+    EXPECT_EQ(texels[(std::size_t(mid.y) * std::size_t(now.image()->width) + std::size_t(mid.x)) * 4 + 3], 255);
+    UiAtlas ahead;
+    ahead.PaintAhead();
+    ahead.PaintAhead();  // once is enough
+    EXPECT_EQ(ahead.image()->pixels(), texels);
+    EXPECT_EQ(ahead.image()->pixels(), texels);
+}
+
 TEST_F(UiFixture, TextWrapsAlignsAndDecodesUtf8) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::u32string{U'a', U'é', U'€'}));
     EXPECT_EQ(DecodeUtf8("x\xFF\xC3"), (std::u32string{U'x', 0xFFFD, 0xFFFD}));
