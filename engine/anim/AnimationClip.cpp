@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace rs {
 namespace {
@@ -137,10 +138,10 @@ AnimationClip AnimationClip::Parse(const JsonLineDoc& d, std::string name) {
         cv.line = d.Line(cj);
         cv.path = d.String(cj, "path", "");
         cv.property = d.String(cj, "property");
-        bool builtin = cv.property == "position" || cv.property == "rotation" || cv.property == "scale" ||
-                       cv.property == "active";
-        auto dot = cv.property.find('.');
-        if (!builtin && (dot == std::string::npos || dot == 0 || dot + 1 == cv.property.size()))
+        const std::string_view prop = cv.property;
+        bool builtin = prop == "position" || prop == "rotation" || prop == "scale" || prop == "active";
+        auto dot = prop.find('.');
+        if (!builtin && (dot == std::string_view::npos || dot == 0 || dot + 1 == prop.size()))
             d.Fail(d.Require(cj, "property"),
                    fmt::format("unknown property \"{}\": use position, rotation, scale, active or Component.field",
                                cv.property));

@@ -10,8 +10,8 @@ using rs::Action;
 TEST(Action, RunsHandlersInOrderAdded) {
     Action<int> a;
     std::string s;
-    a += [&](int v) { s += "a" + std::to_string(v); };
-    a += [&](int v) { s += "b" + std::to_string(v); };
+    a += [&](int v) { s.append("a").append(std::to_string(v)); };
+    a += [&](int v) { s.append("b").append(std::to_string(v)); };
     a(1);
     EXPECT_EQ(s, "a1b1");
 }

@@ -99,7 +99,7 @@ TEST_F(LifecycleTest, CreatedInactiveAwakesOnFirstActivation) {
     auto* go = GameObject::Create("x");
     go->SetActive(false);
     auto* p = go->AddComponent<Probe>();
-    p->id = "x";
+    p->id = std::string(1, 'x');  // not a literal: GCC 12 warns falsely (-Wstringop-overflow) on one here
     engine.Frame(1 / 60.f);
     EXPECT_EQ(Log(), "");
     go->SetActive(true);
