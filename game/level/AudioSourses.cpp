@@ -46,6 +46,12 @@ void AudioSourses::LateUpdate() {
         }
     }
     _seenUpTo = newest;
+    // On the endless road sources come and go for ever: forget the gone ones now and then, so the
+    // list holds what is alive (a sweep each time it doubles costs next to nothing per source).
+    if (_allSources.size() >= 2 * _sweptSize + 64) {
+        std::erase_if(_allSources, [](const Ref<AudioSource>& r) { return !r.get(); });
+        _sweptSize = _allSources.size();
+    }
 }
 
 }  // namespace rs

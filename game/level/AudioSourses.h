@@ -4,6 +4,7 @@
 // touches the music.
 #include "engine/reflect/Reflect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,7 @@ private:
     bool _collected = false;
     float _laterFactor = -1;  // below 0: no volume pass yet
     std::uint64_t _seenUpTo = 0;  // objects up to this instance id have been looked at
+    std::size_t _sweptSize = 0;   // how many were left at the last sweep for gone sources
 };
 
 }  // namespace rs

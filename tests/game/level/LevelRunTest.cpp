@@ -297,6 +297,30 @@ TEST_F(LevelRunTest, SourcesCreatedLaterGetTheSoundSettingToo) {
     }
 }
 
+// Sources that come and go all run long (the endless road's segments) do not pile up in the
+// list: it holds about what is alive, however many have been made.
+TEST_F(LevelRunTest, SourcesThatAreGoneLeaveTheListOfAllSources) {
+    Mini m = BuildMiniLevel(2, 500);
+    StartMiniLevel(m);
+    Frames(2);
+    auto* sources = m.audio->GetComponent<AudioSourses>();
+    const std::size_t before = sources->AllSources().size();
+    GameObject* alive = GameObject::Create("Keeps");
+    alive->AddComponent<AudioSource>();
+    for (int i = 0; i < 600; ++i) {
+        GameObject* g = GameObject::Create("Passing");
+        g->AddComponent<AudioSource>();
+        Frames(1);
+        Destroy(g);
+    }
+    Frames(2);
+    EXPECT_LT(sources->AllSources().size(), before + 200) << "gone sources are forgotten";
+    EXPECT_NE(std::find_if(sources->AllSources().begin(), sources->AllSources().end(),
+                           [&](const Ref<AudioSource>& r) { return r.get() == alive->GetComponent<AudioSource>(); }),
+              sources->AllSources().end())
+        << "a live one stays";
+}
+
 TEST_F(LevelRunTest, UpgradeOfferOnLevelsFourToSixOnlyTheFirstAffordable) {
     struct Row {
         int index;
