@@ -37,6 +37,8 @@ constexpr float DRONE_REACH = 0.5f;
 // that look for pickups and targets.
 constexpr float LOW_RAY = -0.2f;
 constexpr float BEAM_CLEARANCE = 1.6f;
+// How much further than its sideways way a wall on a crossed lane must be to be passed in front of.
+constexpr float CROSS_MARGIN = 1.5f;
 
 std::string PathOf(const GameObject& go) {
     std::string p = go.name();
@@ -159,7 +161,8 @@ float Autoplay::ChooseLane(GameObject& hero) const {
         const GameObject& o = c.gameObject();
         float w = Worth(o);
         // A plain solid ahead (a wall, a block) is as bad as a mine; the road and sky are not.
-        if (w == 0 && !c.isTrigger() && o.CompareTag(Tag::Untagged)) w = -100;
+        const bool solid = w == 0 && !c.isTrigger() && o.CompareTag(Tag::Untagged);
+        if (solid) w = -100;
         if (w == 0 || o.transform().IsChildOf(hero.transform())) continue;
         LaneSight& sight = _sight[c.physicsId()];
         if (sight.pose.position != b.pose.position || sight.pose.rotation != b.pose.rotation || sight.min != b.min ||
@@ -183,7 +186,7 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                     if (d < 0) continue;
                     auto& seen = _seen[lane];
                     auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.object == &o; });
-                    if (it == seen.end()) seen.push_back({&o, w, d});
+                    if (it == seen.end()) seen.push_back({&o, w, d, solid});
                     else it->distance = std::min(it->distance, d);
                 }
             }
@@ -191,9 +194,24 @@ float Autoplay::ChooseLane(GameObject& hero) const {
     // What has fallen behind, or gone, is forgotten now and then.
     if (_look % 120 == 0) std::erase_if(_sight, [&](const auto& e) { return _look - e.second.seen > 120; });
 
+    // On the endless road, a wall just ahead in a lane the hero would have to cross on its way:
+    // running across its face pins the hero against it (the push forward holds it there), so such
+    // a lane is as good as blocked. The hero covers about as much ground forward as sideways while
+    // it steers. (Story levels keep their tuned play without it.)
+    std::array<float, LANES> nearSolid;
+    nearSolid.fill(kNever);
+    for (std::size_t lane = 0; lane < LANES; ++lane)
+        for (const Seen& s : _seen[lane])
+            if (s.solid) nearSolid[lane] = std::min(nearSolid[lane], s.distance - kBehind);
     for (std::size_t lane = 0; lane < LANES; ++lane) {
         float x = kLanes[lane];
         float score = -std::abs(x - p.x) * 0.4f;
+        for (std::size_t k = 0; k < LANES && holes; ++k) {
+            float kx = kLanes[k];
+            float across = std::abs(kx - p.x);
+            if (across < 0.3f || (kx - p.x) * (x - kx) < 0 || std::abs(x - p.x) < across) continue;  // not on the way
+            if (nearSolid[k] < across + CROSS_MARGIN) score -= 100;
+        }
         for (float bx : beams) {
             score -= 100 * std::max(0.0f, 1.0f - std::abs(x - bx) / BEAM_CLEARANCE);
             // Across the beam: getting there means running through it.

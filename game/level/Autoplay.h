@@ -58,6 +58,7 @@ private:
         const GameObject* object;
         float worth;
         float distance;
+        bool solid;  // it stops the hero (a wall), rather than hurting it
     };
     float LaneDistance(LaneSight& sight, std::size_t ray, const Collider& collider, glm::vec3 from) const;
 

@@ -109,3 +109,20 @@ TEST_F(AutoplayLanes, AGapBesideTheHeroIsNoWayAsideEvenWhenTheTilesAheadAreWhole
     EXPECT_LE(std::abs(lane), 0.6f) << "stays over the middle tile, lane " << lane;
 }
 
+// Beside a wall that is about to pass, the lanes on its other side are out of reach: crossing in
+// front of it pins the hero against its face. Once the wall is further off, crossing is fine.
+TEST_F(AutoplayLanes, NoCrossingInFrontOfAWallThatIsAboutToPass) {
+    Autoplay* bot = SurvivalBot();
+    for (float x : {-2.0f, 0.0f, 2.0f}) Tile(x, -10, 60);
+    hero->transform().setPosition({-2.4f, 0.9f, 0});
+    for (int i = 0; i < 5; ++i) Block(Tag::Crystal, {1.2f, 1.3f, 4.0f + 3.0f * float(i)}, true);  // worth going for
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().setPosition({0, 1.2f, 1.9f});  // its face 1.4 ahead of the hero's front
+    wall->AddComponent<BoxCollider>()->setSize({1, 2.4f, 1});
+    Frames(1);
+    EXPECT_LE(bot->ChooseLane(*hero), -0.5f - 0.38f) << "stays on its side of the wall";
+    wall->transform().setPosition({0, 1.2f, 12});
+    Frames(1);
+    EXPECT_EQ(bot->ChooseLane(*hero), 1.2f) << "with room to cross, the crystals are worth it";
+}
+
