@@ -1,6 +1,8 @@
 // The real "Survival" scene run headless by the bot with an invulnerable hero, to 10,000 m and
 // to 100,000 m. An endless run must cost the same per frame and hold the same memory however
-// far it goes: compare the two cases' counters (goal: within 10% of each other).
+// far it goes: compare the two cases' counters (goal: within 10% of each other). The third case
+// runs 10,000 m of the road as hard as 100,000 m make it (year 46), so what the later years'
+// content costs is told apart from what the distance itself would.
 //   ms_per_frame       mean over the whole run (wall clock)
 //   ms_per_frame_last  mean over the last 5,000 m
 //   cpu_ms_per_frame   the same in this thread's CPU time, which a busy machine inflates less
@@ -14,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/SceneManager.h"
+#include "game/track/RoadGenerator.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -47,6 +50,8 @@ double ThreadCpuMs() {
 
 static void Survival_RunTo(benchmark::State& state) {
     const int target = int(state.range(0));
+    // A later start year: the road's hardness without the distance, to tell the two apart.
+    const int startYear = int(state.range(1));
     for (auto _ : state) {
         bench::ScopedDataDir data;
         bench::FreshStatics();
@@ -59,6 +64,11 @@ static void Survival_RunTo(benchmark::State& state) {
             engine->options().invulnerable = true;
             SceneManager::LoadBuildList();
             SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
+            if (startYear > 0) {
+                engine->Frame(1 / 60.f);
+                if (GameObject* g = GameObject::Find("RoadGenerator"))
+                    if (auto* gen = g->GetComponent<RoadGenerator>()) gen->_yearsCount = startYear;
+            }
             int distance = 0;
             int lastSeason = 0;
             long seasonFrame = 0;
@@ -115,4 +125,10 @@ static void Survival_RunTo(benchmark::State& state) {
         state.counters["frames"] = double(frames);
     }
 }
-BENCHMARK(Survival_RunTo)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(Survival_RunTo)
+    ->ArgNames({"m", "from_year"})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 46})  // what 100,000 m reach: year 46's road for the first 10,000 m
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
