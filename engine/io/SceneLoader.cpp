@@ -34,7 +34,7 @@ class Loader : public RefResolver {
 public:
     Loader(Scene& scene, const JsonDoc& doc) : _scene(scene), _doc(doc) {}
 
-    GameObject& BuildObject(const Json& j, const std::string& ptr, Transform* parent, const std::string& parentPath) {
+    GameObject& BuildObject(const Json& j, const std::string& ptr, Transform* parent) {
         if (!j.is_object()) _doc.Fail(ptr, "expected an object ({...})");
         int depth = 1;
         for (Transform* t = parent; t; t = t->parent()) ++depth;
@@ -80,8 +80,6 @@ public:
             const Json& s = j["scale"];
             t.setLocalScale(s.is_number() ? glm::vec3(s.get<float>()) : Read<glm::vec3>(s, PtrKey(ptr, "scale")));
         }
-        std::string path = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
-        Index(*go, path);
 
         if (j.contains("components")) {
             // An entry overrides a component of the prefab with its type, each at most once;
@@ -117,7 +115,7 @@ public:
             const Json& ch = j["children"];
             std::string chp = PtrKey(ptr, "children");
             if (!ch.is_array()) _doc.Fail(chp, "expected a list of objects");
-            for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], PtrIndex(chp, i), &t, path);
+            for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], PtrIndex(chp, i), &t);
         }
         return *go;
     }
@@ -176,9 +174,8 @@ public:
                 throw FieldError(fmt::format("prefab '{}' did not load: {}", ref.substr(1), e.what()));
             }
         }
-        auto it = _paths.find(ref);
-        if (it == _paths.end()) throw FieldError(fmt::format("no object at path '{}' in this file", ref));
-        return it->second;
+        if (GameObject* go = FindPath(ref)) return go;
+        throw FieldError(fmt::format("no object at path '{}' in this file", ref));
     }
 
     void Abort() {
@@ -194,9 +191,58 @@ public:
     }
 
 private:
-    void Index(GameObject& go, const std::string& path) {
-        _paths.emplace(path, &go);  // the first of two same-named siblings wins
-        for (Transform* c : go.transform().children()) Index(c->gameObject(), path + "/" + c->gameObject().name());
+    // "root/child/...": of the objects of this file at that path, the first in file order (each
+    // object before its children, children in order). Nothing is indexed while objects are built:
+    // the first reference makes a table of the file's roots by name, and each step below a root
+    // looks at that object's children. Where the first candidate at some step leads nowhere, or
+    // some name holds a '/', the path is searched for in full.
+    GameObject* FindPath(std::string_view path) {
+        if (!_rootsIndexed) {
+            _rootsIndexed = true;
+            for (GameObject* g : _created)
+                if (!g->transform().parent()) {
+                    _roots.emplace(g->name(), g);  // the first of a name stays
+                    _slashInNames = _slashInNames || SlashInNames(g->transform());
+                }
+        }
+        if (!_slashInNames) {
+            std::size_t slash = path.find('/');
+            auto it = _roots.find(path.substr(0, slash));
+            if (it == _roots.end()) return nullptr;
+            Transform* t = &it->second->transform();
+            while (t && slash != std::string_view::npos) {
+                std::size_t next = path.find('/', slash + 1);
+                std::string_view part = path.substr(slash + 1, next == std::string_view::npos ? next : next - slash - 1);
+                t = FirstChildNamed(*t, part);
+                slash = next;
+            }
+            if (t) return &t->gameObject();
+        }
+        for (GameObject* g : _created)
+            if (!g->transform().parent())
+                if (Transform* found = SearchPath(g->transform(), path)) return &found->gameObject();
+        return nullptr;
+    }
+    static Transform* FirstChildNamed(const Transform& t, std::string_view name) {
+        for (Transform* c : t.children())
+            if (c->gameObject().name() == name) return c;
+        return nullptr;
+    }
+    static bool SlashInNames(const Transform& t) {
+        if (t.gameObject().name().find('/') != std::string::npos) return true;
+        for (const Transform* c : t.children())
+            if (SlashInNames(*c)) return true;
+        return false;
+    }
+    // The first object in file order whose names from its root, joined by '/', are `path`.
+    static Transform* SearchPath(Transform& t, std::string_view path) {
+        std::string_view name = t.gameObject().name();
+        if (path.substr(0, name.size()) != name) return nullptr;
+        if (path.size() == name.size()) return &t;
+        if (path[name.size()] != '/') return nullptr;
+        for (Transform* c : t.children())
+            if (Transform* found = SearchPath(*c, path.substr(name.size() + 1))) return found;
+        return nullptr;
     }
     std::string String(const Json& j, const std::string& ptr) {
         if (!j.is_string()) _doc.Fail(ptr, "expected a string");
@@ -217,7 +263,10 @@ private:
     const JsonDoc& _doc;
     std::vector<GameObject*> _created;
     std::vector<PendingFields> _pending;
-    std::unordered_map<std::string, GameObject*> _paths;
+    // The file's roots by name (views of their names, which do not change while it loads).
+    std::unordered_map<std::string_view, GameObject*> _roots;
+    bool _rootsIndexed = false;
+    bool _slashInNames = false;
     GameObject* _self = nullptr;
 };
 
@@ -233,7 +282,7 @@ void LoadInto(Scene& scene, const JsonDoc& doc) {
         if (root.contains("objects")) {
             const Json& objs = root["objects"];
             if (!objs.is_array()) doc.Fail("/objects", "expected a list of objects");
-            for (size_t i = 0; i < objs.size(); ++i) loader.BuildObject(objs[i], PtrIndex("/objects", i), nullptr, "");
+            for (size_t i = 0; i < objs.size(); ++i) loader.BuildObject(objs[i], PtrIndex("/objects", i), nullptr);
         }
         loader.ReadFields();
         loader.CheckRequired();
@@ -247,7 +296,7 @@ void LoadInto(Scene& scene, const JsonDoc& doc) {
 GameObject& BuildPrefab(Scene& scene, const JsonDoc& doc) {
     Loader loader(scene, doc);
     try {
-        GameObject& go = loader.BuildObject(doc.root(), "", nullptr, "");
+        GameObject& go = loader.BuildObject(doc.root(), "", nullptr);
         loader.ReadFields();
         loader.CheckRequired();
         return go;

@@ -194,6 +194,58 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MarkerNotText", "{\"generated_by\": 3, \"objects\": []}", "unknown key 'generated_by'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A path names the first object in file order with that path (each object before its children,
+// children in order, a prefab's own children before the file's), even where the first candidate
+// on the way leads nowhere, or a name itself holds a '/'.
+TEST_F(AssetDir, PathReferencesNameTheFirstObjectInFileOrder) {
+    Write("prefabs/P.json", R"({"name": "P", "children": [{"name": "B", "components": [{"type": "Loaded", "count": 7}]}]})");
+    auto obj = [](const std::string& name, int count, const std::string& children = "") {
+        std::string s = "{\"name\": \"" + name + "\", \"components\": [{\"type\": \"Loaded\", \"count\": " +
+                        std::to_string(count) + "}]";
+        if (!children.empty()) s += ", \"children\": [" + children + "]";
+        return s + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string objects;
+        const char* path;
+        int expected;  // the target's count
+    };
+    const Case cases[] = {
+        {"root", obj("A", 1) + "," + obj("A", 2), "A", 1},
+        {"second_root_leads_there", obj("A", 1) + "," + obj("A", 2, obj("B", 3)), "A/B", 3},
+        {"first_sibling", obj("A", 1, obj("B", 2) + "," + obj("B", 3)), "A/B", 2},
+        {"first_candidate_deeper_fails", obj("A", 1, obj("B", 2) + "," + obj("B", 3, obj("C", 4))), "A/B/C", 4},
+        {"prefab_child_first", R"({"prefab": "prefabs/P.json", "name": "A", "children": [)" + obj("B", 8) + "]}", "A/B", 7},
+        {"slash_name_first", obj("x/y", 1) + "," + obj("x", 2, obj("y", 3)), "x/y", 1},
+        {"slash_name_later", obj("x", 2, obj("y", 3)) + "," + obj("x/y", 1), "x/y", 3},
+        {"slash_name_deeper", obj("x", 2, obj("y/z", 3)), "x/y/z", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("scenes/p.json", "{\"objects\": [" + c.objects +
+                                   R"(, {"name": "Probe", "components": [{"type": "Loaded", "count": -1, "target": ")" +
+                                   c.path + "\"}]}]}");
+        Engine engine;
+        SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/p.json"), "scenes/p.json"));
+        GameObject* probe = GameObject::Find("Probe");
+        ASSERT_TRUE(probe);
+        GameObject* target = probe->GetComponent<Loaded>()->target.get();
+        ASSERT_TRUE(target && target->GetComponent<Loaded>());
+        EXPECT_EQ(target->GetComponent<Loaded>()->count, c.expected);
+    }
+    // A path that only starts right is still not there.
+    Write("scenes/p.json", "{\"objects\": [" + obj("A", 1, obj("B", 2)) +
+                               R"(, {"components": [{"type": "Loaded", "target": "A/B/C"}]}]})");
+    Engine engine;
+    try {
+        SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/p.json"), "scenes/p.json"));
+        FAIL() << "loaded a reference to nothing";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("no object at path 'A/B/C'"), std::string::npos) << e.what();
+    }
+}
+
 // Hostile nesting is refused at the place it goes too deep, before a loader can recurse into it.
 TEST_F(AssetDir, DeepNestingIsRefusedWithItsPosition) {
     auto nestedObjects = [](int n) {
