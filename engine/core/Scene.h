@@ -58,6 +58,16 @@ public:
     // Destroys every object not kept across loads (DontDestroyOnLoad), with their callbacks.
     void Unload();
 
+    // True while a scene file's objects wake: systems may set up what they enable in one batch.
+    bool loadingFile() const { return _loadingFile > 0; }
+    struct FileLoad {
+        explicit FileLoad(Scene& s) : scene(s) { ++scene._loadingFile; }
+        ~FileLoad() { --scene._loadingFile; }
+        FileLoad(const FileLoad&) = delete;
+        FileLoad& operator=(const FileLoad&) = delete;
+        Scene& scene;
+    };
+
     // Lifecycle plumbing used by GameObject, Component and Instantiate.
     GameObject* NewObject(std::string name, Transform* parent);
     void Register(Component* c);
@@ -100,6 +110,7 @@ private:
     bool _anyMarked = false;
     bool _startsPending = false;
     bool _tearingDown = false;
+    int _loadingFile = 0;
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -290,6 +290,7 @@ void LoadInto(Scene& scene, const JsonDoc& doc) {
         loader.Abort();
         throw;
     }
+    Scene::FileLoad batch(scene);
     for (GameObject* r : loader.Roots()) scene.Wake(*r);
 }
 

@@ -151,7 +151,9 @@ void PhysicsSystem::Attach(Collider& c) {
         d.user = reinterpret_cast<std::uintptr_t>(&c);  // events name it, so delivery looks nothing up
         if (!c._material.empty() && !phys::PhysicsLayers::FindMaterial(c._material, &d.material))
             Log::Warn("Physics: unknown material \"{}\" on {}", c._material, c.gameObject().name());
-        c._id = _world->AddCollider(d);
+        // A scene file's static colliders go into Bullet together, in an order that keeps its
+        // box tree shallow; at any other time each goes in as it comes, as before.
+        c._id = _world->AddCollider(d, c.gameObject().scene().loadingFile());
         c._body = bid;
         c._rigidbody = body;
         c._localPose = pose;

@@ -79,6 +79,8 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (ColliderRec* c : pendingStatics) c->pending = false;
+    pendingStatics.clear();
     for (auto& [id, j] : joints) world.removeConstraint(j->c.get());
     for (auto& [id, b] : bodies)
         if (b->inWorld) world.removeRigidBody(b->rb.get());
@@ -141,12 +143,35 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderRec& c) {
-    if (c.object) world.removeCollisionObject(c.object.get());
+    if (c.pending) {
+        std::erase(pendingStatics, &c);
+        c.pending = false;
+    } else if (c.object) {
+        world.removeCollisionObject(c.object.get());
+    }
     c.object.reset();
     c.wrap.reset();
 }
 
-void PhysicsWorld::Impl::AddOwnObject(ColliderRec& c, BodyRec* follow) {
+void PhysicsWorld::Impl::AddPendingStatics() {
+    // Bit-reversed order of arrival: objects that came one after another (usually neighbours in
+    // space) go in far apart, so each insertion splits the tree near its top.
+    std::vector<ColliderRec*> batch;
+    batch.swap(pendingStatics);
+    std::size_t bits = 0;
+    while ((std::size_t(1) << bits) < batch.size()) ++bits;
+    for (std::size_t i = 0; i < (std::size_t(1) << bits); ++i) {
+        std::size_t j = 0;
+        for (std::size_t b = 0; b < bits; ++b) j |= ((i >> b) & 1u) << (bits - 1 - b);
+        if (j >= batch.size()) continue;
+        ColliderRec& c = *batch[j];
+        c.pending = false;
+        int group = int(1u << std::clamp(c.desc.layer, 0, 31));
+        world.addCollisionObject(c.object.get(), group, int(PhysicsLayers::Mask(c.desc.layer)));
+    }
+}
+
+void PhysicsWorld::Impl::AddOwnObject(ColliderRec& c, BodyRec* follow, bool defer) {
     RemoveOwnObject(c);
     btCollisionShape* shape = c.shape.get();
     if (!c.centre.getOrigin().isZero()) {
@@ -175,6 +200,11 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& c, BodyRec* follow) {
         c.object->setWorldTransform(Bt(c.desc.pose));
     }
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    if (defer && !follow) {
+        c.pending = true;
+        pendingStatics.push_back(&c);
+        return;
+    }
     int group = int(1u << std::clamp(c.desc.layer, 0, 31));
     world.addCollisionObject(c.object.get(), group, int(PhysicsLayers::Mask(c.desc.layer)));
 }
@@ -349,7 +379,7 @@ void PhysicsWorld::Impl::RefilterPairs() {
 
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : _m(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : _m{std::make_unique<Impl>()} {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {

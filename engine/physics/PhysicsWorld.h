@@ -73,8 +73,9 @@ public:
     // Continuous collision for fast bodies is on by default; tests switch it off to compare.
     void SetContinuous(BodyId id, bool on);
 
-    // Colliders.
-    ColliderId AddCollider(const ColliderDesc& desc);
+    // Colliders. A static collider added with mayWait goes into Bullet with the ones added after
+    // it, at the next other use of the world (a scene file loading adds them in a row).
+    ColliderId AddCollider(const ColliderDesc& desc, bool mayWait = false);
     std::vector<ContactEvent> RemoveCollider(ColliderId id);
     bool HasCollider(ColliderId id) const;
     // A disabled collider is out of the world (no contacts, no queries) but keeps its settings.
@@ -121,7 +122,15 @@ public:
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> _m;
+    // Every use but adding a static collider first puts the static colliders added since into
+    // Bullet (see WorldImpl.h).
+    struct ImplRef {
+        std::unique_ptr<Impl> p;
+        Impl* operator->() const;
+        Impl& operator*() const { return *operator->(); }
+        Impl& deferred() const { return *p; }  // without putting them in
+    };
+    ImplRef _m;
 };
 
 }  // namespace rs::phys

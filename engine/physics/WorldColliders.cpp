@@ -8,26 +8,28 @@
 
 namespace rs::phys {
 
-ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
+ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc, bool mayWait) {
+    // Anything but a static collider that may wait first puts the waiting ones in.
+    Impl& m = desc.body || !mayWait ? *_m : _m.deferred();
     auto c = std::make_unique<ColliderRec>();
-    c->id = _m->nextCollider++;
+    c->id = m.nextCollider++;
     c->desc = desc;
     if (!CheckPose(c->desc.pose, "collider pose", c->id)) c->desc.pose = Pose{};
     if (!CheckFinite(c->desc.shape.center, "collider centre", c->id)) c->desc.shape.center = glm::vec3(0);
     if (!CheckFinite(c->desc.shape.size, "collider size", c->id)) c->desc.shape.size = glm::vec3(1);
     if (!CheckFinite(c->desc.shape.scale, "collider scale", c->id)) c->desc.shape.scale = glm::vec3(1);
     c->desc.layer = std::clamp(c->desc.layer, 0, 31);
-    BodyRec* b = _m->body(desc.body);
+    BodyRec* b = m.body(desc.body);
     if (!b) c->desc.body = 0;
-    _m->BuildShape(*c);
+    m.BuildShape(*c);
     ColliderRec& ref = *c;
-    _m->colliderById[c->id] = c.get();
-    _m->colliders.emplace(c->id, std::move(c));
+    m.colliderById[c->id] = c.get();
+    m.colliders.emplace(c->id, std::move(c));
     if (b) {
         b->colliders.push_back(ref.id);
-        _m->RebuildBody(*b);
+        m.RebuildBody(*b);
     } else {
-        _m->AddOwnObject(ref, nullptr);
+        m.AddOwnObject(ref, nullptr, mayWait);
     }
     return ref.id;
 }

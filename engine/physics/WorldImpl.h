@@ -38,6 +38,7 @@ struct ColliderRec {
     ColliderId id = 0;
     ColliderDesc desc;
     bool enabled = true;
+    bool pending = false;  // its object is made but not yet in Bullet
     std::unique_ptr<btCollisionShape> shape;  // the collider's own shape, centred in its frame
     // A collider that is not part of its body's Bullet object (static, or a trigger on a body
     // with solid colliders) lives in an object of its own.
@@ -132,6 +133,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> curTriggers, curCollisions;  // scratch
     std::vector<MovedBody> moved;
 
+    // Static colliders added one after another (a scene loading) wait here and go into Bullet
+    // together, in an order that keeps its box tree balanced: in the order they come, a level
+    // laid out along its length makes the tree a chain, and each insertion walks all of it.
+    std::vector<ColliderRec*> pendingStatics;
+    void AddPendingStatics();
+
     Impl();
     ~Impl();
 
@@ -141,7 +148,7 @@ struct PhysicsWorld::Impl {
     void BuildShape(ColliderRec& c);
     void RebuildBody(BodyRec& b);
     void RemoveOwnObject(ColliderRec& c);
-    void AddOwnObject(ColliderRec& c, BodyRec* follow);
+    void AddOwnObject(ColliderRec& c, BodyRec* follow, bool defer = false);
     void SyncFollowers(BodyRec& b);
     void ApplyMass(BodyRec& b);
     void ApplyDamping(BodyRec& b);
@@ -172,5 +179,10 @@ bool CheckFinite(float v, std::string_view what, std::uint32_t id);
 bool CheckPose(const Pose& p, std::string_view what, std::uint32_t id);
 
 bool PairAllowed(const ObjInfo& a, const ObjInfo& b);
+
+inline PhysicsWorld::Impl* PhysicsWorld::ImplRef::operator->() const {
+    if (!p->pendingStatics.empty()) p->AddPendingStatics();
+    return p.get();
+}
 
 }  // namespace rs::phys

@@ -53,6 +53,15 @@ public:
 };
 RS_REGISTER(Needs)
 
+// Whether its object woke while a scene file loaded (systems batch their set-up then).
+struct WakeProbe : Component {
+    RS_COMPONENT(WakeProbe)
+public:
+    bool loading = false;
+    void Awake() override { loading = gameObject().scene().loadingFile(); }
+};
+RS_REGISTER(WakeProbe)
+
 struct AssetDir : test::TempAssetRoot {};
 }  // namespace
 
@@ -244,6 +253,24 @@ TEST_F(AssetDir, PathReferencesNameTheFirstObjectInFileOrder) {
     } catch (const AssetError& e) {
         EXPECT_NE(std::string(e.what()).find("no object at path 'A/B/C'"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(AssetDir, ObjectsOfAFileWakeWhileItLoadsAndCopiesMadeLaterDoNot) {
+    Write("scenes/w.json", R"({"objects": [{"name": "A", "components": [{"type": "WakeProbe"}]}]})");
+    Engine engine;
+    EXPECT_FALSE(engine.scene().loadingFile());
+    SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/w.json"), "scenes/w.json"));
+    EXPECT_FALSE(engine.scene().loadingFile());
+    GameObject* a = GameObject::Find("A");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->GetComponent<WakeProbe>()->loading);
+    GameObject* copy = Instantiate(*a);
+    EXPECT_FALSE(copy->GetComponent<WakeProbe>()->loading);
+    // A file that fails to load leaves the scene out of its load too.
+    Write("scenes/bad.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+    EXPECT_THROW(SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/bad.json"), "scenes/bad.json")),
+                 AssetError);
+    EXPECT_FALSE(engine.scene().loadingFile());
 }
 
 // Hostile nesting is refused at the place it goes too deep, before a loader can recurse into it.

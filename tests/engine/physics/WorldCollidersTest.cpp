@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace rs::phys;
@@ -25,6 +27,65 @@ TEST(PhysicsWorld, TriggerOnASolidBodyFollowsIt) {
     for (int i = 0; i < 5; ++i) {
         w.Step(kDt);
         EXPECT_TRUE(w.events().empty());
+    }
+}
+
+// Static colliders added in a row with mayWait (a scene file loading) go into Bullet at the next
+// other use of the world; nothing can tell, whatever that use is. Each case runs the same calls on
+// a world that adds them at once and on one that lets them wait, and compares what they answer.
+TEST(PhysicsWorld, StaticCollidersThatWaitAnswerAsIfAddedAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<std::string(PhysicsWorld&, const std::vector<ColliderId>&)> then;
+    };
+    auto events = [](PhysicsWorld& w, int steps) {
+        std::string out;
+        for (int i = 0; i < steps; ++i) {
+            w.Step(kDt);
+            for (const ContactEvent& e : w.events())
+                out += std::to_string(int(e.type)) + ":" + std::to_string(e.a) + "-" + std::to_string(e.b) + " ";
+        }
+        return out;
+    };
+    auto ray = [](PhysicsWorld& w) {
+        std::string out;
+        for (const RaycastHit& h : w.RaycastAll({0.2f, 0.5f, -5}, {0, 0, 1}, 200)) out += std::to_string(h.collider) + " ";
+        return out;
+    };
+    const Case cases[] = {
+        {"a_ray_first", [&](PhysicsWorld& w, auto&) { return ray(w); }},
+        {"a_step_first", [&](PhysicsWorld& w, auto&) { return events(w, 40) + ray(w); }},
+        {"a_body_first",
+         [&](PhysicsWorld& w, auto&) {
+             BodyId b = Body(w, {0.2f, 3, 10});
+             w.AddCollider(Sphere(0.3f, false, b));
+             return events(w, 60) + std::to_string(w.BodyPose(b).position.y);
+         }},
+        {"removed_while_waiting",
+         [&](PhysicsWorld& w, const std::vector<ColliderId>& ids) {
+             w.RemoveCollider(ids[3]);
+             return ray(w);
+         }},
+        {"disabled_and_moved_while_waiting",
+         [&](PhysicsWorld& w, const std::vector<ColliderId>& ids) {
+             w.SetColliderEnabled(ids[5], false);
+             w.SetColliderPose(ids[7], Pose{{0.2f, 0.5f, -3}});
+             return ray(w) + std::to_string(w.OverlapSphere({0.2f, 0.5f, -3}, 0.1f).size());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string answers[2];
+        for (int wait = 0; wait < 2; ++wait) {
+            PhysicsWorld w;
+            std::vector<ColliderId> ids;
+            // A row along z, as a level lays out its track, and triggers among the blocks.
+            for (int i = 0; i < 40; ++i)
+                ids.push_back(w.AddCollider(Box({0, i % 2 ? 0.5f : -0.5f, float(i) * 1.5f}, {2, 1, 1}, i % 4 == 1), wait));
+            answers[wait] = c.then(w, ids);
+        }
+        EXPECT_FALSE(answers[0].empty());
+        EXPECT_EQ(answers[1], answers[0]);
     }
 }
 
