@@ -444,6 +444,15 @@ bool Autoplay::AnswerReview() {
     return true;
 }
 
+// Floor under `x` beside the hero and over the next few units (where a step aside lands).
+bool Autoplay::FloorAhead(const GameObject& hero, float x) {
+    glm::vec3 p = hero.transform().position();
+    for (float d : {0.0f, 1.2f, 2.5f})
+        if (!Physics::Raycast({x, p.y + 0.3f, p.z + d}, {0, -1, 0}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+            return false;
+    return true;
+}
+
 void Autoplay::Steer(GameObject& hero) {
     glm::vec2 screen = Input::screenSize();
     if (!_down) {
@@ -471,6 +480,13 @@ void Autoplay::Steer(GameObject& hero) {
     } else if ((_stuckTime += Time::deltaTime) > 0.6f) {
         float x = hero.transform().position().x;
         _escapeX = x > 0 ? x - 1.8f : x + 1.8f;
+        // On the endless road the step aside must land on floor: stepping blindly it dropped the
+        // hero through a missing tile. The other side, else the middle lane, which always stays.
+        const Level* level = Level::CurrentLevel.get();
+        if (level && level->IsSurvival() && !FloorAhead(hero, _escapeX)) {
+            float other = x > 0 ? x + 1.8f : x - 1.8f;
+            _escapeX = std::abs(other) <= HeroMover::_moveXRestriction && FloorAhead(hero, other) ? other : 0.0f;
+        }
         _escapeTime = 0.8f;
         _stuckTime = 0;
     }

@@ -64,6 +64,7 @@ private:
 
     void Think();  // one frame of the bot's play, timed by Update
     void Steer(GameObject& hero);
+    static bool FloorAhead(const GameObject& hero, float x);
     // Flight sections: the on-screen joystick is up; steer it with a second finger.
     Joystick* ShownJoystick();
     void Fly(GameObject& hero, Joystick& stick);

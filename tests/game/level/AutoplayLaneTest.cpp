@@ -126,3 +126,31 @@ TEST_F(AutoplayLanes, NoCrossingInFrontOfAWallThatIsAboutToPass) {
     EXPECT_EQ(bot->ChooseLane(*hero), 1.2f) << "with room to cross, the crystals are worth it";
 }
 
+// Held where it stands, the bot steps aside; on the endless road only to a side that has floor,
+// else back to the middle lane (which always stays).
+TEST_F(AutoplayLanes, AHeldHeroStepsAsideOnlyOntoFloor) {
+    struct Row {
+        float heroX;
+        bool left, right;  // which side tiles are there
+        float expected;
+    };
+    for (const Row& row : {Row{-0.6f, true, false, -2.4f}, Row{-0.6f, false, true, 1.2f}, Row{0.6f, false, false, 0.0f},
+                           Row{0.6f, true, true, -1.2f}}) {
+        SCOPED_TRACE(row.heroX);
+        SCOPED_TRACE(row.left);
+        SCOPED_TRACE(row.right);
+        Autoplay* bot = SurvivalBot();
+        Level::CurrentLevel->SetHero(hero);
+        hero->transform().setPosition({row.heroX, 0.9f, 0});
+        std::vector<GameObject*> made{hero, &bot->gameObject(), Tile(0, -10, 60)};
+        if (row.left) made.push_back(Tile(-2, -10, 60));
+        if (row.right) made.push_back(Tile(2, -10, 60));
+        Seconds(0.7f);  // it does not move on: held
+        EXPECT_FLOAT_EQ(bot->LaneTarget(), row.expected);
+        Level::CurrentLevel->SetHero(nullptr);
+        for (GameObject* g : made) rs::Destroy(g);
+        rs::Destroy(&Level::CurrentLevel->gameObject());
+        Frames(1);
+    }
+}
+
