@@ -23,6 +23,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderHook.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiAtlas.h"
 
@@ -261,8 +262,13 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return problems.empty() ? kOk : kAssetError;
     }
 
-    // A window's first frame uploads the interface atlas: paint it while the window opens.
-    if (!o.headless) UiAtlas::Get().PaintAhead();
+    // A window's start is mostly its GL driver loading; the interface atlas its first frame
+    // uploads is painted meanwhile.
+    std::optional<DriverWarmUp> warmUp;
+    if (!o.headless) {
+        warmUp.emplace();
+        UiAtlas::Get().PaintAhead();
+    }
     if (!o.dataDir.empty()) DataDir::Set(o.dataDir);
     if (std::string why = DataDirProblem(); !why.empty()) {
         Emit(err, stderr, fmt::format("runstrike: {}{}\n", o.dataDir.empty() ? "" : "--data-dir: ", why));
@@ -303,7 +309,6 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             return kBadArgs;
         }
     }
-    Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
     struct Shutdown {
         ~Shutdown() {
             Analytics::WaitForCheck();  // the dependency check thread must not outlive the run
@@ -320,7 +325,10 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             Emit(err, stderr, fmt::format("runstrike: cannot open a window ({}); try --headless\n", why));
             return kBadArgs;
         }
+        warmUp.reset();
     }
+    // After the window: a sound device's own library loads would wait for the driver's.
+    Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
 
     // The summary's "scenes": every scene entered, in order, reloads included.
     Json scenesEntered = Json::array();

@@ -4,6 +4,12 @@
 
 #include <SDL.h>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+#include <cstdint>
+#include <system_error>
+
 namespace rs {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
@@ -70,5 +76,48 @@ void Window::SetVsync(bool on) {
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+DriverWarmUp::DriverWarmUp() {
+#ifndef __EMSCRIPTEN__  // a browser has its context before the page runs
+    try {
+        thread_ = std::thread([this] {
+            library_ = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+            if (!library_) return;
+            using GetPlatformDisplay = void* (*)(unsigned, void*, const std::intptr_t*);
+            using Initialize = unsigned (*)(void*, int*, int*);
+            auto getDisplay = reinterpret_cast<GetPlatformDisplay>(dlsym(library_, "eglGetPlatformDisplay"));
+            auto initialize = reinterpret_cast<Initialize>(dlsym(library_, "eglInitialize"));
+            if (!getDisplay || !initialize) return;
+            constexpr unsigned kSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_MESA: no window system
+            display_ = getDisplay(kSurfaceless, nullptr, nullptr);
+            int major = 0, minor = 0;
+            ok_ = display_ && initialize(display_, &major, &minor);
+        });
+    } catch (const std::system_error&) {
+        // No thread: the window loads the driver itself.
+    }
+#endif
+}
+
+void DriverWarmUp::Finish() {
+    if (thread_.joinable()) thread_.join();
+}
+
+bool DriverWarmUp::loaded() {
+    Finish();
+    return ok_;
+}
+
+DriverWarmUp::~DriverWarmUp() {
+    Finish();
+#ifndef __EMSCRIPTEN__
+    if (library_) {
+        using Terminate = unsigned (*)(void*);
+        if (auto terminate = reinterpret_cast<Terminate>(dlsym(library_, "eglTerminate")); terminate && display_)
+            terminate(display_);
+        dlclose(library_);
+    }
+#endif
+}
 
 }  // namespace rs

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 struct SDL_Window;
 
@@ -40,6 +41,27 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool headless_ = false;
+};
+
+// Loading the GL driver is most of a window's start (a software driver brings a compiler of tens
+// of megabytes). This loads it on another thread, through an EGL display of its own with no
+// window, while the caller does other work; the window opened afterwards finds it loaded. Keep
+// it until that window is open: letting it go earlier unloads the driver again. Where EGL or a
+// windowless display is missing it does nothing, and the window loads the driver as before.
+class DriverWarmUp {
+public:
+    DriverWarmUp();
+    DriverWarmUp(const DriverWarmUp&) = delete;
+    DriverWarmUp& operator=(const DriverWarmUp&) = delete;
+    ~DriverWarmUp();
+    bool loaded();  // waits for the thread; true when the driver came up
+
+private:
+    void Finish();
+    std::thread thread_;
+    void* library_ = nullptr;
+    void* display_ = nullptr;
+    bool ok_ = false;
 };
 
 }  // namespace rs

@@ -2,6 +2,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 
 #include <SDL.h>
 #define GLM_ENABLE_EXPERIMENTAL
@@ -374,6 +375,27 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
     std::string why;
     EXPECT_FALSE(Render::Screenshot(test::TempPath("shown.png"), &why));
     EXPECT_NE(why.find("offscreenFrame"), std::string::npos) << why;
+    Render::Close();
+}
+
+// The driver loaded ahead on another thread stays loaded for the window opened meanwhile: the
+// window draws after the warm-up is let go, and a warm-up no window used goes quietly.
+TEST(RenderWindow, DrawsAfterTheDriverWarmUpIsLetGo) {
+    { DriverWarmUp unused; }
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Engine engine;
+    auto warmUp = std::make_unique<DriverWarmUp>();
+    std::string error;
+    if (!OpenTestWindow(false, &error)) GTEST_SKIP() << error;
+    warmUp->loaded();  // where a windowless display exists the driver is in, else nothing was done
+    warmUp.reset();
+    Render::Queue().camera.backgroundColor = {0, 1, 0, 1};
+    Render::DrawFrame();
+    std::vector<std::uint8_t> px;
+    Render::GetRenderer()->ReadPixels(px);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(px[1], 255);
+    Render::Present();
     Render::Close();
 }
 
