@@ -9,6 +9,9 @@
 // order, on every enabled component of both objects (and of the bodies' objects when a collider
 // sits on a child). A callback may create, disable or destroy anything: removed colliders end
 // their contacts at once (OnTriggerExit on both sides) and later events naming them are skipped.
+//
+// The user values of this system's world are its own: each body's and collider's is the address
+// of its component, which the world hands back with moved bodies and contact events.
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
