@@ -91,7 +91,11 @@ def deck(S, root, side_removable=True, keep_rows=()):
               mesh("PillarB", "Cylinder", S["rock"], (0, -14, 38), [2.4, 20, 2.4], shadows=False)]
     # A fall through a missing tile ends the run, as a pit does in a story level.
     kill = obj("Fall", (0, -7, 25), tag="Dead", comps=[{"type": "BoxCollider", "isTrigger": True, "size": [14, 2, 50]}])
-    return obj("Deck", children=tiles + verges + [kill]), removable
+    # A hero that drops into a gap left by a missing tile runs into the face of the next one and
+    # hangs there (its push forward holds it up), never reaching the fall below: it is caught
+    # just under the tiles instead. Standing on a tile it is a whole unit above this.
+    pit = obj("Pit", (0, -1.55, 25), tag="Dead", comps=[{"type": "BoxCollider", "isTrigger": True, "size": [6.0, 0.9, 50]}])
+    return obj("Deck", children=tiles + verges + [kill, pit]), removable
 
 def crystals(z0, z1, xs, step=3.0, kind="Crystal", name="C"):
     out, z, i = [], z0, 0

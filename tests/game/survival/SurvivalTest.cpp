@@ -17,6 +17,7 @@
 #include "game/track/RoadGenerator.h"
 #include "game/track/RoadPart.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/io/Assets.h"
 #include "game/level/Tag.h"
 
 #include <algorithm>
@@ -189,6 +190,31 @@ TEST_F(SurvivalTest, AnInvulnerableHeroHeldInPlaceIsPutPastWhatHoldsIt) {
     ASSERT_LT(hero().transform().position().z, p.z + 4) << "the wall holds it";
     EXPECT_TRUE(RunUntil([&] { return hero().transform().position().z > p.z + 5; }, 4)) << "put past the wall";
     EXPECT_FALSE(level().HeroDestroyer()->IsDie());
+}
+
+// A hero that runs into a gap left by a missing tile hangs on the face of the next tile (its push
+// forward holds it up) and never reaches the fall far below: the gap itself ends the run, as a
+// fall would; over whole tiles it runs on. An invulnerable soak hero is lifted out instead.
+TEST_F(SurvivalTest, AHeroThatDropsIntoAGapDiesThereInsteadOfHangingOnTheNextTile) {
+    for (bool gap : {true, false}) {
+        SCOPED_TRACE(gap);
+        TearDown();
+        SetUp();
+        StartSurvival(100000);
+        Frames(10);
+        glm::vec3 p = hero().transform().position();
+        // A survival segment just ahead, high over the test road, the right tile of its first row
+        // taken away.
+        glm::vec3 at{0, p.y - 0.9f + 10, p.z + 2};
+        GameObject* seg = Instantiate(Assets::Prefab("prefabs/survival/MeadowA.json"), at, glm::quat(1, 0, 0, 0));
+        Frames(1);
+        if (gap) seg->transform().Find("Deck/T0R")->gameObject().SetActive(false);
+        hero().transform().setPosition({2, p.y + 10.05f, p.z + 3});
+        EXPECT_EQ(RunUntil([&] { return level().HeroDestroyer()->IsDie(); }, 1.5f), gap);
+        if (!gap) {
+            EXPECT_GT(hero().transform().position().y, at.y) << "it runs on over the tiles";
+        }
+    }
 }
 
 TEST_F(SurvivalTest, ContinuesCountOnTheLabelAndASecondOneGreysTheButton) {
