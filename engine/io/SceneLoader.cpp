@@ -8,14 +8,12 @@
 
 #include <fmt/format.h>
 
-#include <set>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 
 namespace rs::SceneLoader {
 namespace {
-
-const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                           "scale", "components", "children", "prefab"};
 
 // Far deeper than any level; a loader that walks objects recursively must not run out of stack.
 constexpr int kMaxObjectDepth = 48;
@@ -23,10 +21,34 @@ constexpr int kMaxObjectDepth = 48;
 // A generated file names its generator at the top; the key means nothing to the game.
 bool IsMarker(const std::string& key, const Json& value) { return key == "generated_by" && value.is_string(); }
 
+// Where a value sits in the file. Its JSON pointer is spelled out only when an error needs it:
+// most loads never ask, and a pointer for every object, component and field was a fifth of the work.
+struct Loc {
+    const Loc* parent = nullptr;  // none: the document's root
+    std::string_view key;         // a member's key (it lives in the document), or
+    std::size_t index = 0;        // an element's index, when `element`
+    bool element = false;
+    std::string Pointer() const {
+        if (!parent) return "";
+        return element ? PtrIndex(parent->Pointer(), index) : PtrKey(parent->Pointer(), std::string(key));
+    }
+    std::string Pointer(std::string_view child) const { return PtrKey(Pointer(), std::string(child)); }
+};
+
+// The keys of an object, found in one pass over its members.
+enum Key { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kPrefab, kKeyCount };
+constexpr std::string_view kKeyNames[kKeyCount] = {"name",     "tag",   "layer",      "active",   "position",
+                                                   "rotation", "scale", "components", "children", "prefab"};
+int KeyOf(std::string_view k) {
+    for (int i = 0; i < kKeyCount; ++i)
+        if (kKeyNames[i] == k) return i;
+    return -1;
+}
+
 struct PendingFields {
     Component* comp;
     const Json* json;
-    std::string ptr;
+    const Loc* loc;
     GameObject* owner;
 };
 
@@ -34,69 +56,76 @@ class Loader : public RefResolver {
 public:
     Loader(Scene& scene, const JsonDoc& doc) : _scene(scene), _doc(doc) {}
 
-    GameObject& BuildObject(const Json& j, const std::string& ptr, Transform* parent) {
-        if (!j.is_object()) _doc.Fail(ptr, "expected an object ({...})");
+    // The place of element `i` of the list at `list`, or of a member of the value at `at`.
+    const Loc* Element(const Loc* list, std::size_t i) { return &_locs.emplace_back(Loc{list, {}, i, true}); }
+    const Loc* Member(const Loc* at, std::string_view key) { return &_locs.emplace_back(Loc{at, key, 0, false}); }
+    const Loc* Root() { return &_locs.emplace_back(); }
+
+    GameObject& BuildObject(const Json& j, const Loc* at, Transform* parent) {
+        if (!j.is_object()) _doc.Fail(at->Pointer(), "expected an object ({...})");
         int depth = 1;
         for (Transform* t = parent; t; t = t->parent()) ++depth;
         if (depth > kMaxObjectDepth)
-            _doc.Fail(ptr, fmt::format("objects nested deeper than {} levels", kMaxObjectDepth));
-        for (auto& [k, v] : j.items())
-            if (!kObjectKeys.count(k) && !(ptr.empty() && IsMarker(k, v)))
-                _doc.Fail(PtrKey(ptr, k), fmt::format("unknown key '{}' on an object (expected one of: name, tag, "
-                                                      "layer, active, position, rotation, scale, components, "
-                                                      "children, prefab)",
-                                                      k));
+            _doc.Fail(at->Pointer(), fmt::format("objects nested deeper than {} levels", kMaxObjectDepth));
+        const Json* v[kKeyCount] = {};
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            int key = KeyOf(it.key());
+            if (key >= 0) v[key] = &*it;
+            else if (at->parent || !IsMarker(it.key(), *it))
+                _doc.Fail(at->Pointer(it.key()), fmt::format("unknown key '{}' on an object (expected one of: name, tag, "
+                                                             "layer, active, position, rotation, scale, components, "
+                                                             "children, prefab)",
+                                                             it.key()));
+        }
         GameObject* go;
-        if (j.contains("prefab")) {
-            const Json& p = j["prefab"];
-            if (!p.is_string()) _doc.Fail(PtrKey(ptr, "prefab"), "expected a prefab path (string)");
+        if (const Json* p = v[kPrefab]) {
+            if (!p->is_string()) _doc.Fail(at->Pointer("prefab"), "expected a prefab path (string)");
             GameObject* prefab;
             try {
-                prefab = &Assets::Prefab(p.get<std::string>());
+                prefab = &Assets::Prefab(p->get_ref<const std::string&>());
             } catch (const AssetError& e) {
-                _doc.Fail(PtrKey(ptr, "prefab"), e.what());
+                _doc.Fail(at->Pointer("prefab"), e.what());
             }
             go = CloneInto(*prefab, _scene, parent);
         } else {
             go = GameObject::Create(_scene, "GameObject", parent);
         }
         _created.push_back(go);
-        if (j.contains("name")) go->setName(String(j["name"], PtrKey(ptr, "name")));
-        if (j.contains("tag")) go->setTag(String(j["tag"], PtrKey(ptr, "tag")));
-        if (j.contains("layer")) {
-            const Json& l = j["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                _doc.Fail(PtrKey(ptr, "layer"), "expected a layer number 0-31");
-            go->setLayer(l.get<int>());
+        if (v[kName]) go->setName(String(*v[kName], at, "name"));
+        if (v[kTag]) go->setTag(String(*v[kTag], at, "tag"));
+        if (const Json* l = v[kLayer]) {
+            if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31)
+                _doc.Fail(at->Pointer("layer"), "expected a layer number 0-31");
+            go->setLayer(l->get<int>());
         }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) _doc.Fail(PtrKey(ptr, "active"), "expected true or false");
-            go->SetActive(j["active"].get<bool>());
+        if (const Json* a = v[kActive]) {
+            if (!a->is_boolean()) _doc.Fail(at->Pointer("active"), "expected true or false");
+            go->SetActive(a->get<bool>());
         }
         Transform& t = go->transform();
-        if (j.contains("position")) t.setLocalPosition(Read<glm::vec3>(j["position"], PtrKey(ptr, "position")));
-        if (j.contains("rotation")) t.setLocalRotation(Read<glm::quat>(j["rotation"], PtrKey(ptr, "rotation")));
-        if (j.contains("scale")) {
-            const Json& s = j["scale"];
-            t.setLocalScale(s.is_number() ? glm::vec3(s.get<float>()) : Read<glm::vec3>(s, PtrKey(ptr, "scale")));
-        }
+        if (v[kPosition]) t.setLocalPosition(Read<glm::vec3>(*v[kPosition], at, "position"));
+        if (v[kRotation]) t.setLocalRotation(Read<glm::quat>(*v[kRotation], at, "rotation"));
+        if (const Json* s = v[kScale])
+            t.setLocalScale(s->is_number() ? glm::vec3(s->get<float>()) : Read<glm::vec3>(*s, at, "scale"));
 
-        if (j.contains("components")) {
+        if (const Json* cs = v[kComponents]) {
             // An entry overrides a component of the prefab with its type, each at most once;
             // any other entry adds a component, so one object may carry two of a type.
             std::vector<Component*> fromPrefab;
+            fromPrefab.reserve(go->components().size());
             for (auto& existing : go->components()) fromPrefab.push_back(existing.get());
-            const Json& cs = j["components"];
-            std::string cptr = PtrKey(ptr, "components");
-            if (!cs.is_array()) _doc.Fail(cptr, "expected a list of components");
-            for (size_t i = 0; i < cs.size(); ++i) {
-                std::string ip = PtrIndex(cptr, i);
-                const Json& c = cs[i];
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    _doc.Fail(ip, "expected a component {\"type\": \"Name\", ...}");
-                std::string type = c["type"].get<std::string>();
+            const Loc* list = Member(at, "components");
+            if (!cs->is_array()) _doc.Fail(list->Pointer(), "expected a list of components");
+            for (size_t i = 0; i < cs->size(); ++i) {
+                const Loc* ip = Element(list, i);
+                const Json& c = (*cs)[i];
+                const Json* typeJson = nullptr;
+                if (c.is_object())
+                    if (auto it = c.find("type"); it != c.end() && it->is_string()) typeJson = &*it;
+                if (!typeJson) _doc.Fail(ip->Pointer(), "expected a component {\"type\": \"Name\", ...}");
+                const std::string& type = typeJson->get_ref<const std::string&>();
                 const TypeInfo* info = reflect::Find(type);
-                if (!info) _doc.Fail(PtrKey(ip, "type"), fmt::format("unknown component '{}'", type));
+                if (!info) _doc.Fail(ip->Pointer("type"), fmt::format("unknown component '{}'", type));
                 Component* comp = nullptr;
                 for (auto it = fromPrefab.begin(); it != fromPrefab.end(); ++it)
                     if (&(*it)->GetType() == info) {
@@ -105,17 +134,16 @@ public:
                         break;
                     }
                 if (!comp) {
-                    if (!info->create) _doc.Fail(PtrKey(ip, "type"), fmt::format("component '{}' is abstract", type));
+                    if (!info->create) _doc.Fail(ip->Pointer("type"), fmt::format("component '{}' is abstract", type));
                     comp = go->AddComponent(info->create(), false);
                 }
                 _pending.push_back({comp, &c, ip, go});
             }
         }
-        if (j.contains("children")) {
-            const Json& ch = j["children"];
-            std::string chp = PtrKey(ptr, "children");
-            if (!ch.is_array()) _doc.Fail(chp, "expected a list of objects");
-            for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], PtrIndex(chp, i), &t);
+        if (const Json* ch = v[kChildren]) {
+            const Loc* list = Member(at, "children");
+            if (!ch->is_array()) _doc.Fail(list->Pointer(), "expected a list of objects");
+            for (size_t i = 0; i < ch->size(); ++i) BuildObject((*ch)[i], Element(list, i), &t);
         }
         return *go;
     }
@@ -124,11 +152,12 @@ public:
         for (auto& p : _pending) {
             _self = p.owner;
             const TypeInfo& info = p.comp->GetType();
-            for (auto& [k, v] : p.json->items()) {
+            for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+                const std::string& k = it.key();
+                const Json& v = *it;
                 if (k == "type") continue;
-                std::string fp = PtrKey(p.ptr, k);
                 if (k == "enabled") {
-                    if (!v.is_boolean()) _doc.Fail(fp, "expected true or false");
+                    if (!v.is_boolean()) _doc.Fail(p.loc->Pointer(k), "expected true or false");
                     p.comp->setEnabled(v.get<bool>());
                     continue;
                 }
@@ -136,13 +165,13 @@ public:
                 if (!f) {
                     std::string names;
                     for (auto& x : info.fields) names += (names.empty() ? "" : ", ") + x.name;
-                    _doc.Fail(fp, fmt::format("unknown field '{}' on {} (fields: {})", k, info.name,
-                                              names.empty() ? "none" : names));
+                    _doc.Fail(p.loc->Pointer(k), fmt::format("unknown field '{}' on {} (fields: {})", k, info.name,
+                                                             names.empty() ? "none" : names));
                 }
                 try {
                     f->read(*p.comp, v, *this);
                 } catch (const FieldError& e) {
-                    _doc.Fail(fp, fmt::format("field '{}' of {}: {}", k, info.name, e.what()));
+                    _doc.Fail(p.loc->Pointer(k), fmt::format("field '{}' of {}: {}", k, info.name, e.what()));
                 }
             }
         }
@@ -157,7 +186,7 @@ public:
             const TypeInfo& info = p.comp->GetType();
             for (const FieldInfo& f : info.fields) {
                 if (!f.required || !f.empty(*p.comp)) continue;
-                std::string where = p.json->contains(f.name) ? PtrKey(p.ptr, f.name) : p.ptr;
+                std::string where = p.json->contains(f.name) ? p.loc->Pointer(f.name) : p.loc->Pointer();
                 if (!lines.empty()) lines += '\n';
                 lines += fmt::format("{}: {}.{} is required", _doc.Where(where), info.name, f.name);
             }
@@ -244,17 +273,17 @@ private:
             if (Transform* found = SearchPath(*c, path.substr(name.size() + 1))) return found;
         return nullptr;
     }
-    std::string String(const Json& j, const std::string& ptr) {
-        if (!j.is_string()) _doc.Fail(ptr, "expected a string");
-        return j.get<std::string>();
+    const std::string& String(const Json& j, const Loc* at, std::string_view key) {
+        if (!j.is_string()) _doc.Fail(at->Pointer(key), "expected a string");
+        return j.get_ref<const std::string&>();
     }
     template <typename V>
-    V Read(const Json& j, const std::string& ptr) {
+    V Read(const Json& j, const Loc* at, std::string_view key) {
         V v{};
         try {
             detail::FieldOps<V>::Read(v, j, *this);
         } catch (const FieldError& e) {
-            _doc.Fail(ptr, e.what());
+            _doc.Fail(at->Pointer(key), e.what());
         }
         return v;
     }
@@ -263,6 +292,7 @@ private:
     const JsonDoc& _doc;
     std::vector<GameObject*> _created;
     std::vector<PendingFields> _pending;
+    std::deque<Loc> _locs;  // stable: pending fields point into it
     // The file's roots by name (views of their names, which do not change while it loads).
     std::unordered_map<std::string_view, GameObject*> _roots;
     bool _rootsIndexed = false;
@@ -282,7 +312,8 @@ void LoadInto(Scene& scene, const JsonDoc& doc) {
         if (root.contains("objects")) {
             const Json& objs = root["objects"];
             if (!objs.is_array()) doc.Fail("/objects", "expected a list of objects");
-            for (size_t i = 0; i < objs.size(); ++i) loader.BuildObject(objs[i], PtrIndex("/objects", i), nullptr);
+            const Loc* list = loader.Member(loader.Root(), "objects");
+            for (size_t i = 0; i < objs.size(); ++i) loader.BuildObject(objs[i], loader.Element(list, i), nullptr);
         }
         loader.ReadFields();
         loader.CheckRequired();
@@ -297,7 +328,7 @@ void LoadInto(Scene& scene, const JsonDoc& doc) {
 GameObject& BuildPrefab(Scene& scene, const JsonDoc& doc) {
     Loader loader(scene, doc);
     try {
-        GameObject& go = loader.BuildObject(doc.root(), "", nullptr);
+        GameObject& go = loader.BuildObject(doc.root(), loader.Root(), nullptr);
         loader.ReadFields();
         loader.CheckRequired();
         return go;
