@@ -119,11 +119,37 @@ void AssetPrefetch::Run(std::unique_lock<std::mutex>& lock, const std::string& r
     _done.notify_all();
 }
 
+void AssetPrefetch::Run(std::vector<std::function<void()>>& tasks) {
+    std::unique_lock lock(_mutex);
+    for (auto& t : tasks) _tasks.push_back(&t);
+    _tasksLeft += tasks.size();
+    _wake.notify_all();
+    // This thread works through them too, then waits for the ones the workers took.
+    while (!_tasks.empty()) {
+        std::function<void()>* t = _tasks.front();
+        _tasks.pop_front();
+        lock.unlock();
+        (*t)();
+        lock.lock();
+        --_tasksLeft;
+    }
+    _done.wait(lock, [this] { return _tasksLeft == 0; });
+}
+
 void AssetPrefetch::Work() {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+        _wake.wait(lock, [this] { return _stop || !_tasks.empty() || !_queue.empty(); });
         if (_stop) return;
+        if (!_tasks.empty()) {
+            std::function<void()>* t = _tasks.front();
+            _tasks.pop_front();
+            lock.unlock();
+            (*t)();
+            lock.lock();
+            if (--_tasksLeft == 0) _done.notify_all();
+            continue;
+        }
         std::string rel = std::move(_queue.front());
         _queue.pop_front();
         Job& job = _jobs.at(rel);  // std::map: the reference stays good while others are added

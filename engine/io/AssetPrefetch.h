@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,10 @@ public:
     // started it yet; rethrows what loading it threw. Nullopt for a prefab never queued.
     std::optional<JsonDoc> Take(const std::string& rel);
 
+    // Runs the tasks on the workers and on this thread, ahead of any queued prefab; returns when
+    // all have run. Tasks must not throw.
+    void Run(std::vector<std::function<void()>>& tasks);
+
     unsigned threads() const { return unsigned(_workers.size()); }
 
 private:
@@ -68,6 +73,8 @@ private:
     std::condition_variable _done;  // a job finished
     std::map<std::string, Job> _jobs;
     std::deque<std::string> _queue;
+    std::deque<std::function<void()>*> _tasks;
+    std::size_t _tasksLeft = 0;  // of the running Run, taken or not
     bool _stop = false;
     std::vector<std::jthread> _workers;
 };

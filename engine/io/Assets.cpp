@@ -105,4 +105,10 @@ PrefetchScope::~PrefetchScope() {
 
 void PrefetchScope::Scan(std::string_view text) { _prefetch->Scan(text); }
 
+JsonDoc PrefetchScope::ParseScene(std::string text, const std::string& file) {
+    AssetPrefetch& p = *_prefetch;
+    return JsonDoc::ParseInPieces(std::move(text), file, [&p](std::vector<std::function<void()>>& tasks) { p.Run(tasks); },
+                                  p.threads() + 1);
+}
+
 }  // namespace rs::Assets

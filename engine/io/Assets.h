@@ -38,6 +38,8 @@ public:
     PrefetchScope(const PrefetchScope&) = delete;
     PrefetchScope& operator=(const PrefetchScope&) = delete;
     void Scan(std::string_view text);
+    // Parses a scene's text, its list of objects in pieces on the workers.
+    JsonDoc ParseScene(std::string text, const std::string& file);
 
 private:
     std::unique_ptr<AssetPrefetch> _prefetch;

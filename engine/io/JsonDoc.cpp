@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <sstream>
 #include <vector>
 
@@ -63,6 +65,7 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
     Counter& counter;
     const std::string& text;
     bool track;  // record every value's position, or only find the position of an error
+    std::size_t depthOffset = 0;  // how deep in a larger document this text sits
     std::vector<std::size_t> lineStarts;
     struct Frame {
         Json* value;
@@ -76,6 +79,7 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
 
     JsonDocBuilder(JsonDoc& d, Counter& c, const std::string& t, bool trackPositions)
         : doc(d), counter(c), text(t), track(trackPositions) {}
+    static Json TakeRoot(JsonDoc& d) { return std::move(d._root); }
 
     JsonDoc::Pos PosAt(std::size_t off) {
         if (lineStarts.empty()) {
@@ -156,7 +160,7 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
     }
 
     bool Open(Json v) {
-        if (stack.size() >= std::size_t(JsonDoc::kMaxDepth)) {
+        if (stack.size() + depthOffset >= std::size_t(JsonDoc::kMaxDepth)) {
             error = fmt::format("nested deeper than {} levels of arrays and objects", JsonDoc::kMaxDepth);
             errorPos = PosAt(Offset());
             return false;
@@ -174,6 +178,140 @@ JsonDoc JsonDoc::Parse(std::string text, const std::string& file) {
     JsonDocBuilder b(doc, c, text, false);
     bool ok = Json::sax_parse(CountingIt(text.data(), &c), CountingIt(text.data() + text.size(), &c), &b);
     if (!ok) throw AssetError(fmt::format("{}:{}:{}: {}", file, b.errorPos.line, b.errorPos.col, b.error));
+    doc._text = std::move(text);
+    return doc;
+}
+
+namespace {
+
+// The largest list that is a member of the root object: where it opens and closes, and the
+// commas between its elements. Found by following strings and nesting only: a text that is not
+// JSON gives boundaries that make some piece fail to parse, and then the whole is parsed.
+struct RootList {
+    std::string key;
+    std::size_t open = 0, close = 0;
+    std::vector<std::size_t> commas;
+};
+
+std::optional<RootList> FindRootList(const std::string& text) {
+    std::optional<RootList> best;
+    RootList cur;
+    bool inList = false;
+    int depth = 0;
+    std::string_view lastString;  // the last string closed at depth 1, a key if ':' follows
+    std::string_view key;
+    for (std::size_t i = 0, n = text.size(); i < n; ++i) {
+        char c = text[i];
+        if (c == '"') {
+            std::size_t start = i + 1;
+            bool escaped = false;
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') {
+                    escaped = true;
+                    ++i;
+                }
+            if (depth == 1) lastString = escaped ? std::string_view() : std::string_view(text).substr(start, i - start);
+            continue;
+        }
+        switch (c) {
+            case ':':
+                if (depth == 1) key = lastString;
+                break;
+            case '[':
+            case '{':
+                ++depth;
+                if (c == '[' && depth == 2 && !key.empty()) {
+                    inList = true;
+                    cur = RootList{std::string(key), i, 0, {}};
+                }
+                break;
+            case ']':
+            case '}':
+                if (--depth == 1 && inList) {
+                    inList = false;
+                    cur.close = i;
+                    if (!best || cur.close - cur.open > best->close - best->open) best = std::move(cur);
+                }
+                if (depth < 1) key = {};
+                break;
+            case ',':
+                if (depth == 2 && inList) cur.commas.push_back(i);
+                if (depth == 1) key = {};
+                break;
+            default: break;
+        }
+    }
+    return best;
+}
+
+// Parses one piece, `depth` levels into the whole document; throws on any error.
+Json ParsePiece(const std::string& text, std::size_t depth) {
+    JsonDoc scratch;
+    Counter c{text.data(), text.data()};
+    JsonDocBuilder b(scratch, c, text, false);
+    b.depthOffset = depth;
+    if (!Json::sax_parse(CountingIt(text.data(), &c), CountingIt(text.data() + text.size(), &c), &b))
+        throw AssetError(b.error);
+    return JsonDocBuilder::TakeRoot(scratch);
+}
+
+}  // namespace
+
+JsonDoc JsonDoc::ParseInPieces(std::string text, const std::string& file, const RunTasks& run, std::size_t pieces) {
+    std::optional<RootList> list = pieces > 1 && run ? FindRootList(text) : std::nullopt;
+    // Below a few dozen kilobytes the pieces cost more to hand out than they save.
+    constexpr std::size_t kWorthSplitting = 32 << 10;
+    if (!list || list->commas.empty() || list->close - list->open < kWorthSplitting) return Parse(std::move(text), file);
+
+    // Elements grouped into pieces of about equal size, each parsed as a list of its own.
+    const std::size_t size = list->close - list->open;
+    std::vector<std::string> texts;
+    std::size_t from = list->open + 1;
+    for (std::size_t k = 0; k <= list->commas.size(); ++k) {
+        std::size_t end = k < list->commas.size() ? list->commas[k] : list->close;
+        bool last = k == list->commas.size();
+        if (last || end - from >= size / pieces) {
+            texts.push_back("[" + text.substr(from, end - from) + "]");
+            from = end + 1;
+        }
+    }
+    // The rest of the document with the list left empty.
+    std::string skeleton = text.substr(0, list->open + 1) + text.substr(list->close);
+
+    std::vector<Json> parts(texts.size());
+    Json root;
+    std::vector<std::exception_ptr> errors(texts.size() + 1);
+    std::vector<std::function<void()>> tasks;
+    tasks.reserve(texts.size() + 1);
+    tasks.emplace_back([&] {
+        try {
+            root = ParsePiece(skeleton, 0);
+        } catch (...) {
+            errors[0] = std::current_exception();
+        }
+    });
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        tasks.emplace_back([&, k] {
+            try {
+                parts[k] = ParsePiece(texts[k], 1);
+            } catch (...) {
+                errors[k + 1] = std::current_exception();
+            }
+        });
+    run(tasks);
+    for (auto& e : errors)
+        if (e) return Parse(std::move(text), file);
+    auto it = root.is_object() ? root.find(list->key) : root.end();
+    if (it == root.end() || !it->is_array() || !it->empty()) return Parse(std::move(text), file);
+    Json::array_t& items = it->get_ref<Json::array_t&>();
+    std::size_t count = 0;
+    for (auto& p : parts) count += p.size();
+    items.reserve(count);
+    for (auto& p : parts)
+        for (auto& v : p.get_ref<Json::array_t&>()) items.push_back(std::move(v));
+    JsonDoc doc;
+    doc._file = file;
+    doc._root = std::move(root);
     doc._text = std::move(text);
     return doc;
 }

@@ -3,6 +3,7 @@
 // "scenes/Level1.json:14:9: unknown field '_sped' on HeroMover" rather than just "bad file".
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,13 @@ public:
     static JsonDoc Load(const std::string& path, const std::string& displayName = "");
     // The file's text; throws AssetError "<displayName or path>: cannot open file".
     static std::string ReadFile(const std::string& path, const std::string& displayName = "");
+
+    // Runs every task, some perhaps on other threads, and returns when all have run.
+    using RunTasks = std::function<void(std::vector<std::function<void()>>&)>;
+    // What Parse gives, with the largest list in the root object (a scene's objects) parsed in up
+    // to `pieces` parts by `run`. Same values and the same errors: on any failure the text is
+    // parsed again whole, and that parse reports it.
+    static JsonDoc ParseInPieces(std::string text, const std::string& file, const RunTasks& run, std::size_t pieces);
 
     const Json& root() const { return _root; }
     const std::string& file() const { return _file; }

@@ -83,11 +83,11 @@ int SceneManager::StoryCount() {
 }
 
 void SceneManager::LoadNow(const SceneEntry& e) {
-    // Workers parse the prefabs the scene names while this thread parses the scene.
+    // Workers parse the prefabs the scene names while they and this thread parse the scene.
     Assets::PrefetchScope prefetch;
     std::string text = JsonDoc::ReadFile(Assets::Path(e.file), e.file);
     prefetch.Scan(text);
-    Activate(e, JsonDoc::Parse(std::move(text), e.file));
+    Activate(e, prefetch.ParseScene(std::move(text), e.file));
 }
 
 void SceneManager::Activate(const SceneEntry& e, const JsonDoc& doc) {
@@ -130,7 +130,7 @@ void SceneManager::AsyncStep(std::shared_ptr<AsyncJob> job) {
         job->prefetch = std::make_shared<Assets::PrefetchScope>();
         std::string text = JsonDoc::ReadFile(Assets::Path(job->entry.file), job->entry.file);
         job->prefetch->Scan(text);
-        job->doc = std::make_shared<JsonDoc>(JsonDoc::Parse(std::move(text), job->entry.file));
+        job->doc = std::make_shared<JsonDoc>(job->prefetch->ParseScene(std::move(text), job->entry.file));
         job->op->progress = 0.9f;
     } else if (job->op->allowSceneActivation) {
         S().pending = false;
