@@ -1,6 +1,7 @@
 // Loading the largest story level headless, as the game does when a level starts: the scene file
 // parsed and built, its prefab instances copied, physics bodies created (goal: 30 ms or less).
-// "Cold" also parses every prefab the level uses, as the first level of a process does.
+// "Cold" also parses every prefab the level uses, as the first level of a process does (wall time:
+// the prefabs and the scene's objects are parsed on worker threads).
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Assets.h"
@@ -36,11 +37,12 @@ const SceneEntry& LargestStoryLevel() {
     return *best;
 }
 
-void LoadLargest(benchmark::State& state, bool cold) {
+void LoadLargest(benchmark::State& state, bool cold, int threads = -1) {
     auto engine = std::make_unique<Engine>();
     ui::Install(*engine);
     PhysicsSystem::Get();
     AnimationSystem::Install(*engine);
+    if (threads >= 0) Assets::SetPrefetchThreads(unsigned(threads));
     const SceneEntry& e = LargestStoryLevel();
     state.SetLabel(e.file);
     SceneManager::LoadNow(e);
@@ -61,8 +63,11 @@ void LoadLargest(benchmark::State& state, bool cold) {
 
 static void Scene_LoadLargestStoryLevel(benchmark::State& state) { LoadLargest(state, false); }
 static void Scene_LoadLargestStoryLevelCold(benchmark::State& state) { LoadLargest(state, true); }
+// The same with every file parsed on the loading thread, as before the load had workers.
+static void Scene_LoadLargestStoryLevelColdOneThread(benchmark::State& state) { LoadLargest(state, true, 0); }
 BENCHMARK(Scene_LoadLargestStoryLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(Scene_LoadLargestStoryLevelCold)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(Scene_LoadLargestStoryLevelCold)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(Scene_LoadLargestStoryLevelColdOneThread)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // A scene of N objects laid out as the levels lay out their scenery and props: prefab instances
 // with a position, some scaled or turned, every tenth a plain object with a box collider. The
