@@ -37,6 +37,7 @@ constexpr float DRONE_REACH = 0.5f;
 // that look for pickups and targets.
 constexpr float LOW_RAY = -0.2f;
 constexpr float BEAM_CLEARANCE = 1.6f;
+constexpr float HOLE_WORTH = 600;
 // How much further than its sideways way a wall on a crossed lane must be to be passed in front of.
 constexpr float CROSS_MARGIN = 1.5f;
 
@@ -224,8 +225,10 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                 if (hole[i] >= 0 && std::abs(-2.7f + 0.3f * float(i) - x) <= 0.45f && (nearestHole < 0 || hole[i] < nearestHole))
                     nearestHole = hole[i];
             if (nearestHole >= 0) {
+                // A fall ends the run; a mine or a beam costs a life: a gap is worse than any two
+                // of them together at the same distance.
                 float near = 1.0f - nearestHole / LOOK_AHEAD;
-                score -= 200 * near * near;
+                score -= HOLE_WORTH * near * near;
             }
         }
         for (const Seen& s : _seen[lane]) {

@@ -154,3 +154,16 @@ TEST_F(AutoplayLanes, AHeldHeroStepsAsideOnlyOntoFloor) {
     }
 }
 
+// A gap ends the run, a mine costs a life: with the middle mined twice and gaps on both sides,
+// the bot keeps to the middle.
+TEST_F(AutoplayLanes, TwoMinesAheadAreBetterThanAGap) {
+    Autoplay* bot = SurvivalBot();
+    Tile(0, -10, 60);
+    Tile(-2, 6, 60);  // both side tiles missing beside the hero and just ahead
+    Tile(2, 6, 60);
+    Block(Tag::Mine, {0, 1.3f, 7.0f}, true);
+    Block(Tag::Mine, {0, 1.3f, 7.5f}, true);
+    Frames(1);
+    EXPECT_LE(std::abs(bot->ChooseLane(*hero)), 0.6f) << "over the middle tile";
+}
+
