@@ -58,12 +58,12 @@ bool Open(const Options& o, std::string* errorOut) {
     wo.highDpi = o.highDpi;
     wo.vsync = o.vsync;
     const bool direct = !wo.headless && !o.offscreenFrame;
-    wo.depthStencil = direct;
     auto window = Window::Open(wo, error);
     std::unique_ptr<Renderer> renderer;
     if (window) {
         if (!wo.headless) s.size = window->drawableSize();
         renderer = std::make_unique<Renderer>();
+        renderer->SetQuality(s.quality);
         if (!renderer->Init(s.size.x, s.size.y, error, direct)) renderer.reset();
     }
     if (!renderer) {

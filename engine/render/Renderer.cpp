@@ -91,6 +91,8 @@ bool Renderer::Init(int width, int height, std::string& error, bool direct) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     Resize(width, height);
+    // A window's own target waits for the first frame, when the quality it needs is known.
+    if (!direct_) MakeTarget(target_, width_, height_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "render target framebuffer is incomplete";
         return false;
@@ -125,16 +127,23 @@ void Renderer::FreeTarget(Target& t) {
 void Renderer::Resize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    if (direct_) {
+    if (direct()) {
+        FreeTarget(target_);
         target_.w = width_;
         target_.h = height_;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else {
+    } else if (target_.fbo) {
         MakeTarget(target_, width_, height_);
     }
 }
 
-void Renderer::SetQuality(int level) { quality_ = std::clamp(level, 0, 2); }
+void Renderer::SetQuality(int level) {
+    const bool was = direct();
+    quality_ = std::clamp(level, 0, 2);
+    if (direct() != was && width_ > 0) Resize(width_, height_);
+}
+
+bool Renderer::direct() const { return direct_ && QualityLevel(quality_).resolutionScale < 1.f; }
 
 void Renderer::Draw(const RenderQueue& q) {
     auto t0 = std::chrono::steady_clock::now();
@@ -146,8 +155,12 @@ void Renderer::Draw(const RenderQueue& q) {
     QualitySettings qs = qualitySettings();
     int sw = std::max(1, static_cast<int>(static_cast<float>(width_) * qs.resolutionScale + 0.5f));
     int sh = std::max(1, static_cast<int>(static_cast<float>(height_) * qs.resolutionScale + 0.5f));
-    bool scaled = sw != width_ || sh != height_;
+    // The window's frame has no depth: its scene always goes through a target of its own.
+    const bool onScreen = direct();
+    if (!onScreen) MakeTarget(target_, width_, height_);
+    bool scaled = sw != width_ || sh != height_ || onScreen;
     if (scaled) MakeTarget(scene_, sw, sh);
+    else if (scene_.fbo) FreeTarget(scene_);
     Target& st = scaled ? scene_ : target_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
@@ -227,7 +240,7 @@ void Renderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
 }
 
 void Renderer::BlitToScreen(int w, int h) const {
-    if (direct_) return;
+    if (direct()) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -24,8 +24,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // `direct`: draw into the default framebuffer, which must have depth and stencil; the frame
-    // can then be read only until it is shown.
+    // `direct`: a window's renderer, which at the scaled qualities draws the frame into the
+    // default framebuffer (it needs no depth: the scene has a target of its own, stretched onto it),
+    // and at full quality into a target of its own that BlitToScreen copies. A frame drawn into
+    // the window can be read only until it is shown.
     bool Init(int width, int height, std::string& error, bool direct = false);
     void Resize(int width, int height);
     void SetQuality(int level);
@@ -38,7 +40,7 @@ public:
     // Window mode: copies the last frame to the default framebuffer of size w×h (nothing to do
     // when drawing there directly).
     void BlitToScreen(int w, int h) const;
-    bool direct() const { return direct_; }
+    bool direct() const;  // this frame goes straight into the window
 
     int width() const { return width_; }
     int height() const { return height_; }

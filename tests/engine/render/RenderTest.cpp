@@ -357,6 +357,7 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
     Engine engine;
     std::string error;
     if (!OpenTestWindow(false, &error)) GTEST_SKIP() << error;
+    Render::SetQuality(1);
     Render::Queue().camera.backgroundColor = {1, 0, 0, 1};
     Render::DrawFrame();
     Render::Present();
@@ -364,18 +365,68 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
     Render::Resize(240, 400);
     Render::DrawFrame();
     EXPECT_EQ(Render::GetRenderer()->width(), Render::ScreenSize().x);
-    // The window is drawn straight into: its frame can be read until it is shown, not after.
+    // At a scaled quality the window is drawn straight into: its frame can be read until it is
+    // shown, not after.
     EXPECT_TRUE(Render::GetRenderer()->direct());
     std::vector<std::uint8_t> px;
     Render::GetRenderer()->ReadPixels(px);
     ASSERT_EQ(px.size(), std::size_t(240 * 400 * 4));
-    EXPECT_EQ(px[0], 255);
-    EXPECT_EQ(px[1], 0);
+    // The middle: a window opened after a headless one in this process is SDL's offscreen kind,
+    // whose surface keeps the size it opened with.
+    const std::size_t mid = (std::size_t(200) * 240 + 120) * 4;
+    EXPECT_EQ(px[mid], 255);
+    EXPECT_EQ(px[mid + 1], 0);
     Render::Present();
     std::string why;
     EXPECT_FALSE(Render::Screenshot(test::TempPath("shown.png"), &why));
     EXPECT_NE(why.find("offscreenFrame"), std::string::npos) << why;
+    // At full quality the frame is drawn into a target of its own (the window has no depth) and
+    // copied to the window, so it can still be read once shown.
+    Render::SetQuality(2);
+    Render::DrawFrame();
+    EXPECT_FALSE(Render::GetRenderer()->direct());
+    Render::Present();
+    EXPECT_TRUE(Render::Screenshot(test::TempPath("shown-q2.png"), &why)) << why;
     Render::Close();
+}
+
+// A window's frame has no depth buffer of its own: at the scaled qualities the scene is drawn
+// into a smaller target and stretched onto the window, at full quality into a full one and
+// copied. Either way the picture is the one a window drawn offscreen gives: shadows (stencil),
+// fog, depth and blending included.
+TEST(RenderWindow, EveryQualityDrawsTheSamePictureAsAnOffscreenFrame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Material ground(Shading::Lit, {0.5f, 0.8f, 0.3f, 1}), box(Shading::Lit, {1, 1, 1, 1}),
+        glass(Shading::Transparent, {0, 0, 1, 0.5f});
+    auto frameAt = [&](bool offscreen, int quality) {
+        Engine engine;
+        std::string error;
+        std::vector<std::uint8_t> px;
+        if (!OpenTestWindow(offscreen, &error)) return px;
+        RenderQueue& q = Render::Queue();
+        q.camera.position = {0, 6, -2};
+        q.camera.rotation = glm::quat(glm::radians(glm::vec3(45, 0, 0)));
+        q.camera.backgroundColor = {0.2f, 0.4f, 0.8f, 1.f};
+        q.camera.fog = true;
+        q.light.direction = glm::normalize(glm::vec3(0.3f, -1, 0.2f));
+        q.meshes.push_back({Meshes::Get("Plane"), &ground, At({0, 0, 12}, glm::vec3(40, 1, 40)), glm::vec4(1), false});
+        q.meshes.push_back({Meshes::Get("Box"), &box, At({0, 1.5f, 6}, glm::vec3(1), 30), glm::vec4(1), true});
+        q.meshes.push_back({Meshes::Get("Box"), &glass, At({1, 1, 5}), glm::vec4(1), false});
+        Render::SetQuality(quality);
+        Render::DrawFrame();
+        Render::GetRenderer()->ReadPixels(px);
+        Render::Close();
+        return px;
+    };
+    for (int quality : {0, 1, 2}) {
+        auto own = frameAt(true, quality);
+        if (own.empty()) GTEST_SKIP() << "no window";
+        auto window = frameAt(false, quality);
+        ASSERT_EQ(window.size(), own.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < own.size(); ++i) differ += own[i] != window[i];
+        EXPECT_EQ(differ, 0u) << "quality " << quality;
+    }
 }
 
 // The driver loaded ahead on another thread stays loaded for the window opened meanwhile: the
