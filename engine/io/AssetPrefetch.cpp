@@ -107,7 +107,7 @@ void AssetPrefetch::Run(std::unique_lock<std::mutex>& lock, const std::string& r
         Queue(std::move(names));
         lock.unlock();
         try {
-            doc.emplace(JsonDoc::Parse(std::move(text), rel));
+            doc.emplace(Parse(std::move(text), rel));
         } catch (...) {
             error = std::current_exception();
         }
@@ -119,21 +119,31 @@ void AssetPrefetch::Run(std::unique_lock<std::mutex>& lock, const std::string& r
     _done.notify_all();
 }
 
+void AssetPrefetch::RunFront(std::unique_lock<std::mutex>& lock) {
+    auto [task, batch] = _tasks.front();
+    _tasks.pop_front();
+    lock.unlock();
+    (*task)();
+    lock.lock();
+    if (--batch->left == 0) _done.notify_all();
+}
+
 void AssetPrefetch::Run(std::vector<std::function<void()>>& tasks) {
+    Batch batch{tasks.size()};
     std::unique_lock lock(_mutex);
-    for (auto& t : tasks) _tasks.push_back(&t);
-    _tasksLeft += tasks.size();
+    for (auto& t : tasks) _tasks.emplace_back(&t, &batch);
     _wake.notify_all();
-    // This thread works through them too, then waits for the ones the workers took.
-    while (!_tasks.empty()) {
-        std::function<void()>* t = _tasks.front();
-        _tasks.pop_front();
-        lock.unlock();
-        (*t)();
-        lock.lock();
-        --_tasksLeft;
-    }
-    _done.wait(lock, [this] { return _tasksLeft == 0; });
+    _done.notify_all();  // a thread waiting in Take helps too
+    // This thread works through the queue too (pieces never wait on others), then waits for
+    // the ones the workers took.
+    while (!_tasks.empty() && batch.left > 0) RunFront(lock);
+    _done.wait(lock, [&] { return batch.left == 0; });
+}
+
+// A large prefab (the level's interface) is parsed in pieces like a scene, by whoever is free.
+JsonDoc AssetPrefetch::Parse(std::string text, const std::string& rel) {
+    return JsonDoc::ParseInPieces(std::move(text), rel, [this](std::vector<std::function<void()>>& tasks) { Run(tasks); },
+                                  threads() + 1);
 }
 
 void AssetPrefetch::Work() {
@@ -142,12 +152,7 @@ void AssetPrefetch::Work() {
         _wake.wait(lock, [this] { return _stop || !_tasks.empty() || !_queue.empty(); });
         if (_stop) return;
         if (!_tasks.empty()) {
-            std::function<void()>* t = _tasks.front();
-            _tasks.pop_front();
-            lock.unlock();
-            (*t)();
-            lock.lock();
-            if (--_tasksLeft == 0) _done.notify_all();
+            RunFront(lock);
             continue;
         }
         std::string rel = std::move(_queue.front());
@@ -164,7 +169,11 @@ std::optional<JsonDoc> AssetPrefetch::Take(const std::string& rel) {
     Job& job = it->second;
     // Not started yet: parsing it here beats waiting behind the queue.
     if (job.state == State::Queued) Run(lock, rel, job);
-    _done.wait(lock, [&] { return job.state == State::Done; });
+    // While a worker parses it, this thread helps with its pieces.
+    while (job.state != State::Done) {
+        if (!_tasks.empty()) RunFront(lock);
+        else _done.wait(lock);
+    }
     job.state = State::Taken;
     if (job.error) std::rethrow_exception(job.error);
     std::optional<JsonDoc> doc = std::move(job.doc);

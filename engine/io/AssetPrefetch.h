@@ -73,8 +73,13 @@ private:
     std::condition_variable _done;  // a job finished
     std::map<std::string, Job> _jobs;
     std::deque<std::string> _queue;
-    std::deque<std::function<void()>*> _tasks;
-    std::size_t _tasksLeft = 0;  // of the running Run, taken or not
+    struct Batch {
+        std::size_t left;  // tasks of one Run not finished yet
+    };
+    std::deque<std::pair<std::function<void()>*, Batch*>> _tasks;
+    // Runs the front task, with the lock released meanwhile.
+    void RunFront(std::unique_lock<std::mutex>& lock);
+    JsonDoc Parse(std::string text, const std::string& rel);
     bool _stop = false;
     std::vector<std::jthread> _workers;
 };

@@ -99,6 +99,27 @@ TEST_F(PrefetchDir, QueuesNothingUnsafeKnownOrWithoutWorkers) {
     EXPECT_EQ(Taken(none, "prefabs/A.json"), "not queued");
 }
 
+// A large prefab is parsed in pieces by the workers (and the one waiting for it): still the same
+// document, or the same error.
+TEST_F(PrefetchDir, ALargePrefabInPiecesIsStillWhatALoadGives) {
+    auto big = [](const std::string& odd) {
+        std::string t = "{\"name\": \"UI\", \"children\": [\n";
+        for (int i = 0; i < 80; ++i)
+            t += std::string(i ? ",\n" : "") + (i == 41 ? odd : "{\"name\": \"C" + std::to_string(i) + "\", \"pad\": \"" + std::string(600, 'x') + "\"}");
+        return t + "]}";
+    };
+    Write("prefabs/Big.json", big("{\"name\": \"ok\"}"));
+    Write("prefabs/BigBad.json", big("{\"name\": \"bad\",}"));
+    for (const char* rel : {"prefabs/Big.json", "prefabs/BigBad.json"}) {
+        for (int round = 0; round < 3; ++round) {
+            AssetPrefetch p(dir.string(), {}, 3);
+            p.Scan(std::string(R"({"prefab": ")") + rel + R"("})");
+            EXPECT_EQ(Taken(p, rel), Direct(rel)) << rel;
+        }
+    }
+    EXPECT_NE(Direct("prefabs/BigBad.json").find("prefabs/BigBad.json:43:16:"), std::string::npos) << Direct("prefabs/BigBad.json");
+}
+
 // Dropping a prefetch with work still queued or running neither waits for all of it nor leaks.
 TEST_F(PrefetchDir, EndsWithWorkLeft) {
     std::string scene = R"({"objects": [)";
