@@ -91,8 +91,6 @@ bool Renderer::Init(int width, int height, std::string& error, bool direct) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     Resize(width, height);
-    // A window's own target waits for the first frame, when the quality it needs is known.
-    if (!direct_) MakeTarget(target_, width_, height_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "render target framebuffer is incomplete";
         return false;
@@ -100,26 +98,39 @@ bool Renderer::Init(int width, int height, std::string& error, bool direct) {
     return true;
 }
 
-void Renderer::MakeTarget(Target& t, int w, int h) {
-    if (t.fbo && t.w == w && t.h == h) return;
+void Renderer::MakeTarget(Target& t, int w, int h, bool sampled) {
+    if (t.fbo && t.w == w && t.h == h && t.sampled == sampled) return;
     FreeTarget(t);
     t.w = w;
     t.h = h;
+    t.sampled = sampled;
     glGenFramebuffers(1, &t.fbo);
-    glGenRenderbuffers(1, &t.color);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (sampled) {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    }
     glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
 }
 
 void Renderer::FreeTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.sampled) glDeleteTextures(1, &t.color);
+    else if (t.color) glDeleteRenderbuffers(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = {};
 }
@@ -127,23 +138,16 @@ void Renderer::FreeTarget(Target& t) {
 void Renderer::Resize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    if (direct()) {
-        FreeTarget(target_);
+    if (direct_) {
         target_.w = width_;
         target_.h = height_;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else if (target_.fbo) {
+    } else {
         MakeTarget(target_, width_, height_);
     }
 }
 
-void Renderer::SetQuality(int level) {
-    const bool was = direct();
-    quality_ = std::clamp(level, 0, 2);
-    if (direct() != was && width_ > 0) Resize(width_, height_);
-}
-
-bool Renderer::direct() const { return direct_ && QualityLevel(quality_).resolutionScale < 1.f; }
+void Renderer::SetQuality(int level) { quality_ = std::clamp(level, 0, 2); }
 
 void Renderer::Draw(const RenderQueue& q) {
     auto t0 = std::chrono::steady_clock::now();
@@ -155,13 +159,14 @@ void Renderer::Draw(const RenderQueue& q) {
     QualitySettings qs = qualitySettings();
     int sw = std::max(1, static_cast<int>(static_cast<float>(width_) * qs.resolutionScale + 0.5f));
     int sh = std::max(1, static_cast<int>(static_cast<float>(height_) * qs.resolutionScale + 0.5f));
-    // The window's frame has no depth: its scene always goes through a target of its own.
-    const bool onScreen = direct();
-    if (!onScreen) MakeTarget(target_, width_, height_);
-    bool scaled = sw != width_ || sh != height_ || onScreen;
-    if (scaled) MakeTarget(scene_, sw, sh);
+    bool scaled = sw != width_ || sh != height_;
+    // A window's frame has no depth buffer (10 MB at 1080×2400 that the scaled qualities never
+    // touch): its scene always has a target of its own, stretched onto it or, at full size,
+    // copied with a quad (a first blit would cost a shader compile on a software driver).
+    const bool own = scaled || direct_;
+    if (own) MakeTarget(scene_, sw, sh, direct_ && !scaled);
     else if (scene_.fbo) FreeTarget(scene_);
-    Target& st = scaled ? scene_ : target_;
+    Target& st = own ? scene_ : target_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
     glViewport(0, 0, st.w, st.h);
@@ -194,6 +199,7 @@ void Renderer::Draw(const RenderQueue& q) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
     glViewport(0, 0, width_, height_);
+    if (own && !scaled) CopyToFrame(scene_.color);
     DrawUI(q.ui);
     glBindVertexArray(0);
     Evict();
@@ -240,7 +246,7 @@ void Renderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
 }
 
 void Renderer::BlitToScreen(int w, int h) const {
-    if (direct()) return;
+    if (direct_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);

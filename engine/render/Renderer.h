@@ -24,10 +24,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // `direct`: a window's renderer, which at the scaled qualities draws the frame into the
-    // default framebuffer (it needs no depth: the scene has a target of its own, stretched onto it),
-    // and at full quality into a target of its own that BlitToScreen copies. A frame drawn into
-    // the window can be read only until it is shown.
+    // `direct`: draw the frame into the window's default framebuffer (which needs no depth: the
+    // scene has a target of its own); the frame can then be read only until it is shown.
     bool Init(int width, int height, std::string& error, bool direct = false);
     void Resize(int width, int height);
     void SetQuality(int level);
@@ -40,7 +38,7 @@ public:
     // Window mode: copies the last frame to the default framebuffer of size w×h (nothing to do
     // when drawing there directly).
     void BlitToScreen(int w, int h) const;
-    bool direct() const;  // this frame goes straight into the window
+    bool direct() const { return direct_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -55,6 +53,7 @@ private:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int w = 0, h = 0;
+        bool sampled = false;  // colour is a texture (to be drawn from), else a renderbuffer
     };
     struct GpuMesh {
         std::weak_ptr<const Mesh> source;
@@ -92,7 +91,7 @@ private:
     };
     static constexpr float kShadowLodBias = 2.f;
 
-    void MakeTarget(Target& t, int w, int h);
+    void MakeTarget(Target& t, int w, int h, bool sampled = false);
     void FreeTarget(Target& t);
     GpuMesh* Upload(const MeshPtr& mesh);
     GLuint Texture(const std::shared_ptr<const Image2D>& img);
@@ -108,6 +107,7 @@ private:
     void DrawLines(const RenderQueue& q, const glm::mat4& viewProj);
     void DrawParticles(const RenderQueue& q, const glm::mat4& viewProj, const glm::mat4& view);
     void DrawUI(const DrawList2D& list);
+    void CopyToFrame(GLuint texture);  // a colour texture of the frame's size, onto the frame
     void Evict();
 
     int width_ = 0, height_ = 0, quality_ = 2, frame_ = 0;

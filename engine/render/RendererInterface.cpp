@@ -112,4 +112,25 @@ void Renderer::DrawUI(const DrawList2D& list) {
     glDisable(GL_BLEND);
 }
 
+// Texel for pixel: nearest sampling at pixel centres, no blending, so the copy is exact.
+void Renderer::CopyToFrame(GLuint texture) {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const glm::u8vec4 white(255);
+    const pass::UiVertex quad[6] = {{{0, 0}, {0, 1}, white}, {{w, 0}, {1, 1}, white}, {{w, h}, {1, 0}, white},
+                                    {{0, 0}, {0, 1}, white}, {{w, h}, {1, 0}, white}, {{0, h}, {0, 0}, white}};
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    ui_.Use();
+    glUniform2f(ui_["u_screen"], w, h);
+    glUniform1i(ui_["u_tex"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
 }  // namespace rs

@@ -365,8 +365,7 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
     Render::Resize(240, 400);
     Render::DrawFrame();
     EXPECT_EQ(Render::GetRenderer()->width(), Render::ScreenSize().x);
-    // At a scaled quality the window is drawn straight into: its frame can be read until it is
-    // shown, not after.
+    // The window is drawn straight into: its frame can be read until it is shown, not after.
     EXPECT_TRUE(Render::GetRenderer()->direct());
     std::vector<std::uint8_t> px;
     Render::GetRenderer()->ReadPixels(px);
@@ -380,20 +379,19 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
     std::string why;
     EXPECT_FALSE(Render::Screenshot(test::TempPath("shown.png"), &why));
     EXPECT_NE(why.find("offscreenFrame"), std::string::npos) << why;
-    // At full quality the frame is drawn into a target of its own (the window has no depth) and
-    // copied to the window, so it can still be read once shown.
+    // At full quality too: the scene is copied into the window, which holds the frame.
     Render::SetQuality(2);
     Render::DrawFrame();
-    EXPECT_FALSE(Render::GetRenderer()->direct());
+    EXPECT_TRUE(Render::GetRenderer()->direct());
     Render::Present();
-    EXPECT_TRUE(Render::Screenshot(test::TempPath("shown-q2.png"), &why)) << why;
+    EXPECT_FALSE(Render::Screenshot(test::TempPath("shown-q2.png"), &why));
     Render::Close();
 }
 
 // A window's frame has no depth buffer of its own: at the scaled qualities the scene is drawn
 // into a smaller target and stretched onto the window, at full quality into a full one and
-// copied. Either way the picture is the one a window drawn offscreen gives: shadows (stencil),
-// fog, depth and blending included.
+// copied with a quad. Either way the picture is the one a window drawn offscreen gives: shadows
+// (stencil), fog, depth, blending and the interface on top included.
 TEST(RenderWindow, EveryQualityDrawsTheSamePictureAsAnOffscreenFrame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     Material ground(Shading::Lit, {0.5f, 0.8f, 0.3f, 1}), box(Shading::Lit, {1, 1, 1, 1}),
@@ -412,6 +410,13 @@ TEST(RenderWindow, EveryQualityDrawsTheSamePictureAsAnOffscreenFrame) {
         q.meshes.push_back({Meshes::Get("Plane"), &ground, At({0, 0, 12}, glm::vec3(40, 1, 40)), glm::vec4(1), false});
         q.meshes.push_back({Meshes::Get("Box"), &box, At({0, 1.5f, 6}, glm::vec3(1), 30), glm::vec4(1), true});
         q.meshes.push_back({Meshes::Get("Box"), &glass, At({1, 1, 5}), glm::vec4(1), false});
+        DrawList2D ui;
+        Quad2D panel;
+        panel.min = {20, 200};
+        panel.max = {160, 300};
+        panel.color = {1, 1, 1, 0.6f};
+        ui.Add(panel);
+        Render::SubmitUI(ui);
         Render::SetQuality(quality);
         Render::DrawFrame();
         Render::GetRenderer()->ReadPixels(px);
