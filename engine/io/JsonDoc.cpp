@@ -60,7 +60,13 @@ std::string Escape(const std::string& key) {
     return k;
 }
 
-struct JsonDocBuilder : nlohmann::json_sax<Json> {
+// A plain SAX handler (no virtual calls): nlohmann's parser takes any type with these members.
+struct JsonDocBuilder {
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
     JsonDoc& doc;
     Counter& counter;
     const std::string& text;
@@ -71,7 +77,8 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
         Json* value;
         std::uint32_t node;
         std::size_t nextIndex = 0;
-        std::string key;
+        std::string key;       // the member being read (kept only when positions are tracked)
+        Json* member = nullptr;  // its slot, made by key()
     };
     std::vector<Frame> stack;
     std::string error;
@@ -118,38 +125,42 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
             return {&f.value->back(), node};
         }
         std::uint32_t node = track ? Child(f.node, Escape(f.key), p) : 0;  // made by key() already
-        Json* slot = &(*f.value)[f.key];
+        Json* slot = f.member;
         *slot = std::move(v);
         return {slot, node};
     }
 
-    bool null() override { return Put(nullptr), true; }
-    bool boolean(bool v) override { return Put(v), true; }
-    bool number_integer(number_integer_t v) override { return Put(v), true; }
-    bool number_unsigned(number_unsigned_t v) override { return Put(v), true; }
-    bool number_float(number_float_t v, const string_t&) override { return Put(v), true; }
-    bool string(string_t& v) override { return Put(v), true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Open(Json::object()); }
-    bool key(string_t& k) override {
-        stack.back().key = k;
-        if (stack.back().value->contains(k)) {
+    bool null() { return Put(nullptr), true; }
+    bool boolean(bool v) { return Put(v), true; }
+    bool number_integer(number_integer_t v) { return Put(v), true; }
+    bool number_unsigned(number_unsigned_t v) { return Put(v), true; }
+    bool number_float(number_float_t v, const string_t&) { return Put(v), true; }
+    bool string(string_t& v) { return Put(std::move(v)), true; }
+    bool binary(binary_t&) { return true; }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool key(string_t& k) {
+        Frame& f = stack.back();
+        auto [it, added] = f.value->get_ref<Json::object_t&>().emplace(k, nullptr);
+        if (!added) {
             error = fmt::format("duplicate key '{}'", k);
             errorPos = PosAt(Offset());
             return false;
         }
+        f.member = &it->second;
         // A key's position is where the member starts: the most useful place to point at.
         // The lexer stands on the closing quote; point at the opening one.
         if (track) {
+            f.key = k;
             std::size_t off = Offset();
-            Child(stack.back().node, Escape(k), PosAt(off > k.size() + 1 ? off - k.size() - 1 : 0));
+            Child(f.node, Escape(k), PosAt(off > k.size() + 1 ? off - k.size() - 1 : 0));
         }
         return true;
     }
-    bool end_object() override { return stack.pop_back(), true; }
-    bool start_array(std::size_t) override { return Open(Json::array()); }
-    bool end_array() override { return stack.pop_back(), true; }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+
+    bool end_object() { return stack.pop_back(), true; }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_array() { return stack.pop_back(), true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
         error = ex.what();
         // nlohmann's message is "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         auto colon = error.find(": ");
@@ -166,7 +177,7 @@ struct JsonDocBuilder : nlohmann::json_sax<Json> {
             return false;
         }
         auto [slot, node] = Put(std::move(v));
-        stack.push_back({slot, node, 0, {}});
+        stack.push_back({slot, node, 0, {}, nullptr});
         return true;
     }
 };
