@@ -4,7 +4,7 @@
 // its thirty-odd prefabs than anything else.
 //
 // Only the parsing moves. Every prefab is still built on the main thread, when and in the order
-// the loader asks for it, from the document JsonDoc::Load would have given (a file that fails to
+// the loader asks for it, from the same parsed JSON JsonDoc::Load would have given (a file that fails to
 // read or parse fails where the loader asks, with the same message), so a load builds the same
 // objects whether a worker got there first or not. Names found in a text are hints: one that is
 // no prefab is parsed for nothing and dropped, one that is missed is loaded the ordinary way.
@@ -44,7 +44,7 @@ public:
     // Queues the prefabs `text` names, each once per prefetch. A parsed prefab's own names are
     // queued in turn.
     void Scan(std::string_view text);
-    // The document of a queued prefab, waited for if a worker is on it and parsed here if none has
+    // A queued prefab's parsed JSON, waited for if a worker is on it and parsed here if none has
     // started it yet; rethrows what loading it threw. Nullopt for a prefab never queued.
     std::optional<JsonDoc> Take(const std::string& rel);
 

@@ -286,7 +286,7 @@ JsonDoc JsonDoc::ParseInPieces(std::string text, const std::string& file, const 
             from = end + 1;
         }
     }
-    // The rest of the document with the list left empty.
+    // The rest of the file's JSON with the list left empty.
     std::string skeleton = text.substr(0, list->open + 1) + text.substr(list->close);
 
     std::vector<Json> parts(texts.size());

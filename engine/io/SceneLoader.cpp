@@ -24,8 +24,8 @@ bool IsMarker(const std::string& key, const Json& value) { return key == "genera
 // Where a value sits in the file. Its JSON pointer is spelled out only when an error needs it:
 // most loads never ask, and a pointer for every object, component and field was a fifth of the work.
 struct Loc {
-    const Loc* parent = nullptr;  // none: the document's root
-    std::string_view key;         // a member's key (it lives in the document), or
+    const Loc* parent = nullptr;  // none: the file's root
+    std::string_view key;         // a member's key (it lives in the parsed JSON), or
     std::size_t index = 0;        // an element's index, when `element`
     bool element = false;
     std::string Pointer() const {

@@ -18,7 +18,7 @@ void RunOnThreads(std::vector<std::function<void()>>& tasks) {
     for (auto& t : tasks) threads.emplace_back(t);
 }
 
-// The document, or the error, as one text.
+// The parsed JSON, or the error, as one text.
 template <typename F>
 std::string Outcome(F parse) {
     try {
@@ -99,7 +99,7 @@ TEST(JsonDocPieces, SmallTextsAndNoRunnerParseWhole) {
     JsonDoc::ParseInPieces(Scene("{}"), "s.json", counting, 1);
     EXPECT_EQ(ran, 0);
     JsonDoc::ParseInPieces(Scene("{}"), "s.json", counting, 4);
-    EXPECT_EQ(ran, 5);  // the rest of the document and four pieces
+    EXPECT_EQ(ran, 5);  // the rest of the file and four pieces
 }
 
 }  // namespace
