@@ -81,7 +81,8 @@ private:
         const Material* material;
         int first, count;
         bool shadow;
-        float nearest;  // squared distance of the nearest instance
+        float nearest;        // squared distance of the nearest instance
+        std::uint32_t order;  // queue index of that instance: breaks ties without using addresses
     };
     struct Visible {
         std::uint32_t item;    // into RenderQueue::meshes

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace rs {
 
@@ -141,14 +142,17 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
             }
         }
         out.push_back({Upload(*v.mesh), v.mesh->get(), it.material, static_cast<int>(instances_.size()), 1,
-                       it.castShadow, v.dist2});
+                       it.castShadow, v.dist2, v.item});
         instances_.push_back({it.model, it.color});
     };
     for (auto v = visible_.begin(); v != split; ++v) build(opaque, *v);
     for (auto v = split; v != visible_.end(); ++v) build(blended, *v);
     // Nearest groups first, so the depth test rejects what they hide before it is shaded (a
-    // large ground behind everything comes last).
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    // large ground behind everything comes last). Groups as near as each other keep the queue's
+    // order: by material address, two coplanar faces would swap with the memory layout.
+    std::sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) {
+        return std::tie(a.nearest, a.order) < std::tie(b.nearest, b.order);
+    });
 
     // Shadows fade into the fog anyway; far casters would only cost vertex work, and a flat dark
     // shape shows its outline only, so it takes a coarser level than its caster.
@@ -171,7 +175,7 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
             const MeshItem& it = q.meshes[v.item];
             if (shadows.empty() || shadows.back().source != v.mesh->get())
                 shadows.push_back({Upload(*v.mesh), v.mesh->get(), it.material, static_cast<int>(instances_.size()), 0,
-                                   true, v.dist2});
+                                   true, v.dist2, v.item});
             ++shadows.back().count;
             instances_.push_back({it.model, it.color});
         }

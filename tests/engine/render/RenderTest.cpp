@@ -79,6 +79,20 @@ TEST_F(RenderScene, NearFacesHideFarOnesAndBackFacesAreCulled) {
     EXPECT_TRUE(Near(At3(px, {1.3f, 1.3f, 8.5f}), {0, 255, 0}, 2));
 }
 
+// Two boxes in the same place: which one shows must follow the queue, not where their materials
+// happen to sit in memory (screenshots of one run would differ from the next).
+TEST_F(RenderScene, CoincidentBoxesOfTwoMaterialsDrawInQueueOrder) {
+    Material mats[2] = {Material(Shading::Unlit, {1, 0, 0, 1}), Material(Shading::Unlit, {0, 1, 0, 1})};
+    glm::ivec3 shown[2];
+    for (int first : {0, 1}) {
+        Render::Queue().Clear();
+        AddMesh("Box", &mats[first], At({0, 0, 8}));
+        AddMesh("Box", &mats[1 - first], At({0, 0, 8}));
+        shown[first] = At3(Frame(), {0, 0, 7.5f});
+    }
+    EXPECT_NE(shown[0], shown[1]) << "the same box shows whichever is queued first";
+}
+
 TEST_F(RenderScene, LitFaceBrighterThanShadedFace) {
     Material white(Shading::Lit, {0.8f, 0.8f, 0.8f, 1});
     // Turned 45° so the camera sees the box's -x (left) and -z (right) faces; light from the left.
