@@ -13,13 +13,20 @@
 namespace rs {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
-    if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::unique_ptr<Window> w(new Window());  // private constructor; owned from here on
+    w->headless_ = o.headless;
+    if (o.headless) {
+        // Only for this window: left set, a real window opened later in the process would be
+        // SDL's offscreen kind (never shown, its surface fixed at the size it opened with).
+        const char* prior = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        w->priorVideoDriver_ = prior ? std::optional<std::string>(prior) : std::nullopt;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
-    std::unique_ptr<Window> w(new Window());  // private constructor; owned from here on
-    w->headless_ = o.headless;
+    w->videoStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -57,7 +64,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (headless_) {
+        if (priorVideoDriver_) SDL_SetHint(SDL_HINT_VIDEODRIVER, priorVideoDriver_->c_str());
+        else {
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+#else
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "");  // empty reads as unset when video starts
+#endif
+        }
+    }
 }
 
 glm::ivec2 Window::drawableSize() const {

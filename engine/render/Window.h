@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -41,6 +42,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool headless_ = false;
+    bool videoStarted_ = false;
+    std::optional<std::string> priorVideoDriver_;  // what a headless window's hint replaced
 };
 
 // Loading the GL driver is most of a window's start (a software driver brings a compiler of tens

@@ -384,8 +384,7 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
     std::vector<std::uint8_t> px;
     Render::GetRenderer()->ReadPixels(px);
     ASSERT_EQ(px.size(), std::size_t(240 * 400 * 4));
-    // The middle: a window opened after a headless one in this process is SDL's offscreen kind,
-    // whose surface keeps the size it opened with.
+    // The middle, which is inside the frame whether or not the driver has resized the surface yet.
     const std::size_t mid = (std::size_t(200) * 240 + 120) * 4;
     EXPECT_EQ(px[mid], 255);
     EXPECT_EQ(px[mid + 1], 0);
@@ -400,6 +399,31 @@ TEST(RenderWindow, OpensPresentsAndResizes) {
     Render::Present();
     EXPECT_FALSE(Render::Screenshot(test::TempPath("shown-q2.png"), &why));
     Render::Close();
+}
+
+// A headless window's driver choice is its own: a window opened after it in the same process
+// must not come up as SDL's offscreen kind, whatever the choice was before.
+TEST(RenderWindow, AHeadlessWindowLeavesTheVideoDriverChoiceAsItFoundIt) {
+    const char* env = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string original = env ? env : "";
+    for (const char* prior : {static_cast<const char*>(nullptr), "x11"}) {
+        SCOPED_TRACE(prior ? prior : "unset");
+        if (prior) SDL_SetHint(SDL_HINT_VIDEODRIVER, prior);
+        const char* before = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const std::string want = before ? before : "";
+        WindowOptions o;
+        o.headless = true;
+        o.width = 16;
+        o.height = 16;
+        std::string error;
+        auto w = Window::Open(o, error);
+        if (!w) GTEST_SKIP() << error;
+        EXPECT_STREQ(SDL_GetHint(SDL_HINT_VIDEODRIVER), "offscreen");
+        w.reset();
+        const char* after = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        EXPECT_EQ(after ? std::string(after) : std::string(), want);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, original.c_str());
 }
 
 // A window's frame has no depth buffer of its own: at the scaled qualities the scene is drawn
