@@ -187,7 +187,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return ParseWhole(s, 1, kMaxFrames) ? std::string()
                                             : fmt::format("expected a whole number of frames from 1 to {}, got '{}'", kMaxFrames, s);
     });
-    auto* secondsOpt = cli.add_option("--seconds", secondsText, "Seconds of game time to run, then stop")
+    auto* secondsOpt = cli.add_option("--seconds", secondsText,
+                                      "Seconds to run, then stop (headless: 60 frames a second; in a window: "
+                                      "until the frames' times add up to it)")
                            ->check([](const std::string& s) {
                                return ParseSeconds(s) ? std::string()
                                                       : fmt::format("expected a number of seconds from 1/60 to {}, got '{}'",
