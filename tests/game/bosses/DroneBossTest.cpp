@@ -302,11 +302,7 @@ protected:
         muzzle->material = "#5A1E3A";
         GameObject* shot = GameObject::Create("Shot");
         shot->SetActive(false);
-        GameObject* gunGo = GameObject::Create("Gun", &go->transform());
-        auto* gun = gunGo->AddComponent<Gun>();
-        gun->_bullet = shot;
-        gun->_backPoint = gunGo;
-        gun->_muzzlePoint = GameObject::Create("Muzzle", &gunGo->transform());
+        Gun* gun = ArmGun(GameObject::Create("Gun", &go->transform()), shot, {}, false);
         auto* s = go->AddComponent<DronBossShootLogic>();
         s->_gun = gun;
         s->_laser = MakeLaser(go);

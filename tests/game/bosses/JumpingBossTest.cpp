@@ -62,13 +62,7 @@ protected:
         shotTpl->setTag(Tag::EnemyBullet);
         shotTpl->AddComponent<Rigidbody>()->setUseGravity(false);
         shotTpl->SetActive(false);
-        GameObject* gunGo = GameObject::Create("Wave", &go->transform());
-        GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
-        muzzle->transform().setLocalPosition({0, 0, -1});
-        auto* gun = gunGo->AddComponent<Gun>();
-        gun->_bullet = shotTpl;
-        gun->_muzzlePoint = muzzle;
-        gun->_backPoint = gunGo;
+        Gun* gun = ArmGun(GameObject::Create("Wave", &go->transform()), shotTpl, {0, 0, -1}, false);
         gun->_bulletLifeTime = 10;
         anim->_landWeapons.emplace_back(gun);
         auto* d = go->AddComponent<EnemyDestroyer>();

@@ -82,13 +82,7 @@ protected:
         // Clear of the body box: an enemy bullet ends on anything tagged "Enemy".
         GameObject* gunGo = GameObject::Create("Gun", &body->transform());
         gunGo->transform().setLocalPosition({0, 0, -0.8f});
-        GameObject* back = GameObject::Create("Back", &gunGo->transform());
-        GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
-        muzzle->transform().setLocalPosition({0, 0, -0.3f});
-        auto* gun = gunGo->AddComponent<Gun>();
-        gun->_bullet = bulletTpl;
-        gun->_backPoint = back;
-        gun->_muzzlePoint = muzzle;
+        Gun* gun = ArmGun(gunGo, bulletTpl, {0, 0, -0.3f});
         gun->_bulletLifeTime = 10;
         d.shooter->_gun = gun;
         d.zone = GameObject::Create("Zone", &d.go->transform());

@@ -136,13 +136,7 @@ TEST_F(EnemyWorld, ShotDownEnemyIsPushedExplodesLaterAndCountsOneKill) {
     bulletTpl->SetActive(false);
     GameObject* gunGo = GameObject::Create("Gun");
     gunGo->transform().setPosition({0, 1, 0});
-    GameObject* back = GameObject::Create("Back", &gunGo->transform());
-    GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
-    muzzle->transform().setLocalPosition({0, 0, 0.5f});
-    auto* gun = gunGo->AddComponent<Gun>();
-    gun->_bullet = bulletTpl;
-    gun->_backPoint = back;
-    gun->_muzzlePoint = muzzle;
+    Gun* gun = ArmGun(gunGo, bulletTpl, {0, 0, 0.5f});
     gun->_bulletVelocity = 30;
 
     Frames(1);

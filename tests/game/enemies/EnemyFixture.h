@@ -27,6 +27,7 @@
 #include "game/level/AudioSourses.h"
 #include "game/level/Bullet.h"
 #include "game/level/CameraController.h"
+#include "game/level/Gun.h"
 #include "game/level/MoverLogic.h"
 #include "game/level/SoundList.h"
 #include "game/level/QuietLevelUI.h"
@@ -172,6 +173,19 @@ protected:
     }
 
 };
+
+// A gun on `gunGo` firing copies of `bullet`: a muzzle child at `muzzleAt`, and the back point the
+// shot's direction is taken from, a child of its own or the gun itself.
+inline Gun* ArmGun(GameObject* gunGo, GameObject* bullet, glm::vec3 muzzleAt, bool ownBackPoint = true) {
+    GameObject* back = ownBackPoint ? GameObject::Create("Back", &gunGo->transform()) : gunGo;
+    GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
+    muzzle->transform().setLocalPosition(muzzleAt);
+    auto* gun = gunGo->AddComponent<Gun>();
+    gun->_bullet = bullet;
+    gun->_backPoint = back;
+    gun->_muzzlePoint = muzzle;
+    return gun;
+}
 
 // The enemy world without gravity, for what flies: drones and the drone boss.
 class FlyerWorld : public EnemyWorld {

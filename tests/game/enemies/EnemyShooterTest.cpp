@@ -30,13 +30,7 @@ protected:
         bulletTpl->SetActive(false);
         GameObject* gunGo = GameObject::Create("Gun", &a.e.go->transform());
         gunGo->transform().setLocalPosition({0, 0.5f, -0.8f});
-        GameObject* back = GameObject::Create("Back", &gunGo->transform());
-        GameObject* muzzle = GameObject::Create("Muzzle", &gunGo->transform());
-        muzzle->transform().setLocalPosition({0, 0, -0.3f});
-        a.gun = gunGo->AddComponent<Gun>();
-        a.gun->_bullet = bulletTpl;
-        a.gun->_backPoint = back;
-        a.gun->_muzzlePoint = muzzle;
+        a.gun = ArmGun(gunGo, bulletTpl, {0, 0, -0.3f});
         a.gun->_bulletVelocity = 20;
         a.gun->_bulletLifeTime = 3;
         a.events = a.e.go->AddComponent<AnimationEventListener>();
