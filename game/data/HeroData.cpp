@@ -50,4 +50,11 @@ void HeroData::AttachInitialTables(std::vector<HeroData>& r) {
                             {F(1.0f, 0), F(1.5f, 10000)});
 }
 
+int HeroData::SelectedIndex(const std::vector<HeroData>& roster) {
+    int index = 0;
+    for (std::size_t i = 0; i < roster.size(); ++i)
+        if (roster[i].IsSelect) index = int(i);
+    return index;
+}
+
 }  // namespace rs

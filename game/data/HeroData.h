@@ -43,6 +43,9 @@ public:
     // The roster a fresh install starts with; withTables attaches the built-in ability tables.
     static std::vector<HeroData> InitialRoster(bool withTables);
     static void AttachInitialTables(std::vector<HeroData>& roster);
+    // The hero the player chose: the last one marked selected (a save may mark several), 0 when
+    // none is.
+    static int SelectedIndex(const std::vector<HeroData>& roster);
 
     friend bool operator==(const HeroData&, const HeroData&) = default;
 

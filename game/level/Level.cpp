@@ -83,9 +83,14 @@ void Level::Reflect(TypeBuilder<Level>& t) {
 rs::HeroDestroyer* Level::HeroDestroyer() const { return _heroDestroyer.get(); }
 rs::Shield* Level::HeroShield() const { return _heroShield.get(); }
 
+int Level::HeroIndex() {
+    if (_indexHero) return *_indexHero;
+    return rs::HeroData::SelectedIndex(Serializator::DeSerializeHeroes());
+}
+
 void Level::ResetStatics() {
     CurrentLevel.reset();
-    _indexHero = 0;
+    _indexHero.reset();
     _needUpgrade = false;
     _topScoreToMenu = true;
 }
@@ -100,9 +105,18 @@ void Level::Awake() {
     glm::vec3 start(0);
     start = _startHero->transform().position();
     Destroy(_startHero.get());
+    _heroIndex = HeroIndex();
+    std::vector<rs::HeroData> roster = Serializator::DeSerializeHeroes();
+    if (_heroIndex < 0 || std::size_t(_heroIndex) >= roster.size() || std::size_t(_heroIndex) >= _heroes.size()) {
+        // A save from a larger roster, or a level with fewer templates: the hero's look and its
+        // abilities must still come from one and the same hero.
+        Log::Warn("Level '{}': hero {} is not in the roster of {} or the {} hero templates; using hero 0",
+                  gameObject().scene().name(), _heroIndex, roster.size(), _heroes.size());
+        _heroIndex = 0;
+    }
     InitHero(start);
     _playerData = &PlayerData::GetPlayerData();
-    _heroData = PickHero(_indexHero);
+    _heroData = roster.at(std::size_t(_heroIndex));
     if (auto* d = _heroDestroyer.get()) d->SetCountLifes(_heroData.LifesCount());
     UIInitialization();
     if (auto* c = _thingsCounter.get()) c->SetListener(*_playerData);
@@ -122,11 +136,11 @@ void Level::Awake() {
 }
 
 void Level::InitHero(const glm::vec3& position) {
-    std::size_t i = std::size_t(std::max(0, _indexHero));
+    std::size_t i = std::size_t(_heroIndex);
     GameObject* tpl = i < _heroes.size() ? _heroes[i].get() : nullptr;
     if (!tpl && !_heroes.empty()) tpl = _heroes.front().get();
     if (!tpl) {
-        Log::Error("Level '{}': no hero template for hero {}", gameObject().scene().name(), _indexHero);
+        Log::Error("Level '{}': no hero template for hero {}", gameObject().scene().name(), _heroIndex);
         return;
     }
     GameObject* hero = Instantiate(*tpl, position, glm::quat(1, 0, 0, 0));
@@ -267,7 +281,7 @@ void Level::Contiune() {
     if (hero)
         if (auto* m = hero->GetComponent<HeroMover>()) m->SetVelocityXMultiplier(_settingsData.Sensitivity);
     _playerData = &PlayerData::GetPlayerData();
-    _heroData = PickHero(_indexHero);
+    _heroData = PickHero(_heroIndex);
     if (auto* c = _thingsCounter.get()) c->SetListener(*_playerData);
     currentLevelIndex = gameObject().scene().buildIndex();
     if (auto* d = _heroDestroyer.get()) d->SetCountLifes(1);

@@ -56,7 +56,9 @@ public:
     static void Reflect(TypeBuilder<Level>& t);
 
     static void SetHeroIndex(int index) { _indexHero = index; }
-    static int HeroIndex() { return _indexHero; }
+    // The hero the player plays: the one the menu set, else the one selected in the saved roster
+    // (a run started straight at a scene has passed no menu).
+    static int HeroIndex();
     static bool NeedUpgrade() { return _needUpgrade; }
     static void SetNeedUpgrade(bool need) { _needUpgrade = need; }
     // Where the top-score scene goes on: the menu, or another survival run (set by the survival
@@ -116,6 +118,7 @@ private:
     void LoadNextNow();
     void Report();
 
+    int _heroIndex = 0;  // the hero this run plays, checked against `_heroes` and the roster
     Ref<GameObject> _hero;
     Ref<rs::HeroDestroyer> _heroDestroyer;
     Ref<ThingsCounter> _thingsCounter;
@@ -145,7 +148,7 @@ private:
     ActionToken _killToken = 0;
     bool _killSubscribed = false;
 
-    static inline int _indexHero = 0;
+    static inline std::optional<int> _indexHero;  // empty until the menu sets it
     static inline bool _needUpgrade = false;
     static inline bool _topScoreToMenu = true;
 };

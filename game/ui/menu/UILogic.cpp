@@ -92,11 +92,8 @@ void UILogic::Start() {
         _playerData = &PlayerData::GetPlayerData();
 
         _dataHeroes = Serializator::DeSerializeHeroes();
-        for (std::size_t i = 0; i < _dataHeroes.size(); ++i)
-            if (_dataHeroes[i].IsSelect) {
-                _selectedHeroIndex = _currentHeroIndex = int(i);
-                Level::SetHeroIndex(int(i));
-            }
+        _selectedHeroIndex = _currentHeroIndex = HeroData::SelectedIndex(_dataHeroes);
+        Level::SetHeroIndex(_selectedHeroIndex);
 
         Wire();
         UpdateStats();

@@ -9,6 +9,10 @@
 #include "game/level/Target.h"
 #include "engine/audio/AudioClips.h"
 
+#include "engine/core/Log.h"
+#include "game/survival/TopScoreLogic.h"
+
+#include <cctype>
 #include <fstream>
 
 namespace rs::test {
@@ -48,6 +52,57 @@ TEST_F(LevelRunTest, StoryLevelOneStartsRunningWithTheSelectedHero) {
     EXPECT_FLOAT_EQ(a->GetFloat("SpeedShoot"), HeroData::InitialRoster(true)[2].RateCount());
     EXPECT_EQ(GameObject::Find("StartHero"), nullptr) << "the start marker is removed";
 }
+
+// A run started straight at a scene (no menu passed) plays the hero selected in the saved
+// roster, in a story level as in survival, and so does the top-score scene that follows; a
+// selection beyond the level's heroes plays hero 0 and says so.
+struct SavedHeroRow {
+    std::string scene;  // a build index or a scene name
+    int selected;       // -1: none marked
+    int rosterSize;
+    int plays;
+    bool warns;
+};
+
+class SavedHero : public LevelFixture, public ::testing::WithParamInterface<SavedHeroRow> {};
+
+TEST_P(SavedHero, AStraightStartPlaysTheHeroSelectedInTheSavedRoster) {
+    const SavedHeroRow& row = GetParam();
+    const char* pieces[] = {"Cap", "Helmet", "Crest", "Hat"};
+    std::vector<HeroData> roster = HeroData::InitialRoster(true);
+    while (int(roster.size()) < row.rosterSize) roster.push_back(roster.back());
+    for (int i = 0; i < row.rosterSize; ++i) roster[std::size_t(i)].IsSelect = i == row.selected;
+    Serializator::Serialize(roster);
+    Log::StartCapture();
+    if (std::isdigit(static_cast<unsigned char>(row.scene[0])))
+        LoadLevel(std::stoi(row.scene));
+    else
+        SceneManager::LoadNow(*SceneManager::Find(row.scene));
+    Frames(2);
+    bool warned = false;
+    for (const std::string& line : Log::Captured()) warned = warned || line.find("using hero 0") != std::string::npos;
+    Log::StopCapture();
+    EXPECT_EQ(warned, row.warns);
+    ASSERT_NE(level().Hero(), nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(hero().transform().Find(std::string("Model/Body/Head/") + pieces[i]) != nullptr, i == row.plays)
+            << pieces[i];
+    EXPECT_EQ(level().HeroDestroyer()->GetCountLifes(), roster[std::size_t(row.plays)].LifesCount())
+        << "the abilities are that hero's too";
+    if (row.warns) return;
+    TopScoreLogic::TopScoreValue = 1200;
+    SceneManager::LoadNow(*SceneManager::Find(std::string("Top Score Scene")));
+    Frames(2);
+    GameObject* standing = GameObject::Find("Hero");
+    ASSERT_NE(standing, nullptr);
+    EXPECT_NE(standing->transform().Find(std::string("Model/Body/Head/") + pieces[row.plays]), nullptr)
+        << "the top-score scene shows the same hero";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SavedHero,
+                         ::testing::Values(SavedHeroRow{"1", 2, 4, 2, false}, SavedHeroRow{"Survival", 3, 4, 3, false},
+                                           SavedHeroRow{"Survival", 1, 4, 1, false}, SavedHeroRow{"1", -1, 4, 0, false},
+                                           SavedHeroRow{"1", 4, 5, 0, true}, SavedHeroRow{"Survival", 4, 5, 0, true}));
 
 struct StarRow {
     int kill;        // of two counted targets
