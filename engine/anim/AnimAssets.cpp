@@ -2,6 +2,7 @@
 #include "engine/core/AssetRoot.h"
 
 #include "engine/anim/Timeline.h"
+#include "engine/io/Assets.h"
 
 #include <algorithm>
 #include <map>
@@ -36,12 +37,18 @@ std::filesystem::path FileOf(const std::string& name, const char* kind) {
     return f;
 }
 
+// A load's workers may have parsed it already.
+JsonLineDoc LoadDoc(const std::filesystem::path& f) {
+    if (std::optional<JsonLineDoc> doc = Assets::TakePrefetchedAnim(f.string())) return std::move(*doc);
+    return JsonLineDoc::Load(f);
+}
+
 }  // namespace
 
 AnimationClipPtr AnimAssets::Clip(const std::string& name) {
     auto& s = S();
     if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
-    JsonLineDoc doc = JsonLineDoc::Load(FileOf(name, "clip"));
+    JsonLineDoc doc = LoadDoc(FileOf(name, "clip"));
     auto clip = std::make_shared<const AnimationClip>(AnimationClip::Parse(doc, name));
     s.clips[name] = clip;
     return clip;
@@ -50,7 +57,7 @@ AnimationClipPtr AnimAssets::Clip(const std::string& name) {
 AnimatorControllerPtr AnimAssets::Controller(const std::string& name) {
     auto& s = S();
     if (auto it = s.controllers.find(name); it != s.controllers.end()) return it->second;
-    JsonLineDoc doc = JsonLineDoc::Load(FileOf(name, "controller"));
+    JsonLineDoc doc = LoadDoc(FileOf(name, "controller"));
     auto c = std::make_shared<const AnimatorController>(AnimatorController::Parse(doc, name, &AnimAssets::Clip));
     s.controllers[name] = c;
     return c;
@@ -59,7 +66,7 @@ AnimatorControllerPtr AnimAssets::Controller(const std::string& name) {
 TimelineAssetPtr AnimAssets::Timeline(const std::string& name) {
     auto& s = S();
     if (auto it = s.timelines.find(name); it != s.timelines.end()) return it->second;
-    JsonLineDoc doc = JsonLineDoc::Load(FileOf(name, "timeline"));
+    JsonLineDoc doc = LoadDoc(FileOf(name, "timeline"));
     auto t = std::make_shared<const TimelineAsset>(TimelineAsset::Parse(doc, name));
     s.timelines[name] = t;
     return t;

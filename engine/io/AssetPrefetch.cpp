@@ -2,14 +2,22 @@
 
 #include "engine/io/Assets.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
 namespace rs {
 
-std::vector<std::string> PrefabNamesIn(std::string_view text) {
-    std::vector<std::string> out;
+namespace {
+
+// Calls `found(key, value)` for every member of `text` whose key is one of `keys` and whose value
+// is a plain string (the value is then passed over), and `found("", s)` for any other plain
+// string starting with '@'.
+template <typename F>
+void ScanNames(std::string_view text, std::initializer_list<std::string_view> keys, F&& found) {
     const std::size_t n = text.size();
     // Reads the string that opens at `i` (a quote); false when it has escapes or no end.
     auto readString = [&](std::size_t& i, std::string_view& s) {
@@ -36,10 +44,10 @@ std::vector<std::string> PrefabNamesIn(std::string_view text) {
         std::string_view s;
         if (!readString(i, s)) continue;
         if (!s.empty() && s[0] == '@') {
-            out.emplace_back(s.substr(1));
+            found(std::string_view(), s);
             continue;
         }
-        if (s != "prefab") continue;
+        if (std::find(keys.begin(), keys.end(), s) == keys.end()) continue;
         std::size_t j = i;
         skipSpace(j);
         if (j >= n || text[j] != ':') continue;
@@ -47,13 +55,47 @@ std::vector<std::string> PrefabNamesIn(std::string_view text) {
         skipSpace(j);
         if (j >= n || text[j] != '"') continue;
         i = j;
-        if (readString(i, s)) out.emplace_back(s);
+        std::string_view v;
+        if (readString(i, v)) found(s, v);
     }
+}
+
+// The rules the animation store applies to a name: inside its folder, '/' between parts.
+bool SafeAnimName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    for (std::size_t p = 0; p != std::string_view::npos;) {
+        std::size_t q = name.find('/', p);
+        std::string_view part = name.substr(p, q == std::string_view::npos ? std::string_view::npos : q - p);
+        if (part.empty() || part == "..") return false;
+        p = q == std::string_view::npos ? q : q + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> PrefabNamesIn(std::string_view text) {
+    std::vector<std::string> out;
+    ScanNames(text, {"prefab"}, [&](std::string_view key, std::string_view s) {
+        out.emplace_back(key.empty() ? s.substr(1) : s);
+    });
     return out;
 }
 
-AssetPrefetch::AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads)
-    : _root(std::move(root)), _known(std::move(known)) {
+std::vector<std::string> AnimFilesIn(std::string_view text, const std::string& animDir) {
+    std::vector<std::string> out;
+    ScanNames(text, {"controller", "clip", "timeline"}, [&](std::string_view key, std::string_view s) {
+        if (!key.empty() && SafeAnimName(s))
+            out.push_back((std::filesystem::path(animDir) / (std::string(s) + "." + std::string(key) + ".json")).string());
+    });
+    return out;
+}
+
+AssetPrefetch::AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads, std::set<std::string> knownAnims)
+    : _root(std::move(root)),
+      _known(std::move(known)),
+      _animDir((std::filesystem::path(_root) / "anims").string()),
+      _knownAnims(std::move(knownAnims)) {
     try {
         for (unsigned t = 0; t < threads; ++t) _workers.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
@@ -66,6 +108,7 @@ AssetPrefetch::~AssetPrefetch() {
         std::lock_guard lock(_mutex);
         _stop = true;
         _queue.clear();
+        _animQueue.clear();
     }
     _wake.notify_all();
     _workers.clear();  // joins
@@ -73,9 +116,28 @@ AssetPrefetch::~AssetPrefetch() {
 
 void AssetPrefetch::Scan(std::string_view text) {
     if (_workers.empty()) return;
+    std::unique_lock lock(_mutex, std::defer_lock);
+    QueueNamesIn(lock, text);
+}
+
+void AssetPrefetch::QueueNamesIn(std::unique_lock<std::mutex>& lock, std::string_view text) {
     std::vector<std::string> names = PrefabNamesIn(text);
-    std::lock_guard lock(_mutex);
+    std::vector<std::string> anims = AnimFilesIn(text, _animDir);
+    lock.lock();
     Queue(std::move(names));
+    QueueAnims(std::move(anims));
+    lock.unlock();
+}
+
+void AssetPrefetch::QueueAnims(std::vector<std::string> paths) {
+    bool any = false;
+    for (std::string& path : paths) {
+        if (_knownAnims.count(path) || _animJobs.count(path)) continue;
+        _animJobs.try_emplace(path);
+        _animQueue.push_back(std::move(path));
+        any = true;
+    }
+    if (any) _wake.notify_all();
 }
 
 void AssetPrefetch::Queue(std::vector<std::string> names) {
@@ -102,13 +164,41 @@ void AssetPrefetch::Run(std::unique_lock<std::mutex>& lock, const std::string& r
     }
     if (!error) {
         // Its own prefabs go to the workers before this one is parsed.
-        std::vector<std::string> names = PrefabNamesIn(text);
-        lock.lock();
-        Queue(std::move(names));
-        lock.unlock();
+        QueueNamesIn(lock, text);
         try {
             doc.emplace(Parse(std::move(text), rel));
         } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    lock.lock();
+    job.doc = std::move(doc);
+    job.error = error;
+    job.state = State::Done;
+    _done.notify_all();
+}
+
+void AssetPrefetch::RunAnim(std::unique_lock<std::mutex>& lock, const std::string& path, AnimJob& job) {
+    job.state = State::Parsing;
+    lock.unlock();
+    std::optional<JsonLineDoc> doc;
+    std::exception_ptr error;
+    std::error_code ec;
+    // A name that is no animation file (a "clip" of a sound) is left to whoever asks.
+    if (std::filesystem::is_regular_file(path, ec)) {
+        try {
+            std::ifstream in(path, std::ios::binary);
+            if (!in) {
+                doc.emplace(JsonLineDoc::Load(path));  // fails as a load here would
+            } else {
+                std::ostringstream ss;
+                ss << in.rdbuf();
+                std::string text = ss.str();
+                QueueNamesIn(lock, text);  // a controller's clips
+                doc.emplace(JsonLineDoc::Parse(text, path));
+            }
+        } catch (...) {
+            doc.reset();
             error = std::current_exception();
         }
     }
@@ -149,10 +239,17 @@ JsonDoc AssetPrefetch::Parse(std::string text, const std::string& rel) {
 void AssetPrefetch::Work() {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_tasks.empty() || !_queue.empty(); });
+        _wake.wait(lock, [this] { return _stop || !_tasks.empty() || !_queue.empty() || !_animQueue.empty(); });
         if (_stop) return;
         if (!_tasks.empty()) {
             RunFront(lock);
+            continue;
+        }
+        if (_queue.empty()) {
+            std::string path = std::move(_animQueue.front());
+            _animQueue.pop_front();
+            AnimJob& job = _animJobs.at(path);
+            if (job.state == State::Queued) RunAnim(lock, path, job);
             continue;
         }
         std::string rel = std::move(_queue.front());
@@ -177,6 +274,22 @@ std::optional<JsonDoc> AssetPrefetch::Take(const std::string& rel) {
     job.state = State::Taken;
     if (job.error) std::rethrow_exception(job.error);
     std::optional<JsonDoc> doc = std::move(job.doc);
+    return doc;
+}
+
+std::optional<JsonLineDoc> AssetPrefetch::TakeAnim(const std::string& path) {
+    std::unique_lock lock(_mutex);
+    auto it = _animJobs.find(path);
+    if (it == _animJobs.end() || it->second.state == State::Taken) return std::nullopt;
+    AnimJob& job = it->second;
+    if (job.state == State::Queued) RunAnim(lock, path, job);
+    while (job.state != State::Done) {
+        if (!_tasks.empty()) RunFront(lock);
+        else _done.wait(lock);
+    }
+    job.state = State::Taken;
+    if (job.error) std::rethrow_exception(job.error);
+    std::optional<JsonLineDoc> doc = std::move(job.doc);
     return doc;
 }
 

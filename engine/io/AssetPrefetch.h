@@ -9,8 +9,12 @@
 // objects whether a worker got there first or not. Names found in a text are hints: one that is
 // no prefab is parsed for nothing and dropped, one that is missed is loaded the ordinary way.
 //
+// Animation files (controllers, their clips, timelines) named in those texts are parsed too, after
+// the prefabs, since the animators want them only once every object is built.
+//
 // Workers touch nothing but files and their own documents: no engine, no log.
 #include "engine/io/JsonDoc.h"
+#include "engine/io/JsonLineDoc.h"
 
 #include <condition_variable>
 #include <deque>
@@ -32,11 +36,17 @@ namespace rs {
 // with '@' (a prefab reference in a field), without the '@'. Strings with escapes are skipped.
 std::vector<std::string> PrefabNamesIn(std::string_view text);
 
+// The animation files a JSON text names, as paths under `animDir`: the string after a
+// "controller", "clip" or "timeline" key gives `animDir/<name>.<key>.json`. Names that would leave
+// the folder, and strings with escapes, are skipped. Whether such a file exists is not checked.
+std::vector<std::string> AnimFilesIn(std::string_view text, const std::string& animDir);
+
 class AssetPrefetch {
 public:
     // `root` is the asset folder; `known` are prefabs already built, never queued. With no worker
     // (threads == 0, or none could be started) nothing is queued and Take always says "load it".
-    AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads);
+    // Animation files are looked for in `root`/anims; `knownAnims` (their paths) are never queued.
+    AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads, std::set<std::string> knownAnims = {});
     ~AssetPrefetch();  // waits for the workers; documents nobody took are dropped
     AssetPrefetch(const AssetPrefetch&) = delete;
     AssetPrefetch& operator=(const AssetPrefetch&) = delete;
@@ -47,6 +57,9 @@ public:
     // A queued prefab's parsed JSON, waited for if a worker is on it and parsed here if none has
     // started it yet; rethrows what loading it threw. Nullopt for a prefab never queued.
     std::optional<JsonDoc> Take(const std::string& rel);
+    // The same for an animation file, by the path AnimFilesIn gives: what JsonLineDoc::Load would
+    // give, or nullopt when it was never queued or there is no such file.
+    std::optional<JsonLineDoc> TakeAnim(const std::string& path);
 
     // Runs the tasks on the workers and on this thread, ahead of any queued prefab; returns when
     // all have run. Tasks must not throw.
@@ -61,18 +74,31 @@ private:
         std::optional<JsonDoc> doc;
         std::exception_ptr error;
     };
+    struct AnimJob {
+        State state = State::Queued;
+        std::optional<JsonLineDoc> doc;
+        std::exception_ptr error;
+    };
     void Queue(std::vector<std::string> names);  // under the lock
+    void QueueAnims(std::vector<std::string> paths);  // under the lock
+    // Queues what a text just read names; the lock is taken meanwhile.
+    void QueueNamesIn(std::unique_lock<std::mutex>& lock, std::string_view text);
+    void RunAnim(std::unique_lock<std::mutex>& lock, const std::string& path, AnimJob& job);
     void Work();
     // Reads and parses one prefab; the lock is released meanwhile.
     void Run(std::unique_lock<std::mutex>& lock, const std::string& rel, Job& job);
 
     const std::string _root;
     const std::set<std::string> _known;
+    const std::string _animDir;
+    const std::set<std::string> _knownAnims;
     std::mutex _mutex;
     std::condition_variable _wake;  // a job queued, or stopping
     std::condition_variable _done;  // a job finished
     std::map<std::string, Job> _jobs;
     std::deque<std::string> _queue;
+    std::map<std::string, AnimJob> _animJobs;
+    std::deque<std::string> _animQueue;  // taken only when no prefab waits
     struct Batch {
         std::size_t left;  // tasks of one Run not finished yet
     };

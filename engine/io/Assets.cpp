@@ -39,6 +39,8 @@ unsigned DefaultPrefetchThreads() {
 struct Prefetches {
     std::vector<AssetPrefetch*> active;
     unsigned threads = DefaultPrefetchThreads();
+    // Animation files handed out before: the animation store keeps them, so they are not parsed again.
+    std::set<std::string> animsTaken;
 };
 
 JsonDoc LoadDoc(Engine& engine, const std::string& rel) {
@@ -86,6 +88,18 @@ GameObject& Prefab(const std::string& rel) {
 
 void ClearPrefabs() { Cache().clear(); }
 
+std::optional<JsonLineDoc> TakePrefetchedAnim(const std::string& path) {
+    Engine* engine = Engine::Current();
+    Prefetches* prefetches = engine ? engine->findService<Prefetches>() : nullptr;
+    if (!prefetches) return std::nullopt;
+    for (AssetPrefetch* p : prefetches->active)
+        if (std::optional<JsonLineDoc> doc = p->TakeAnim(path)) {
+            prefetches->animsTaken.insert(path);
+            return doc;
+        }
+    return std::nullopt;
+}
+
 void SetPrefetchThreads(unsigned threads) { Engine::Get().service<Prefetches>().threads = threads; }
 
 PrefetchScope::PrefetchScope() {
@@ -94,7 +108,7 @@ PrefetchScope::PrefetchScope() {
     for (auto& [rel, cached] : Cache())
         if (cached.engine == &engine && cached.root) known.insert(rel);
     Prefetches& prefetches = engine.service<Prefetches>();
-    _prefetch = std::make_unique<AssetPrefetch>(Root(), std::move(known), prefetches.threads);
+    _prefetch = std::make_unique<AssetPrefetch>(Root(), std::move(known), prefetches.threads, prefetches.animsTaken);
     prefetches.active.push_back(_prefetch.get());
 }
 

@@ -3,8 +3,10 @@
 // ("prefabs/Crystal.json"); the root is the source tree's assets/ unless set otherwise.
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonDoc.h"
+#include "engine/io/JsonLineDoc.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,9 @@ void ClearPrefabs();
 // its own duration. The workers are one fewer than the cores, at most 4; SetPrefetchThreads
 // changes that for this engine (0: every prefab is parsed when it is asked for).
 void SetPrefetchThreads(unsigned threads);
+// An animation file (by its full path) a running load's workers parsed: what JsonLineDoc::Load
+// would give, errors rethrown. Nullopt when none has it: load it the ordinary way.
+std::optional<JsonLineDoc> TakePrefetchedAnim(const std::string& path);
 class PrefetchScope {
 public:
     PrefetchScope();

@@ -32,6 +32,21 @@ TEST(PrefabNamesIn, FindsPrefabKeysAndReferencesOnly) {
     for (const Case& c : cases) EXPECT_EQ(PrefabNamesIn(c.text), c.names) << c.text;
 }
 
+TEST(AnimFilesIn, FindsAnimationKeysInsideTheFolderOnly) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> files;
+    } cases[] = {
+        {R"({"controller": "Hero", "clip": "Crystal/Spin", "timeline": "Cut1"})",
+         {"A/Hero.controller.json", "A/Crystal/Spin.clip.json", "A/Cut1.timeline.json"}},
+        {"{\"clip\"\n :\t\"UI/Pop\", \"prefab\": \"prefabs/X.json\", \"t\": \"@prefabs/Y.json\"}", {"A/UI/Pop.clip.json"}},
+        {R"({"clip": "../secret", "timeline": "/etc/passwd", "controller": "a//b", "clip": "x\\y", "clip": ""})", {}},
+        {R"({"clip": "a/../../b", "controller": 3, "name": "clip", "text": "say \"clip\": \"Z\""})", {}},
+        {R"({"clip": "Unterminated)", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AnimFilesIn(c.text, "A"), c.files) << c.text;
+}
+
 struct PrefetchDir : test::TempAssetRoot {
     // What loading the file on this thread gives: its root, or the error's text.
     std::string Direct(const std::string& rel) {
@@ -168,6 +183,62 @@ TEST_F(PrefetchDir, SceneLoadsTheSameWithAndWithoutWorkers) {
         << load("scenes/bad.json", 3);
     EXPECT_NE(load("scenes/ok.json", 2).find("P<U2 Untagged 3 0.000000,2.000000"), std::string::npos)
         << load("scenes/ok.json", 2);
+}
+
+// Animation files named in a scene, its prefabs and a controller are parsed by the workers; each
+// taken is exactly what loading it here gives, error and all, and nothing outside the folder,
+// nothing known and nothing missing is queued.
+TEST_F(PrefetchDir, AnimationFilesAreWhatALoadGives) {
+    Write("prefabs/Unit.json", R"({"name": "U", "components": [{"type": "Animator", "controller": "Unit"}]})");
+    Write("anims/Unit.controller.json", R"({"layers": [{"states": [{"name": "Run", "clip": "Unit/Run"},
+                                                                    {"name": "Die", "clip": "Unit/Die"},
+                                                                    {"name": "Gone", "clip": "Unit/Missing"}]}]})");
+    Write("anims/Unit/Run.clip.json", "{\"length\": 1,\n \"curves\": [1, 2]}");
+    Write("anims/Unit/Die.clip.json", "{\"length\": 1,\n \"curves\": [1,]}");
+    Write("anims/Cut.timeline.json", "{\"tracks\": [\n}");
+    Write("anims/Known.clip.json", "{}");
+    const std::string anims = (dir / "anims").string() + "/";
+    auto direct = [](const std::string& path) {
+        try {
+            JsonLineDoc d = JsonLineDoc::Load(path);
+            return d.root().dump() + " lines " + std::to_string(d.Line(d.root())) + "," +
+                   std::to_string(d.root().contains("curves") ? d.Line(d.root()["curves"]) : 0);
+        } catch (const AssetError& e) {
+            return std::string(e.what());
+        }
+    };
+    auto taken = [](AssetPrefetch& p, const std::string& path) {
+        try {
+            std::optional<JsonLineDoc> d = p.TakeAnim(path);
+            if (!d) return std::string("not queued");
+            return d->root().dump() + " lines " + std::to_string(d->Line(d->root())) + "," +
+                   std::to_string(d->root().contains("curves") ? d->Line(d->root()["curves"]) : 0);
+        } catch (const AssetError& e) {
+            return std::string(e.what());
+        }
+    };
+    for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        AssetPrefetch p(dir.string(), {}, threads, {anims + "Known.clip.json"});
+        p.Scan(R"({"objects": [{"prefab": "prefabs/Unit.json"}, {"components": [{"type": "TimelinePlayer", "timeline": "Cut"},
+                   {"type": "ClipPlayer", "clip": "Known"}, {"type": "ClipPlayer", "clip": "../anims/Unit/Run"}]}]})");
+        // As a load does: the prefab naming the controller is taken before anything wakes.
+        ASSERT_NE(Taken(p, "prefabs/Unit.json"), "not queued");
+        for (const char* name : {"Unit.controller.json", "Unit/Run.clip.json", "Unit/Die.clip.json", "Cut.timeline.json"}) {
+            std::string got = taken(p, anims + name);
+            EXPECT_EQ(got, direct(anims + name)) << name;
+            EXPECT_EQ(taken(p, anims + name), "not queued") << name;  // handed out once
+        }
+        EXPECT_EQ(taken(p, anims + "Unit/Missing.clip.json"), "not queued");
+        EXPECT_EQ(taken(p, anims + "Known.clip.json"), "not queued");
+        EXPECT_EQ(taken(p, anims + "../anims/Unit/Run.clip.json"), "not queued");
+    }
+    EXPECT_NE(direct(anims + "Unit/Run.clip.json").find("lines 1,2"), std::string::npos) << direct(anims + "Unit/Run.clip.json");
+    EXPECT_NE(direct(anims + "Unit/Die.clip.json").find("Die.clip.json:2:"), std::string::npos) << direct(anims + "Unit/Die.clip.json");
+    EXPECT_NE(direct(anims + "Cut.timeline.json").find("Cut.timeline.json:2:"), std::string::npos) << direct(anims + "Cut.timeline.json");
+    AssetPrefetch none(dir.string(), {}, 0);
+    none.Scan(R"({"controller": "Unit"})");
+    EXPECT_EQ(taken(none, anims + "Unit.controller.json"), "not queued");
 }
 
 }  // namespace
