@@ -17,6 +17,8 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <thread>
 
 namespace rs::Render {
@@ -34,9 +36,58 @@ struct State {
     bool drawn = false;
     bool shown = false;  // the last frame went to a window's screen and cannot be read back
     std::chrono::steady_clock::time_point lastPresent{};
+    // Holds the window's context while it draws ahead; what went wrong there, for the log.
+    std::thread warmUp;
+    std::string warmUpError;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {  // an engine that goes without closing: the renderer's teardown needs its context
+        if (!warmUp.joinable()) return;
+        warmUp.join();
+        window->MakeCurrent();
+    }
 };
 
 State& S() { return Engine::Get().service<State>(); }
+
+// The renderer and the context are the warm-up's until it ends; every use from here waits for it.
+void Settle(State& s) {
+    if (!s.warmUp.joinable()) return;
+    s.warmUp.join();
+    if (!s.warmUpError.empty()) Log::Warn("render: drawing ahead: {}", s.warmUpError);
+    if (!s.window->MakeCurrent()) Log::Error("render: cannot take the GL context back: {}", SDL_GetError());
+    s.renderer->SetQuality(s.quality);
+}
+
+void StartWarmUp(State& s) {
+#ifndef __EMSCRIPTEN__  // one thread: the browser's first frame builds it all
+    Window* window = s.window.get();
+    Renderer* renderer = s.renderer.get();
+    std::string* error = &s.warmUpError;
+    error->clear();
+    window->ReleaseCurrent();
+    try {
+        s.warmUp = std::thread([window, renderer, error] {
+            if (!window->MakeCurrent()) {
+                *error = std::string("no context on the drawing thread: ") + SDL_GetError();
+                return;
+            }
+            try {
+                renderer->WarmUp();
+            } catch (const std::exception& e) {
+                *error = e.what();
+            }
+            window->ReleaseCurrent();
+        });
+    } catch (const std::system_error&) {
+        window->MakeCurrent();  // no thread: the first frame builds it all, as without a warm-up
+    }
+#else
+    (void)s;
+#endif
+}
 
 }  // namespace
 
@@ -75,11 +126,13 @@ bool Open(const Options& o, std::string* errorOut) {
     s.window = std::move(window);
     s.renderer = std::move(renderer);
     s.mode = o.mode;
+    if (o.warmUp && o.mode == Mode::Window) StartWarmUp(s);
     return true;
 }
 
 void Close() {
     State& s = S();
+    Settle(s);
     s.renderer.reset();
     s.window.reset();
     s.mode = Mode::None;
@@ -99,6 +152,7 @@ glm::ivec2 ScreenSize() { return S().size; }
 
 void Resize(int width, int height) {
     State& s = S();
+    Settle(s);
     s.size = {std::max(width, 1), std::max(height, 1)};
     if (s.window && !s.window->headless()) {
         s.window->SetSize(s.size.x, s.size.y);
@@ -111,7 +165,8 @@ void Resize(int width, int height) {
 void SetQuality(int level) {
     State& s = S();
     s.quality = std::clamp(level, 0, 2);
-    if (s.renderer) s.renderer->SetQuality(s.quality);
+    // A scene may set it as it loads: the warm-up need not be waited for, it is passed on after.
+    if (s.renderer && !s.warmUp.joinable()) s.renderer->SetQuality(s.quality);
 }
 
 int Quality() { return S().quality; }
@@ -119,11 +174,15 @@ QualitySettings CurrentQuality() { return QualityLevel(S().quality); }
 void SetTargetFrameRate(int fps) { Time::targetFrameRate = fps; }
 
 void SetVsync(bool on) {
-    if (S().window && !S().window->headless()) S().window->SetVsync(on);
+    State& s = S();
+    Settle(s);
+    if (s.window && !s.window->headless()) s.window->SetVsync(on);
 }
 
 void SetShadowPlane(float y) {
-    if (S().renderer) S().renderer->shadowPlaneY = y;
+    State& s = S();
+    Settle(s);
+    if (s.renderer) s.renderer->shadowPlaneY = y;
 }
 
 RenderQueue& Queue() { return S().queue; }
@@ -131,6 +190,7 @@ void SubmitUI(DrawList2D list) { S().queue.ui = std::move(list); }
 
 void DrawFrame() {
     State& s = S();
+    Settle(s);
     if (!s.renderer) return;
     // A resized window is picked up here, so the frame always matches the drawable.
     if (s.window && !s.window->headless()) {
@@ -149,6 +209,7 @@ void DrawFrame() {
 
 void Present() {
     State& s = S();
+    Settle(s);
     if (s.renderer && s.window && !s.window->headless()) {
         s.renderer->BlitToScreen(s.size.x, s.size.y);
         s.window->Swap();
@@ -167,6 +228,7 @@ void Present() {
 
 bool Screenshot(const std::string& path, std::string* errorOut) {
     State& s = S();
+    Settle(s);
     auto fail = [&](const std::string& e) {
         Log::Error("screenshot: {}", e);
         if (errorOut) *errorOut = e;
@@ -183,7 +245,11 @@ bool Screenshot(const std::string& path, std::string* errorOut) {
 }
 
 const FrameStats& Stats() { return S().stats; }
-Renderer* GetRenderer() { return S().renderer.get(); }
+Renderer* GetRenderer() {
+    State& s = S();
+    Settle(s);
+    return s.renderer.get();
+}
 
 }  // namespace rs::Render
 

@@ -36,6 +36,10 @@ struct Options {
     // back; true keeps a framebuffer of our own (one more full-screen buffer and a copy a frame)
     // for Screenshot after Present. Headless always has its own.
     bool offscreenFrame = false;
+    // A window draws a throwaway frame on another thread while the caller goes on (loading its
+    // first scene), so the first real frame finds the driver's code for it built. The context is
+    // taken back by the first call that needs it. False: nothing is drawn ahead.
+    bool warmUp = true;
 };
 
 // False (with the reason in `error` and the log) when a window or context cannot be created;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/RenderPass.h"
+#include "engine/render/Primitives.h"
 
 #include "engine/core/Log.h"
 
@@ -169,7 +170,8 @@ void Renderer::Draw(const RenderQueue& q) {
     Target& st = own ? scene_ : target_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
-    glViewport(0, 0, st.w, st.h);
+    // Drawing ahead, a pixel of each pass builds its code as well as the whole frame would.
+    glViewport(0, 0, warming_ ? 1 : st.w, warming_ ? 1 : st.h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -195,15 +197,50 @@ void Renderer::Draw(const RenderQueue& q) {
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (warming_)  // still stretched: a copy of the same size takes another path
+            glBlitFramebuffer(0, 0, 3, 3, 0, 0, 4, 4, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        else
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, warming_ ? 1 : width_, warming_ ? 1 : height_);
     if (own && !scaled) CopyToFrame(scene_.color);
     DrawUI(q.ui);
     glBindVertexArray(0);
     Evict();
     stats_.drawMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Renderer::WarmUp() {
+    RenderQueue q;
+    q.camera.position = {0.f, 4.f, -6.f};
+    q.camera.rotation = glm::quat(glm::radians(glm::vec3(30.f, 0.f, 0.f)));
+    q.light.direction = glm::normalize(glm::vec3(0.3f, -1.f, 0.2f));
+    // Its own meshes and images, not the shared libraries': those belong to the engine's thread.
+    auto ground = std::make_shared<const Mesh>(Primitives::Plane());
+    auto box = std::make_shared<const Mesh>(Primitives::Box());
+    const Material lit(Shading::Lit);
+    q.meshes.push_back({ground, &lit, glm::scale(glm::mat4(1.f), glm::vec3(20.f, 1.f, 20.f)), glm::vec4(1.f), false});
+    q.meshes.push_back({box, &lit, glm::translate(glm::mat4(1.f), glm::vec3(0.f, 0.5f, 0.f)), glm::vec4(1.f), true});
+    auto image = [](bool alphaOnly) {
+        auto img = std::make_shared<Image2D>();
+        img->width = img->height = 4;
+        img->alphaOnly = alphaOnly;
+        img->rgba.assign(16u * img->bytesPerTexel(), 255);
+        return std::shared_ptr<const Image2D>(std::move(img));
+    };
+    for (auto texture : {std::shared_ptr<const Image2D>(), image(false), image(true)}) {
+        Quad2D quad;
+        quad.max = {8.f, 8.f};
+        quad.texture = std::move(texture);
+        q.ui.Add(quad);
+    }
+    const FrameStats kept = stats_;
+    warming_ = true;
+    Draw(q);
+    warming_ = false;
+    glFinish();
+    stats_ = kept;
 }
 
 void Renderer::Evict() {

@@ -33,6 +33,12 @@ public:
     QualitySettings qualitySettings() const { return QualityLevel(quality_); }
 
     void Draw(const RenderQueue& queue);
+    // Draws one throwaway frame through the passes a first frame takes (a lit mesh and its
+    // shadow, the interface with flat, colour and coverage images, the window copy) and waits
+    // for it. A software driver builds its code for each program and state on first use, and the
+    // targets are made at the frame's size; done ahead, a real first frame finds them ready.
+    // Every frame covers the whole picture, so nothing of this one shows.
+    void WarmUp();
     // Copies the last frame into `rgba` (top row first). Alpha is forced opaque.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
     // Window mode: copies the last frame to the default framebuffer of size w×h (nothing to do
@@ -113,6 +119,7 @@ private:
 
     int width_ = 0, height_ = 0, quality_ = 2, frame_ = 0;
     bool direct_ = false;
+    bool warming_ = false;  // WarmUp's frame: one pixel of each pass
     Target target_, scene_;
     std::array<Shader, 8> meshPrograms_;  // by Shading, then again for colour gradients
     std::array<int, 8> meshProgramFrame_{};

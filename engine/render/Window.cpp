@@ -94,6 +94,10 @@ void Window::SetVsync(bool on) {
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
+bool Window::MakeCurrent() { return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0; }
+
+void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(window_, nullptr); }
+
 DriverWarmUp::DriverWarmUp() {
 #ifndef __EMSCRIPTEN__  // a browser has its context before the page runs
     try {

@@ -34,6 +34,9 @@ public:
     void SetSize(int width, int height);
     void SetVsync(bool on);
     void Swap();
+    // The context is current on one thread at a time: let it go on one before another takes it.
+    bool MakeCurrent();
+    void ReleaseCurrent();
     bool headless() const { return headless_; }
     SDL_Window* sdl() const { return window_; }
 

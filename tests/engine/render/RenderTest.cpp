@@ -426,49 +426,112 @@ TEST(RenderWindow, AHeadlessWindowLeavesTheVideoDriverChoiceAsItFoundIt) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, original.c_str());
 }
 
+// A lit ground under the sky, a shadow-casting box (stencil), fog, a transparent box and an
+// interface panel, drawn once at `quality` in a window opened with `o`; empty where no window opens.
+std::vector<std::uint8_t> WindowFrame(Render::Options o, int quality) {
+    Material ground(Shading::Lit, {0.5f, 0.8f, 0.3f, 1}), box(Shading::Lit, {1, 1, 1, 1}),
+        glass(Shading::Transparent, {0, 0, 1, 0.5f});
+    Engine engine;
+    std::vector<std::uint8_t> px;
+    o.mode = Render::Mode::Window;
+    o.width = 180;
+    o.height = 320;
+    o.targetFrameRate = 0;
+    if (!Render::Open(o)) return px;
+    RenderQueue& q = Render::Queue();
+    q.camera.position = {0, 6, -2};
+    q.camera.rotation = glm::quat(glm::radians(glm::vec3(25, 0, 0)));  // sky above the ground
+    q.camera.backgroundColor = {0.2f, 0.4f, 0.8f, 1.f};
+    q.camera.fog = true;
+    q.light.direction = glm::normalize(glm::vec3(0.3f, -1, 0.2f));
+    q.meshes.push_back({Meshes::Get("Plane"), &ground, At({0, 0, 12}, glm::vec3(40, 1, 40)), glm::vec4(1), false});
+    q.meshes.push_back({Meshes::Get("Box"), &box, At({0, 1.5f, 6}, glm::vec3(1), 30), glm::vec4(1), true});
+    q.meshes.push_back({Meshes::Get("Box"), &glass, At({1, 1, 5}), glm::vec4(1), false});
+    DrawList2D ui;
+    Quad2D panel;
+    panel.min = {20, 200};
+    panel.max = {160, 300};
+    panel.color = {1, 1, 1, 0.6f};
+    ui.Add(panel);
+    Render::SubmitUI(ui);
+    Render::SetQuality(quality);
+    Render::DrawFrame();
+    Render::GetRenderer()->ReadPixels(px);
+    Render::Close();
+    return px;
+}
+
+std::size_t Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+    return n;
+}
+
 // A window's frame has no depth buffer of its own: at the scaled qualities the scene is drawn
 // into a smaller target and stretched onto the window, at full quality into a full one and
 // copied with a quad. Either way the picture is the one a window drawn offscreen gives: shadows
 // (stencil), fog, depth, blending and the interface on top included.
 TEST(RenderWindow, EveryQualityDrawsTheSamePictureAsAnOffscreenFrame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    Material ground(Shading::Lit, {0.5f, 0.8f, 0.3f, 1}), box(Shading::Lit, {1, 1, 1, 1}),
-        glass(Shading::Transparent, {0, 0, 1, 0.5f});
-    auto frameAt = [&](bool offscreen, int quality) {
-        Engine engine;
-        std::string error;
-        std::vector<std::uint8_t> px;
-        if (!OpenTestWindow(offscreen, &error)) return px;
-        RenderQueue& q = Render::Queue();
-        q.camera.position = {0, 6, -2};
-        q.camera.rotation = glm::quat(glm::radians(glm::vec3(45, 0, 0)));
-        q.camera.backgroundColor = {0.2f, 0.4f, 0.8f, 1.f};
-        q.camera.fog = true;
-        q.light.direction = glm::normalize(glm::vec3(0.3f, -1, 0.2f));
-        q.meshes.push_back({Meshes::Get("Plane"), &ground, At({0, 0, 12}, glm::vec3(40, 1, 40)), glm::vec4(1), false});
-        q.meshes.push_back({Meshes::Get("Box"), &box, At({0, 1.5f, 6}, glm::vec3(1), 30), glm::vec4(1), true});
-        q.meshes.push_back({Meshes::Get("Box"), &glass, At({1, 1, 5}), glm::vec4(1), false});
-        DrawList2D ui;
-        Quad2D panel;
-        panel.min = {20, 200};
-        panel.max = {160, 300};
-        panel.color = {1, 1, 1, 0.6f};
-        ui.Add(panel);
-        Render::SubmitUI(ui);
-        Render::SetQuality(quality);
-        Render::DrawFrame();
-        Render::GetRenderer()->ReadPixels(px);
-        Render::Close();
-        return px;
-    };
     for (int quality : {0, 1, 2}) {
-        auto own = frameAt(true, quality);
+        auto own = WindowFrame({.offscreenFrame = true}, quality);
         if (own.empty()) GTEST_SKIP() << "no window";
-        auto window = frameAt(false, quality);
-        ASSERT_EQ(window.size(), own.size());
-        std::size_t differ = 0;
-        for (std::size_t i = 0; i < own.size(); ++i) differ += own[i] != window[i];
-        EXPECT_EQ(differ, 0u) << "quality " << quality;
+        auto window = WindowFrame({.offscreenFrame = false}, quality);
+        EXPECT_EQ(Differing(own, window), 0u) << "quality " << quality;
+    }
+}
+
+// The frame a window draws ahead while the scene loads leaves nothing in the first real one,
+// whether it was drawn for the quality used or for another, into the window or a frame of its own.
+TEST(RenderWindow, AFrameAfterTheWarmUpIsTheFrameWithout) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    struct Case {
+        int openedAt, drawnAt;
+        bool offscreen;
+    };
+    for (Case c : {Case{2, 2, false}, Case{1, 1, false}, Case{0, 0, false}, Case{2, 1, false}, Case{1, 2, false},
+                   Case{2, 2, true}, Case{1, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "opened at " << c.openedAt << ", drawn at " << c.drawnAt
+                                        << (c.offscreen ? ", own frame" : ", window"));
+        auto cold = WindowFrame({.quality = c.openedAt, .offscreenFrame = c.offscreen, .warmUp = false}, c.drawnAt);
+        if (cold.empty()) GTEST_SKIP() << "no window";
+        auto warm = WindowFrame({.quality = c.openedAt, .offscreenFrame = c.offscreen, .warmUp = true}, c.drawnAt);
+        EXPECT_EQ(Differing(cold, warm), 0u);
+    }
+}
+
+// Whatever comes first after the window opens waits for the warm-up and finds the context on its
+// own thread: a quality set meanwhile is the one drawn, and an engine may go without closing.
+TEST(RenderWindow, CallsDuringTheWarmUpWaitForIt) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    {
+        Engine engine;
+        Render::Options o;
+        o.mode = Render::Mode::Window;
+        o.width = 90;
+        o.height = 160;
+        o.targetFrameRate = 0;
+        if (!Render::Open(o)) GTEST_SKIP() << "no window";
+        Render::SetQuality(0);
+        EXPECT_EQ(Render::Quality(), 0);
+        EXPECT_EQ(Render::GetRenderer()->quality(), 0);
+        Render::Queue().camera.backgroundColor = {0, 1, 0, 1};
+        Render::DrawFrame();
+        std::vector<std::uint8_t> px;
+        Render::GetRenderer()->ReadPixels(px);
+        ASSERT_FALSE(px.empty());
+        EXPECT_EQ(px[1], 255);
+        Render::Present();
+        Render::Close();
+    }
+    for (int closing : {0, 1}) {  // closed straight away, or left to the engine's end
+        Engine engine;
+        Render::Options o;
+        o.mode = Render::Mode::Window;
+        o.width = 90;
+        o.height = 160;
+        ASSERT_TRUE(Render::Open(o));
+        if (closing == 0) Render::Close();
     }
 }
 
