@@ -9,7 +9,7 @@ namespace rs {
 RS_REGISTER(EnemyMover)
 
 void EnemyMover::Reflect(TypeBuilder<EnemyMover>& t) {
-    t.Field(RS_FIELD(_moverLogic))
+    t.Required(RS_FIELD(_moverLogic))
         .Required(RS_FIELD(_animator))
         .Required(RS_FIELD(_destroyer))
         .Field(RS_FIELD(_speed));
@@ -31,9 +31,7 @@ void EnemyMover::Update() {
         StartRoutine(PlayMoveAnimation());
     }
     if (!CanAnimated || _isDIe) return;
-    EnemyMoverLogic* logic = _moverLogic.get();
-    if (!logic) return;
-    float t = logic->PositionX;
+    float t = _moverLogic->PositionX;
     float x = transform().position().x;
     float vx = 0;
     if (t > x + NoAnimatedDistance) {

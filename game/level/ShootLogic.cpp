@@ -22,9 +22,8 @@ void ShootLogic::Reflect(TypeBuilder<ShootLogic>& t) {
 
 void ShootLogic::Start() {
     _heroDestroyer->DieAction += [this] { _isDie = true; };
-    _shotToken = _shootEvent->Action += [this] {
-        if (Gun* g = _gun.get()) g->ShootOnce();
-    };
+    // The gun sits on the same hero and goes only with it, when no clip plays any more.
+    _shotToken = _shootEvent->Action += [this] { _gun->ShootOnce(); };
     if (Level* level = Level::CurrentLevel.get(); level && level->SoundList)
         _gun->SetAudioClip(SoundList::Clip(level->SoundList->HeroShoot));
 }

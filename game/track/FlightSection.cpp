@@ -13,8 +13,8 @@ RS_REGISTER(FlightSection)
 
 void FlightSection::Reflect(TypeBuilder<FlightSection>& t) {
     t.Required(RS_FIELD(_timeLine))
-        .Field(RS_FIELD(_planeMover))
-        .Field(RS_FIELD(_seat))
+        .Required(RS_FIELD(_planeMover))
+        .Required(RS_FIELD(_seat))
         .Field(RS_FIELD(_landHeight));
 }
 
@@ -40,15 +40,14 @@ void FlightSection::OnDestroy() {
 void FlightSection::Board() {
     Level* level = Level::CurrentLevel.get();
     GameObject* hero = level ? level->Hero() : nullptr;
-    GameObject* seat = _seat.get();
-    if (!hero || !seat || _landed) return;
+    if (!hero || _landed) return;
     _rider = hero;
     if (auto* m = hero->GetComponent<HeroMover>()) m->setEnabled(false);
     if (auto* rb = hero->GetComponent<Rigidbody>()) {
         rb->setVelocity(glm::vec3(0));
         rb->setIsKinematic(true);
     }
-    hero->transform().SetParent(&seat->transform(), false);
+    hero->transform().SetParent(&_seat->transform(), false);
     hero->transform().setLocalPosition(glm::vec3(0));
     hero->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
 }
@@ -56,8 +55,7 @@ void FlightSection::Board() {
 void FlightSection::Land() {
     if (_landed) return;
     _landed = true;
-    PlaneMover* plane = _planeMover.get();
-    if (plane) plane->StopFly();
+    _planeMover->StopFly();
     GameObject* hero = _rider.get();
     _rider.reset();
     if (!hero) return;
@@ -77,13 +75,12 @@ void FlightSection::Land() {
 }
 
 void FlightSection::EndAtOnce() {
-    TimelinePlayer* t = _timeLine.get();
     // Before the section started there is nothing to end; after the landing, nothing left.
-    if (_landed || !t || (!t->isPlaying() && t->time() == 0)) return;
+    if (_landed || (!_timeLine->isPlaying() && _timeLine->time() == 0)) return;
     // The rider died in the air: the new hero is on the road already.
     _rider.reset();
     Land();
-    t->SetTime(t->duration());
+    _timeLine->SetTime(_timeLine->duration());
 }
 
 }  // namespace rs

@@ -29,9 +29,7 @@ void PlaneCamera::Snap() {
 }
 
 void PlaneCamera::LateUpdate() {
-    GameObject* t = _target.get();
-    if (!t) return;
-    glm::vec3 goal = t->transform().position() + _offset;
+    glm::vec3 goal = _target->transform().position() + _offset;
     glm::vec3 p = transform().position();
     float dt = Time::deltaTime;
     p.x = SmoothDamp(p.x, goal.x, _speed.x, _smoothTime, dt);

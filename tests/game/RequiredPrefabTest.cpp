@@ -109,7 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
         RequiredRow{"SurvivalInterface", "scenes/Survival.json", "Level", "SurvivalLogic", "_survivalUI"},
         RequiredRow{"SurvivalMusic", "scenes/Survival.json", "Level", "SurvivalLogic", "_levelAudioSource"},
         RequiredRow{"SurvivalContinue", "scenes/Survival.json", "Level", "SurvivalLogic", "_continueButton"},
-        RequiredRow{"SurvivalKills", "scenes/Survival.json", "Level", "SurvivalUI", "_killsCount"}),
+        RequiredRow{"SurvivalKills", "scenes/Survival.json", "Level", "SurvivalUI", "_killsCount"},
+        RequiredRow{"HeroGun", "prefabs/heroes/Hero0.json", "Zone", "ShootLogic", "_gun"},
+        RequiredRow{"WalkerAim", "prefabs/enemies/Walker.json", "", "EnemyMover", "_moverLogic"},
+        RequiredRow{"FlightCamera", "scenes/Level7.json", "Flight7A/PlaneCamera", "PlaneCamera", "_target"},
+        RequiredRow{"FlightTimeline", "scenes/Level7.json", "Flight7A", "FlightSection", "_timeLine"},
+        RequiredRow{"FlightPlane", "scenes/Level7.json", "Flight7A", "FlightSection", "_planeMover"},
+        RequiredRow{"FlightSeat", "scenes/Level7.json", "Flight7A", "FlightSection", "_seat"}),
     [](const ::testing::TestParamInfo<RequiredRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
