@@ -60,9 +60,15 @@ const glm::mat4& Transform::localToWorld() const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
-    glm::vec3 wp = position();
-    glm::quat wr = rotation();
-    glm::vec3 ws = lossyScale();
+    // The world pose is worked out only when it is kept: a copy being built sets parents by the
+    // thousand and keeps its local poses.
+    glm::vec3 wp{}, ws{};
+    glm::quat wr{};
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
     _owner->scene().HierarchyChanged();
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;

@@ -37,10 +37,8 @@ void ScanNames(std::string_view text, std::initializer_list<std::string_view> ke
         while (i < n && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
     };
     for (std::size_t i = 0; i < n;) {
-        if (text[i] != '"') {
-            ++i;
-            continue;
-        }
+        i = text.find('"', i);
+        if (i == std::string_view::npos) break;
         std::string_view s;
         if (!readString(i, s)) continue;
         if (!s.empty() && s[0] == '@') {
@@ -72,23 +70,29 @@ bool SafeAnimName(std::string_view name) {
     return true;
 }
 
+// What a text names, found in one pass: prefab paths, and animation files under `animDir`.
+void NamesIn(std::string_view text, const std::string* animDir, std::vector<std::string>& prefabs,
+             std::vector<std::string>& anims) {
+    ScanNames(text, {"prefab", "controller", "clip", "timeline"}, [&](std::string_view key, std::string_view s) {
+        if (key.empty()) prefabs.emplace_back(s.substr(1));
+        else if (key == "prefab") prefabs.emplace_back(s);
+        else if (animDir && SafeAnimName(s))
+            anims.push_back((std::filesystem::path(*animDir) / (std::string(s) + "." + std::string(key) + ".json")).string());
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> PrefabNamesIn(std::string_view text) {
-    std::vector<std::string> out;
-    ScanNames(text, {"prefab"}, [&](std::string_view key, std::string_view s) {
-        out.emplace_back(key.empty() ? s.substr(1) : s);
-    });
-    return out;
+    std::vector<std::string> prefabs, anims;
+    NamesIn(text, nullptr, prefabs, anims);
+    return prefabs;
 }
 
 std::vector<std::string> AnimFilesIn(std::string_view text, const std::string& animDir) {
-    std::vector<std::string> out;
-    ScanNames(text, {"controller", "clip", "timeline"}, [&](std::string_view key, std::string_view s) {
-        if (!key.empty() && SafeAnimName(s))
-            out.push_back((std::filesystem::path(animDir) / (std::string(s) + "." + std::string(key) + ".json")).string());
-    });
-    return out;
+    std::vector<std::string> prefabs, anims;
+    NamesIn(text, &animDir, prefabs, anims);
+    return anims;
 }
 
 AssetPrefetch::AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads, std::set<std::string> knownAnims)
@@ -121,8 +125,8 @@ void AssetPrefetch::Scan(std::string_view text) {
 }
 
 void AssetPrefetch::QueueNamesIn(std::unique_lock<std::mutex>& lock, std::string_view text) {
-    std::vector<std::string> names = PrefabNamesIn(text);
-    std::vector<std::string> anims = AnimFilesIn(text, _animDir);
+    std::vector<std::string> names, anims;
+    NamesIn(text, &_animDir, names, anims);
     lock.lock();
     Queue(std::move(names));
     QueueAnims(std::move(anims));

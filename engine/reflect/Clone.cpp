@@ -6,14 +6,16 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Reflect.h"
 
+#include <algorithm>
 #include <cassert>
-#include <unordered_map>
 
 namespace rs {
 namespace {
 
-GameObject* CopyObjects(const GameObject& src, Scene& scene, Transform* parent,
-                        std::unordered_map<Object*, Object*>& map,
+// Each object and component of the original with its copy; sorted by the original before use.
+using CopyMap = std::vector<std::pair<const Object*, Object*>>;
+
+GameObject* CopyObjects(const GameObject& src, Scene& scene, Transform* parent, CopyMap& map,
                         std::vector<std::pair<const Component*, Component*>>& comps) {
     GameObject* dst = GameObject::Create(scene, src.name(), nullptr);
     dst->setTag(src.tag());
@@ -26,14 +28,14 @@ GameObject* CopyObjects(const GameObject& src, Scene& scene, Transform* parent,
     dt.setLocalPosition(st.localPosition());
     dt.setLocalRotation(st.localRotation());
     dt.setLocalScale(st.localScale());
-    map[const_cast<GameObject*>(&src)] = dst;
+    map.emplace_back(&src, dst);
     for (auto& c : src.components()) {
         if (c->isDestroying()) continue;
         const TypeInfo& t = c->GetType();
         assert(t.create && "component type has no factory");
         Component* copy = dst->AddComponent(t.create(), false);
         copy->setEnabled(c->enabled());
-        map[c.get()] = copy;
+        map.emplace_back(c.get(), copy);
         comps.emplace_back(c.get(), copy);
     }
     for (Transform* ch : st.children())
@@ -44,12 +46,13 @@ GameObject* CopyObjects(const GameObject& src, Scene& scene, Transform* parent,
 }  // namespace
 
 GameObject* CloneInto(const GameObject& original, Scene& scene, Transform* parent) {
-    std::unordered_map<Object*, Object*> map;
+    CopyMap map;
     std::vector<std::pair<const Component*, Component*>> comps;
     GameObject* root = CopyObjects(original, scene, nullptr, map, comps);
+    std::sort(map.begin(), map.end());
     RemapFn remap = [&map](Object* o) -> Object* {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
+        auto it = std::lower_bound(map.begin(), map.end(), o, [](const auto& e, const Object* k) { return e.first < k; });
+        return it != map.end() && it->first == o ? it->second : o;
     };
     for (auto& [src, dst] : comps)
         for (auto& f : src->GetType().fields) f.copy(*dst, *src, remap);
