@@ -36,14 +36,22 @@ bool Renderer::Init(int width, int height, std::string& error, bool direct) {
     direct_ = direct;
     for (int m = 0; m < 8; ++m) {
         const bool gradient = m >= 4;
-        std::string name = std::string("mesh ") + ShadingName(static_cast<Shading>(m % 4)) + (gradient ? " gradient" : "");
-        std::string defines = "#define MODE " + std::to_string(m % 4) + "\n#define GRADIENT " + (gradient ? "1" : "0") + "\n";
-        if (!meshPrograms_[static_cast<std::size_t>(m)].Build(name.c_str(), Shaders::kMeshVS, Shaders::kMeshFS, error, defines))
-            return false;
+        LazyProgram& p = meshPrograms_[static_cast<std::size_t>(m)];
+        p.name = std::string("mesh ") + ShadingName(static_cast<Shading>(m % 4)) + (gradient ? " gradient" : "");
+        p.defines = "#define MODE " + std::to_string(m % 4) + "\n#define GRADIENT " + (gradient ? "1" : "0") + "\n";
+        p.vertex = Shaders::kMeshVS;
+        p.fragment = Shaders::kMeshFS;
     }
-    if (!shadow_.Build("shadow", Shaders::kShadowVS, Shaders::kShadowFS, error) ||
-        !particle_.Build("particle", Shaders::kParticleVS, Shaders::kParticleFS, error) ||
-        !ui_.Build("ui", Shaders::kUiVS, Shaders::kUiFS, error))
+    particle_.name = "particle";
+    particle_.vertex = Shaders::kParticleVS;
+    particle_.fragment = Shaders::kParticleFS;
+    // Lit meshes, their shadows and the interface are in nearly every frame.
+    LazyProgram& lit = meshPrograms_[static_cast<std::size_t>(pass::ModeOf(Shading::Lit))];
+    if (!Ready(lit)) {
+        error = lit.error;
+        return false;
+    }
+    if (!shadow_.Build("shadow", Shaders::kShadowVS, Shaders::kShadowFS, error) || !ui_.Build("ui", Shaders::kUiVS, Shaders::kUiFS, error))
         return false;
 
     glGenBuffers(1, &instanceVbo_);
@@ -99,6 +107,37 @@ bool Renderer::Init(int width, int height, std::string& error, bool direct) {
     return true;
 }
 
+bool Renderer::Ready(LazyProgram& p) {
+    if (p.tried) return p.error.empty();
+    p.tried = true;
+    if (p.shader.Build(p.name.c_str(), p.vertex, p.fragment, p.error, p.defines)) return true;
+    if (p.error.empty()) p.error = "the driver rejected it";
+    Log::Error("render: {} (what it draws is left out)", p.error);
+    return false;
+}
+
+void Renderer::BuildOneWaiting() {
+    for (LazyProgram* p : {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &meshPrograms_[3], &meshPrograms_[4],
+                           &meshPrograms_[5], &meshPrograms_[6], &meshPrograms_[7], &particle_}) {
+        if (!p->tried) {
+            Ready(*p);
+            return;
+        }
+    }
+}
+
+bool Renderer::BuildPrograms(std::string& error) {
+    bool ok = true;
+    for (LazyProgram* p : {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &meshPrograms_[3], &meshPrograms_[4],
+                           &meshPrograms_[5], &meshPrograms_[6], &meshPrograms_[7], &particle_}) {
+        if (!Ready(*p) && ok) {
+            error = p->error;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 void Renderer::MakeTarget(Target& t, int w, int h, bool sampled) {
     if (t.fbo && t.w == w && t.h == h && t.sampled == sampled) return;
     FreeTarget(t);
@@ -152,6 +191,8 @@ void Renderer::SetQuality(int level) { quality_ = std::clamp(level, 0, 2); }
 
 void Renderer::Draw(const RenderQueue& q) {
     auto t0 = std::chrono::steady_clock::now();
+    // The frame before has been drawn (and shown): a program still waiting costs little now.
+    if (frame_ > 0 && !warming_) BuildOneWaiting();
     ++frame_;
     float frameMs = stats_.frameMs;
     stats_ = {};

@@ -33,6 +33,11 @@ public:
     QualitySettings qualitySettings() const { return QualityLevel(quality_); }
 
     void Draw(const RenderQueue& queue);
+    // Init builds the programs nearly every frame uses; the others are built the first time a
+    // frame needs one, or one a frame once a frame has been drawn, so a first frame waits only
+    // for its own. This builds every one still waiting: false with the driver's reason for the
+    // first it rejects (a rejected program is logged once and its draws are left out).
+    bool BuildPrograms(std::string& error);
     // Draws one throwaway frame through the passes a first frame takes (a lit mesh and its
     // shadow, the interface with flat, colour and coverage images, the window copy) and waits
     // for it. A software driver builds its code for each program and state on first use, and the
@@ -106,8 +111,20 @@ private:
     void DrawBatch(const Batch& b);
     // One draw of `count` vertices (whole triangles) of the bound array, counted in the stats.
     void DrawTriangles(GLint first, GLsizei count);
-    // Makes the program for `s` current (scene uniforms set once per frame) and loads the material.
-    Shader& UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj);
+    struct LazyProgram {
+        Shader shader;
+        std::string name, defines;
+        const char* vertex = nullptr;
+        const char* fragment = nullptr;
+        bool tried = false;
+        std::string error;  // the driver's reason, when it rejected the program
+    };
+    // Built, now if need be; false when the driver rejects it (logged once).
+    bool Ready(LazyProgram& p);
+    void BuildOneWaiting();
+    // Makes the program for `s` current (scene uniforms set once per frame); null when it cannot
+    // be built, and what it would draw is left out.
+    Shader* UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj);
     void SetMaterial(Shader& program, const Material& m);
     void DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj);
     void DrawShadows(const RenderQueue& q, const glm::mat4& viewProj, const std::vector<Batch>& batches);
@@ -121,9 +138,10 @@ private:
     bool direct_ = false;
     bool warming_ = false;  // WarmUp's frame: one pixel of each pass
     Target target_, scene_;
-    std::array<Shader, 8> meshPrograms_;  // by Shading, then again for colour gradients
+    std::array<LazyProgram, 8> meshPrograms_;  // by Shading, then again for colour gradients
     std::array<int, 8> meshProgramFrame_{};
-    Shader shadow_, particle_, ui_;
+    LazyProgram particle_;
+    Shader shadow_, ui_;
     GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint particleVao_ = 0, cornerVbo_ = 0, particleVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, white_ = 0;
