@@ -67,6 +67,9 @@ public:
 
     unsigned threads() const { return unsigned(_workers.size()); }
 
+    // Holds a parsed file nobody needs any more, to be freed with the prefetch.
+    void Keep(JsonDoc doc) { _spent.push_back(std::move(doc)); }
+
 private:
     enum class State { Queued, Parsing, Done, Taken };
     struct Job {
@@ -107,6 +110,7 @@ private:
     void RunFront(std::unique_lock<std::mutex>& lock);
     JsonDoc Parse(std::string text, const std::string& rel);
     bool _stop = false;
+    std::vector<JsonDoc> _spent;  // only the owner's thread touches it
     std::vector<std::jthread> _workers;
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <system_error>
 #include <thread>
 
 namespace rs::Assets {
@@ -41,6 +42,8 @@ struct Prefetches {
     unsigned threads = DefaultPrefetchThreads();
     // Animation files handed out before: the animation store keeps them, so they are not parsed again.
     std::set<std::string> animsTaken;
+    // Ends the last load's workers and frees the files it parsed; the first frame needs neither.
+    std::jthread release;
 };
 
 JsonDoc LoadDoc(Engine& engine, const std::string& rel) {
@@ -79,6 +82,7 @@ GameObject& Prefab(const std::string& rel) {
         GameObject& go = SceneLoader::BuildPrefab(engine.prefabStore(), doc);
         Loading().erase(rel);
         cache[rel] = {Ref<GameObject>(&go), &engine};
+        if (auto& active = engine.service<Prefetches>().active; !active.empty()) active.back()->Keep(std::move(doc));
         return go;
     } catch (...) {
         Loading().erase(rel);
@@ -113,9 +117,20 @@ PrefetchScope::PrefetchScope() {
 }
 
 PrefetchScope::~PrefetchScope() {
-    if (Engine* engine = Engine::Current())
-        if (auto* p = engine->findService<Prefetches>()) std::erase(p->active, _prefetch.get());
+    Engine* engine = Engine::Current();
+    Prefetches* p = engine ? engine->findService<Prefetches>() : nullptr;
+    if (!p) return;
+    std::erase(p->active, _prefetch.get());
+    if (_prefetch->threads() == 0) return;  // no workers: nothing leaves this thread
+    if (p->release.joinable()) p->release.join();
+    try {
+        p->release = std::jthread([prefetch = std::move(_prefetch)]() mutable { prefetch.reset(); });
+    } catch (const std::system_error&) {
+        // No thread: the prefetch went with the failed call's arguments, ended here.
+    }
 }
+
+void PrefetchScope::Keep(JsonDoc doc) { _prefetch->Keep(std::move(doc)); }
 
 void PrefetchScope::Scan(std::string_view text) { _prefetch->Scan(text); }
 

@@ -31,7 +31,8 @@ void ClearPrefabs();
 // While one lives, the prefabs named in the texts it is shown are read and parsed on worker
 // threads, and Prefab takes its documents from there (see AssetPrefetch.h). A load makes one for
 // its own duration. The workers are one fewer than the cores, at most 4; SetPrefetchThreads
-// changes that for this engine (0: every prefab is parsed when it is asked for).
+// changes that for this engine (0: every prefab is parsed when it is asked for). The prefabs'
+// parsed files are kept by the newest scope until it ends.
 void SetPrefetchThreads(unsigned threads);
 // An animation file (by its full path) a running load's workers parsed: what JsonLineDoc::Load
 // would give, errors rethrown. Nullopt when none has it: load it the ordinary way.
@@ -45,6 +46,10 @@ public:
     void Scan(std::string_view text);
     // Parses a scene's text, its list of objects in pieces on the workers.
     JsonDoc ParseScene(std::string text, const std::string& file);
+    // A parsed file the load is done with. When the scope ends, its workers are ended and such
+    // files freed on a thread of their own (the next load, or the engine's end, waits for it);
+    // without workers, here.
+    void Keep(JsonDoc doc);
 
 private:
     std::unique_ptr<AssetPrefetch> _prefetch;

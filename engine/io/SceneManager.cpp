@@ -87,7 +87,9 @@ void SceneManager::LoadNow(const SceneEntry& e) {
     Assets::PrefetchScope prefetch;
     std::string text = JsonDoc::ReadFile(Assets::Path(e.file), e.file);
     prefetch.Scan(text);
-    Activate(e, prefetch.ParseScene(std::move(text), e.file));
+    JsonDoc doc = prefetch.ParseScene(std::move(text), e.file);
+    Activate(e, doc);
+    prefetch.Keep(std::move(doc));
 }
 
 void SceneManager::Activate(const SceneEntry& e, const JsonDoc& doc) {
