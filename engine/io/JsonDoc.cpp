@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -342,9 +343,17 @@ void JsonDoc::Index() const {
 std::string JsonDoc::ReadFile(const std::string& path, const std::string& displayName) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AssetError(fmt::format("{}: cannot open file", displayName.empty() ? path : displayName));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return std::move(ss).str();
+    // In one read where the size is known (a stream copy costs several times that); anything
+    // past it, or a file of no known size, is read to its end.
+    std::string out;
+    std::error_code ec;
+    if (std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > 0) {
+        out.resize(std::size_t(size));
+        in.read(out.data(), std::streamsize(size));
+        out.resize(std::size_t(in.gcount()));
+    }
+    if (in) out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return out;
 }
 
 JsonDoc JsonDoc::Load(const std::string& path, const std::string& displayName) {

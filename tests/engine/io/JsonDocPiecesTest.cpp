@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace rs;
@@ -103,3 +106,23 @@ TEST(JsonDocPieces, SmallTextsAndNoRunnerParseWhole) {
 }
 
 }  // namespace
+
+// A file is read whole and byte for byte, whatever its size; one that cannot be opened names itself.
+TEST(JsonDocReadFile, GivesEveryByteOrSaysWhichFile) {
+    const char* base = std::getenv("RS_TEST_TMP");
+    const std::filesystem::path dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "JsonDocReadFile";
+    std::filesystem::create_directories(dir);
+    std::string big;
+    for (int i = 0; i < 300000; ++i) big += char(i * 7 % 256);
+    for (const std::string& bytes : {std::string(), std::string("{\"a\": 1}\n"), std::string("a\0b\r\n", 5), big}) {
+        std::ofstream(dir / "f.json", std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(JsonDoc::ReadFile((dir / "f.json").string(), "f.json"), bytes) << bytes.size();
+    }
+    try {
+        JsonDoc::ReadFile((dir / "missing.json").string(), "scenes/missing.json");
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const AssetError& e) {
+        EXPECT_STREQ(e.what(), "scenes/missing.json: cannot open file");
+    }
+    std::filesystem::remove_all(dir);
+}
