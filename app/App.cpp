@@ -264,8 +264,8 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         return problems.empty() ? kOk : kAssetError;
     }
 
-    // A window's start is mostly its GL driver loading; the interface atlas its first frame
-    // uploads is painted meanwhile.
+    // A window's start is mostly its GL driver loading (and its shader compiler's setting up);
+    // the interface atlas its first frame uploads is painted meanwhile.
     std::optional<DriverWarmUp> warmUp;
     if (!o.headless) {
         warmUp.emplace();
@@ -327,7 +327,6 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             Emit(err, stderr, fmt::format("runstrike: cannot open a window ({}); try --headless\n", why));
             return kBadArgs;
         }
-        warmUp.reset();
     }
     // After the window: a sound device's own library loads would wait for the driver's.
     Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
@@ -411,6 +410,8 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             if (std::getenv("RS_TRIM") && frames == std::atol(std::getenv("RS_TRIM"))) malloc_trim(0);
             if (window) {
                 Render::Present();
+                // Letting the driver warm-up go takes a few milliseconds: not before the first frame is up.
+                if (frames == 1) warmUp.reset();
                 if (frameStats) {
                     auto shown = std::chrono::steady_clock::now();
                     if (frames == 1) {

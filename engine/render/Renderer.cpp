@@ -192,7 +192,7 @@ void Renderer::SetQuality(int level) { quality_ = std::clamp(level, 0, 2); }
 void Renderer::Draw(const RenderQueue& q) {
     auto t0 = std::chrono::steady_clock::now();
     // The frame before has been drawn (and shown): a program still waiting costs little now.
-    if (frame_ > 0 && !warming_) BuildOneWaiting();
+    if (!warming_ && drawn_++ > 0) BuildOneWaiting();
     ++frame_;
     float frameMs = stats_.frameMs;
     stats_ = {};

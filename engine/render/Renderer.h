@@ -137,6 +137,7 @@ private:
     int width_ = 0, height_ = 0, quality_ = 2, frame_ = 0;
     bool direct_ = false;
     bool warming_ = false;  // WarmUp's frame: one pixel of each pass
+    int drawn_ = 0;         // frames drawn, WarmUp's not counted
     Target target_, scene_;
     std::array<LazyProgram, 8> meshPrograms_;  // by Shading, then again for colour gradients
     std::array<int, 8> meshProgramFrame_{};

@@ -51,9 +51,11 @@ private:
 
 // Loading the GL driver is most of a window's start (a software driver brings a compiler of tens
 // of megabytes). This loads it on another thread, through an EGL display of its own with no
-// window, while the caller does other work; the window opened afterwards finds it loaded. Keep
-// it until that window is open: letting it go earlier unloads the driver again. Where EGL or a
-// windowless display is missing it does nothing, and the window loads the driver as before.
+// window, while the caller does other work; the window opened afterwards finds it loaded. It
+// also compiles one shader there, which sets up the driver's shader compiler for the process.
+// Keep it until that window is open: letting it go earlier unloads the driver again (and letting
+// it go costs a few milliseconds). Where EGL or a windowless display is missing it does nothing,
+// and the window loads the driver as before.
 class DriverWarmUp {
 public:
     DriverWarmUp();
@@ -64,9 +66,11 @@ public:
 
 private:
     void Finish();
+    void CompileOnce();
     std::thread thread_;
     void* library_ = nullptr;
     void* display_ = nullptr;
+    void* context_ = nullptr;
     bool ok_ = false;
 };
 

@@ -543,9 +543,10 @@ TEST(RenderWindow, CallsDuringTheWarmUpWaitForIt) {
     }
 }
 
-// The driver loaded ahead on another thread stays loaded for the window opened meanwhile: the
-// window draws after the warm-up is let go, and a warm-up no window used goes quietly.
-TEST(RenderWindow, DrawsAfterTheDriverWarmUpIsLetGo) {
+// The driver loaded ahead on another thread (its shader compiler set up there) stays loaded for
+// the window opened meanwhile: the window draws before the warm-up is let go and after, and a
+// warm-up no window used goes quietly.
+TEST(RenderWindow, DrawsBeforeAndAfterTheDriverWarmUpIsLetGo) {
     { DriverWarmUp unused; }
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     Engine engine;
@@ -553,14 +554,17 @@ TEST(RenderWindow, DrawsAfterTheDriverWarmUpIsLetGo) {
     std::string error;
     if (!OpenTestWindow(false, &error)) GTEST_SKIP() << error;
     warmUp->loaded();  // where a windowless display exists the driver is in, else nothing was done
-    warmUp.reset();
-    Render::Queue().camera.backgroundColor = {0, 1, 0, 1};
-    Render::DrawFrame();
-    std::vector<std::uint8_t> px;
-    Render::GetRenderer()->ReadPixels(px);
-    ASSERT_FALSE(px.empty());
-    EXPECT_EQ(px[1], 255);
-    Render::Present();
+    for (glm::vec4 sky : {glm::vec4(0, 1, 0, 1), glm::vec4(1, 0, 0, 1)}) {
+        Render::Queue().camera.backgroundColor = sky;
+        Render::DrawFrame();
+        std::vector<std::uint8_t> px;
+        Render::GetRenderer()->ReadPixels(px);
+        ASSERT_FALSE(px.empty());
+        EXPECT_EQ(px[0], sky.r * 255);
+        EXPECT_EQ(px[1], sky.g * 255);
+        Render::Present();
+        warmUp.reset();
+    }
     Render::Close();
 }
 
