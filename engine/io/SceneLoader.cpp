@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -177,18 +178,28 @@ public:
         }
     }
 
-    // After every field is read: a required reference left empty stops the load, so the code can
-    // trust the reference. Each one is named (one line each) at the field when the file names it,
-    // else at the component; a component a prefab instance does not list was checked with its prefab.
+    // After every field is read: a required reference left empty, or a needed component missing
+    // from the object, stops the load, so the code can trust them. Each one is named (one line
+    // each) at the field when the file names it, else at the component; a component a prefab
+    // instance does not list was checked with its prefab (an instance only adds components).
     void CheckRequired() {
         std::string lines;
+        auto add = [&](const std::string& where, const std::string& what) {
+            if (!lines.empty()) lines += '\n';
+            lines += fmt::format("{}: {}", _doc.Where(where), what);
+        };
         for (auto& p : _pending) {
             const TypeInfo& info = p.comp->GetType();
             for (const FieldInfo& f : info.fields) {
                 if (!f.required || !f.empty(*p.comp)) continue;
-                std::string where = p.json->contains(f.name) ? p.loc->Pointer(f.name) : p.loc->Pointer();
-                if (!lines.empty()) lines += '\n';
-                lines += fmt::format("{}: {}.{} is required", _doc.Where(where), info.name, f.name);
+                add(p.json->contains(f.name) ? p.loc->Pointer(f.name) : p.loc->Pointer(),
+                    fmt::format("{}.{} is required", info.name, f.name));
+            }
+            for (const TypeInfo* need : info.needs) {
+                const auto& on = p.owner->components();
+                if (std::none_of(on.begin(), on.end(), [need](const auto& c) { return need->isInstance(*c); }))
+                    add(p.loc->Pointer(), fmt::format("{} needs a {} on its object '{}'", info.name, need->name,
+                                                      p.owner->name()));
             }
         }
         if (!lines.empty()) throw AssetError(lines);

@@ -18,6 +18,9 @@
 // Required marks a reference the component cannot work without: a scene or prefab that leaves it
 // empty fails to load ("file:line:col: HeroMover._camera is required"), so the code may use it
 // without a check. Optional references stay Field and are checked where used.
+// Needs<T>() marks a component the type cannot work without on its own object: a file whose
+// object lacks one fails to load ("file:line:col: HeroMover needs a Rigidbody on its object");
+// the code reaches it through Needed<T> (engine/reflect/Needed.h).
 // Reflect is optional; a derived type lists its base's fields with t.Base<BaseType>().
 // Field types: bool, int, float, double, std::string, glm::vec2/3/4, glm::quat, enums (Enum(...)),
 // Ref<GameObject>, Ref<AnyComponent>, and std::vector of any of these.
@@ -82,6 +85,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
+    std::vector<const TypeInfo*> needs;  // component types the object must carry too
     const FieldInfo* FindField(std::string_view n) const {
         for (auto& f : fields)
             if (f.name == n) return &f;
@@ -286,6 +290,14 @@ public:
             static_cast<C&>(d).*member = static_cast<const C&>(s).*member;
         };
         _t.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A component of type T (or derived from it) must sit on the same object; see the top of this header.
+    template <typename T>
+        requires std::is_base_of_v<Component, T>
+    TypeBuilder& Needs() {
+        _t.needs.push_back(&T::StaticType());
         return *this;
     }
 

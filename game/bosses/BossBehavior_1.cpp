@@ -10,10 +10,8 @@ namespace rs {
 RS_REGISTER(BossBehavior_1)
 
 void BossBehavior_1::Reflect(TypeBuilder<BossBehavior_1>& t) {
-    t.Required(RS_FIELD(_enamyAnimator)).Field(RS_FIELD(_jumpForce));
+    t.Needs<Rigidbody>().Required(RS_FIELD(_enamyAnimator)).Field(RS_FIELD(_jumpForce));
 }
-
-void BossBehavior_1::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }
 
 void BossBehavior_1::OnTrigger(Collider& inputCollider, int) {
     if (inputCollider.gameObject().CompareTag(Tag::Player)) StartRoutine(Jump());
@@ -25,7 +23,7 @@ Routine BossBehavior_1::Jump() {
     // A boss that died meanwhile is being pushed away; a jump on top would fling the wreck.
     if (_enamyAnimator->IsDie()) co_return;
     ++_jumps;
-    if (Rigidbody* rb = _rigidbody.get()) rb->AddForce(_jumpForce, ForceMode::Impulse);
+    _rigidbody->AddForce(_jumpForce, ForceMode::Impulse);
 }
 
 void BossBehavior_1::OnCollisionEnter(const Collision& collision) {

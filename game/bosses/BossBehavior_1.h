@@ -3,6 +3,7 @@
 // trigger zones the boss crouches into its jump and, 0.2 s later, throws itself with a fixed
 // impulse; every entry is a jump of its own, even one that comes while the boss is in the air.
 // Touching down on untagged ground stands it up again.
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 #include "game/level/Triggerable.h"
 
@@ -24,13 +25,12 @@ public:
     int Jumps() const { return _jumps; }
 
     void OnTrigger(Collider& inputCollider, int triggerIndex) override;
-    void Start() override;
     void OnCollisionEnter(const Collision& collision) override;
 
 private:
     Routine Jump();
 
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     int _jumps = 0;
 };
 

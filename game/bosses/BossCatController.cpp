@@ -14,7 +14,7 @@ void BossCatController::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::Jump)) return;
     _run = false;
     _managerAnimation->PlayAnimation(AnimationType::Jump, ManagerAnimation::LayerType::MainLayer);
-    if (Rigidbody* rb = _rigidbody.get()) rb->AddForce(JUMP_IMPULSE, ForceMode::Impulse);
+    _rigidbody->AddForce(JUMP_IMPULSE, ForceMode::Impulse);
 }
 
 }  // namespace rs

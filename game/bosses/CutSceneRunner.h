@@ -1,6 +1,7 @@
 #pragma once
 // CutSceneRunner: what the hero and boss actors of a cut-scene share. While it runs it keeps its
 // forward speed and the run animation; what stops it is each actor's own.
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 
 namespace rs {
@@ -19,11 +20,10 @@ public:
 
     bool Running() const { return _run; }
 
-    void Start() override;
     void Update() override;
 
 protected:
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
 };
 
 }  // namespace rs

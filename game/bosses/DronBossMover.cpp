@@ -14,7 +14,8 @@ namespace rs {
 RS_REGISTER(DronBossMover)
 
 void DronBossMover::Reflect(TypeBuilder<DronBossMover>& t) {
-    t.Field(RS_FIELD(_introTrajectoryList))
+    t.Needs<Rigidbody>()
+        .Field(RS_FIELD(_introTrajectoryList))
         .Field(RS_FIELD(_secondTrajectory))
         .Field(RS_FIELD(_secondTrajectoryList))
         .Field(RS_FIELD(_thirdTrajectory))
@@ -55,7 +56,6 @@ GameObject* DronBossMover::Hero() const {
 }
 
 void DronBossMover::Start() {
-    _rigidbody = gameObject().GetComponent<Rigidbody>();
     for (auto* list : {&_secondTrajectoryList, &_thirdTrajectoryList})
         for (auto& p : *list)
             if (GameObject* o = p.get()) o->SetActive(false);
@@ -117,7 +117,7 @@ Routine DronBossMover::LoseMode() {
 
 Routine DronBossMover::Stop() {
     co_await WaitSeconds{STOP_DELAY};
-    if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity(glm::vec3(0));
+    _rigidbody->setVelocity(glm::vec3(0));
     StartRoutine(LoseMode());
 }
 
@@ -128,7 +128,7 @@ void DronBossMover::GoAway() {
 
 void DronBossMover::OnTrigger(Collider& inputCollider, int) {
     if (!inputCollider.gameObject().CompareTag(Tag::Player)) return;
-    if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity({0, 0, HERO_SPEED});
+    _rigidbody->setVelocity({0, 0, HERO_SPEED});
 }
 
 void DronBossMover::Update() {

@@ -13,6 +13,7 @@
 // FollowHeroAction if asked to: the opening thus hands over to the first attack after 12 s.
 #include "engine/anim/Tween.h"
 #include "engine/core/Action.h"
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 #include "game/level/Triggerable.h"
 
@@ -84,7 +85,7 @@ private:
     static void MoveRoot(const Ref<GameObject>& root, glm::vec3 to);
     GameObject* Hero() const;
 
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     TweenHandle _curve;
     TweenHandle _facing;
 };

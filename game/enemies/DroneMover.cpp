@@ -29,7 +29,8 @@ float InitialDrift() {
 }  // namespace
 
 void DroneMover::Reflect(TypeBuilder<DroneMover>& t) {
-    t.Required(RS_FIELD(_trigger))
+    t.Needs<Rigidbody>()
+        .Required(RS_FIELD(_trigger))
         .Field(RS_FIELD(_flyDiapasoneY))
         .Field(RS_FIELD(_heightOverRoad))
         .Field(RS_FIELD(_flyHeight))
@@ -50,11 +51,10 @@ HeroMover* DroneMover::FindHero() {
 
 void DroneMover::Start() {
     FindHero();
-    _rigidbody = gameObject().GetComponent<Rigidbody>();
     float x = InitialDrift();
     float y = InitialDrift();
     _moveForce = {x, y, 0};
-    if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity(_moveForce);
+    _rigidbody->setVelocity(_moveForce);
     SetDeltaDistance(DeltaDistance);
     if (DeltaDistance >= DISTANCE_RESTRICTION) {
         DeltaDistance -= DISTANCE_STEP;
@@ -98,7 +98,7 @@ void DroneMover::FixedUpdate() {
     // Level with the hero along z there is no angle to aim at: keep the last tilt.
     if (std::abs(dz) > 1e-4f) transform().setEulerAngles({std::atan(-dy / dz) * RAD_TO_DEG, e.y, e.z});
     if (_canMove) transform().setPosition({p.x, p.y, h.z + _toHeroDistance});
-    if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity(_moveForce);
+    _rigidbody->setVelocity(_moveForce);
     RaycastHit hit;
     glm::vec3 probe = glm::normalize(glm::vec3(0, -1, 0.5f));
     if (Physics::Raycast(transform().position(), probe, hit, PROBE_DISTANCE) && hit.collider &&

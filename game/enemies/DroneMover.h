@@ -7,6 +7,7 @@
 // Drones that start one after another shift their zones further back (DeltaDistance), so a group
 // placed together wakes up in turn; below DISTANCE_RESTRICTION a drone removes itself.
 #include "engine/core/Action.h"
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 #include "game/level/Triggerable.h"
 
@@ -61,7 +62,7 @@ private:
     HeroMover* FindHero();
 
     Ref<HeroMover> _hero;
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     glm::vec3 _moveForce{0};
     float _toHeroDistance = 0;
     bool _canMove = false;

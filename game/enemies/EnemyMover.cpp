@@ -9,14 +9,14 @@ namespace rs {
 RS_REGISTER(EnemyMover)
 
 void EnemyMover::Reflect(TypeBuilder<EnemyMover>& t) {
-    t.Required(RS_FIELD(_moverLogic))
+    t.Needs<Rigidbody>()
+        .Required(RS_FIELD(_moverLogic))
         .Required(RS_FIELD(_animator))
         .Required(RS_FIELD(_destroyer))
         .Field(RS_FIELD(_speed));
 }
 
 void EnemyMover::Start() {
-    _rigidbody = gameObject().GetComponent<Rigidbody>();
     Ref<EnemyMover> self(this);
     _destroyer->ActionDie += [self] {
         if (EnemyMover* m = self.get()) m->_isDIe = true;
@@ -43,10 +43,8 @@ void EnemyMover::Update() {
     } else {
         a->PlayAnimation(AnimationType::Stay);
     }
-    if (Rigidbody* rb = _rigidbody.get()) {
-        glm::vec3 v = rb->velocity();
-        rb->setVelocity({vx, v.y, v.z});
-    }
+    glm::vec3 v = _rigidbody->velocity();
+    _rigidbody->setVelocity({vx, v.y, v.z});
 }
 
 Routine EnemyMover::PlayMoveAnimation() {

@@ -1,6 +1,7 @@
 #pragma once
 // EnemyMover: a walking enemy steps sideways to stand at its logic's target x. It starts 1 s
 // after the enemy first shows its shooting animation and stops for good when the enemy dies.
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 
 namespace rs {
@@ -34,7 +35,7 @@ public:
 private:
     Routine PlayMoveAnimation();
 
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     bool _isDIe = false;
 };
 

@@ -13,14 +13,13 @@ namespace rs {
 RS_REGISTER(Bullet)
 
 void Bullet::Reflect(TypeBuilder<Bullet>& t) {
-    t.Field(RS_FIELD(_finishParticles))
+    t.Needs<Rigidbody>()
+            .Field(RS_FIELD(_finishParticles))
             .Required(RS_FIELD(_mainParticles))
             .Field(RS_FIELD(_isEnemy))
             .Field(RS_FIELD(_throwEnemy));
 }
 
-
-void Bullet::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }
 
 void Bullet::OnTriggerEnter(Collider& other) {
     if (_spent) return;  // already removed this frame; later contacts of the same step mean nothing
@@ -42,7 +41,7 @@ void Bullet::OnTriggerEnter(Collider& other) {
         p->Play();
         Destroy(&p->gameObject(), 0.5f);
     }
-    if (Rigidbody* rb = _rigidbody.get()) rb->setVelocity(glm::vec3(0));
+    _rigidbody->setVelocity(glm::vec3(0));
     if (Level* level = Level::CurrentLevel.get())
         if (auto* sources = level->AudioSourses.get(); sources && level->SoundList)
             if (AudioSource* src = sources->SourseBullet.get()) src->PlayOneShot(SoundList::Clip(level->SoundList->BulletHit));

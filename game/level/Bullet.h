@@ -1,6 +1,7 @@
 #pragma once
 // Bullet: a projectile. It ends on what it hits (with its impact effect and sound) and passes
 // through pickups, other bullets and plain scenery on layer 3. Damage is the target's business.
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 
 namespace rs {
@@ -21,11 +22,10 @@ public:
     static void Reflect(TypeBuilder<Bullet>& t);
 
     bool IsEnemy() const { return _isEnemy; }
-    void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     bool _spent = false;
 };
 

@@ -17,7 +17,8 @@ namespace rs {
 RS_REGISTER(HeroMover)
 
 void HeroMover::Reflect(TypeBuilder<HeroMover>& t) {
-    t.Field(RS_FIELD(_moverLogic))
+    t.Needs<Rigidbody>()
+            .Field(RS_FIELD(_moverLogic))
             .Required(RS_FIELD(_managerAnimation))
             .Required(RS_FIELD(_destroyer));
 }
@@ -31,7 +32,6 @@ void HeroMover::Animate(int type) {
 
 void HeroMover::Start() {
     _jumpObject = &gameObject();
-    _rigidbody = gameObject().GetComponent<Rigidbody>();
     _destroyer->DieAction += [this] { _isDie = true; };
     // Airborne until the first continuing contact with the ground.
     Animate(int(AnimationType::Jump));
@@ -41,10 +41,8 @@ void HeroMover::Start() {
 
 void HeroMover::Update() {
     if (_isDie) return;
-    if (Rigidbody* rb = _rigidbody.get()) {
-        float forward = _stay ? _velocity * STOP_SPEED_FACTOR : _velocity;
-        rb->setVelocity({0, rb->velocity().y, forward});
-    }
+    float forward = _stay ? _velocity * STOP_SPEED_FACTOR : _velocity;
+    _rigidbody->setVelocity({0, _rigidbody->velocity().y, forward});
     glm::vec3 p = transform().position();
     float r = 0;
     if (MoverLogic* m = _moverLogic.get()) r = m->RelativeXPosition();
@@ -100,7 +98,7 @@ void HeroMover::OnTrigger(Collider& inputCollider, int) {
         _isJump = true;
         _canAbortJump = false;
         Animate(int(AnimationType::Jump));
-        if (Rigidbody* rb = _rigidbody.get()) rb->AddForce({0, 3, 0}, ForceMode::Impulse);
+        _rigidbody->AddForce({0, 3, 0}, ForceMode::Impulse);
         StartRoutine(JumpTimer());
     } else if (o.CompareTag(Tag::StopSpot)) {
         _stay = true;

@@ -1,6 +1,7 @@
 #pragma once
 // HeroMover: runs the hero forward at a fixed speed and places it sideways by the drag, within
 // the track and not into walls; ramps launch it, stop spots slow it.
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 #include "game/level/Triggerable.h"
 
@@ -55,7 +56,7 @@ private:
     void Animate(int type);
 
     float _velocity = 15;
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     bool _isDie = false;
     float _sencivityXMultiplier = 0.8f;
     bool _isJump = false;

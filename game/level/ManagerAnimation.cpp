@@ -12,7 +12,8 @@ namespace rs {
 RS_REGISTER(ManagerAnimation)
 
 void ManagerAnimation::Reflect(TypeBuilder<ManagerAnimation>& t) {
-    t.Required(RS_FIELD(_animator))
+    t.Needs<Rigidbody>()
+        .Required(RS_FIELD(_animator))
         .Field(RS_FIELD(_upForce))
         .Field(RS_FIELD(_dieParticles))
         .Field(RS_FIELD(_flyAnimation))
@@ -31,7 +32,6 @@ rs::SoundList* ManagerAnimation::List() const {
 }
 
 void ManagerAnimation::Start() {
-    _rigidbody = gameObject().GetComponent<Rigidbody>();
     _animator->SetFloat(SPEED_JUMP_MULTIPLIER, 0.2f);
     _animator->SetFloat(SPEED_SHOOT_MULTIPLIER, _2xMode ? _speedShoot * 2 : _speedShoot);
     if (AudioSource* src = _audio.get()) {
@@ -74,10 +74,11 @@ void ManagerAnimation::PlayAnimation(AnimationType type, LayerType layerType) {
             gameObject().setTag(Tag::Bullet);
             break;
         case AnimationType::GetDamageMine:
-            if (Rigidbody* rb = _rigidbody.get()) {
-                glm::vec3 v = rb->velocity();
-                rb->setVelocity({v.x, 0, v.z});
-                rb->AddForce({0, _upForce, 0}, ForceMode::Impulse);
+            {
+                Rigidbody& rb = _rigidbody.get();
+                glm::vec3 v = rb.velocity();
+                rb.setVelocity({v.x, 0, v.z});
+                rb.AddForce({0, _upForce, 0}, ForceMode::Impulse);
             }
             break;
         default: break;

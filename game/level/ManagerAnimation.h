@@ -1,6 +1,7 @@
 #pragma once
 // ManagerAnimation: drives the hero's two animator layers (body and hands), its running sound,
 // jump trail and death effect. The fire rate is the shooting clip's speed, "SpeedShoot".
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 #include "game/level/AnimationType.h"
 
@@ -49,7 +50,7 @@ private:
     Routine End2XMode(int time);
     rs::SoundList* List() const;
 
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     bool _palyDieAnimation = false;
     bool _2xMode = false;
     RoutineId _2xModeTimer = 0;

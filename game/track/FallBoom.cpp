@@ -14,15 +14,14 @@ namespace rs {
 RS_REGISTER(FallBoom)
 
 void FallBoom::Reflect(TypeBuilder<FallBoom>& t) {
-    t.Required(RS_FIELD(_fallParticlesEffect))
+    t.Needs<Rigidbody>()
+        .Required(RS_FIELD(_fallParticlesEffect))
         .Required(RS_FIELD(_audio))
         .Field(RS_FIELD(_delta));
 }
 
-void FallBoom::Start() { _rigidbody = gameObject().GetComponent<Rigidbody>(); }
-
 void FallBoom::FixedUpdate() {
-    if (Rigidbody* rb = _rigidbody.get()) _canAnimated = rb->velocity().y <= -MIN_FALL_SPEED;
+    _canAnimated = _rigidbody->velocity().y <= -MIN_FALL_SPEED;
 }
 
 void FallBoom::OnCollisionEnter(const Collision& collision) {

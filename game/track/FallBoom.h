@@ -1,6 +1,7 @@
 #pragma once
 // FallBoom: a dust burst and a thud when a heavy falling object lands — once per fall, and only
 // when it came down fast (7 units per second or more).
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 
 namespace rs {
@@ -23,12 +24,11 @@ public:
     bool CanAnimated() const { return _canAnimated; }
     int Bursts() const { return _bursts; }
 
-    void Start() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
 
 private:
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     bool _canAnimated = false;
     int _bursts = 0;
 };

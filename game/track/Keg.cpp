@@ -30,8 +30,7 @@ void Keg::BlowUp() {
     if (_isBlowUp) return;
     CrashAction.Invoke();
     _isBlowUp = true;
-    if (!_collider) _collider = gameObject().GetComponent<BoxCollider>();
-    if (BoxCollider* c = _collider.get()) c->setEnabled(false);
+    _collider->setEnabled(false);
     if (Droper* d = _droper.get()) d->DropItem();
     if (_isPhysicInfluence) StartRoutine(Push());
     PlayerData::GetPlayerData().AddAchieveValue(AchieveType::KegBlowUp, 1);

@@ -14,10 +14,8 @@ namespace rs {
 RS_REGISTER(Mine)
 
 void Mine::Reflect(TypeBuilder<Mine>& t) {
-    t.Required(RS_FIELD(_boomParticle)).Required(RS_FIELD(_destroyMineMash));
+    t.Needs<BoxCollider>().Required(RS_FIELD(_boomParticle)).Required(RS_FIELD(_destroyMineMash));
 }
-
-void Mine::Start() { _collider = gameObject().GetComponent<BoxCollider>(); }
 
 void Mine::OnTriggerEnter(Collider& other) {
     // Two touches in one physics step (the hero and its own bullet) set off and count one mine.
@@ -35,7 +33,7 @@ void Mine::BlowUp() {
     if (!fx.activeSelf()) fx.SetActive(true);
     for (ParticleSystem* each : fx.GetComponentsInChildren<ParticleSystem>()) each->Play();
     rs::Destroy(_destroyMineMash.get());
-    if (BoxCollider* c = _collider.get()) c->setEnabled(false);
+    _collider->setEnabled(false);
     if (Level* level = Level::CurrentLevel.get())
         if (auto* sources = level->AudioSourses.get(); sources && level->SoundList)
             if (AudioSource* src = sources->SourseMine.get()) src->PlayOneShot(SoundList::Clip(level->SoundList->MineExplosion));

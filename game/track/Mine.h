@@ -3,6 +3,7 @@
 // own damage). Keg derives from it; both share the explosion: effect, model gone, collider off,
 // sound, and the object removed 5 s later.
 #include "engine/core/Action.h"
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 
 namespace rs {
@@ -24,11 +25,10 @@ public:
     virtual void BlowUp();
     bool Exploded() const { return _exploded; }
 
-    void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
 protected:
-    Ref<BoxCollider> _collider;
+    Needed<BoxCollider> _collider{this};
     bool _exploded = false;
 };
 

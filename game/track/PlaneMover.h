@@ -3,6 +3,7 @@
 // forward at _speed and sideways and up or down at up to 50 units per second, following the
 // joystick through a smoothing of 2 % per step (so the aircraft drifts into a turn and out of
 // it), and noses up or down and banks into the turn.
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Joystick.h"
 
@@ -18,9 +19,7 @@ public:
     Ref<Joystick> _joystick;
     float _speed = 20;
 
-    static void Reflect(TypeBuilder<PlaneMover>& t) {
-        t.Field(RS_FIELD(_joystick)).Field(RS_FIELD(_speed));
-    }
+    static void Reflect(TypeBuilder<PlaneMover>& t);
 
     void StartFly() { _isOn = true; }
     // The end of a section: the aircraft stops where it is.
@@ -28,11 +27,10 @@ public:
     bool IsOn() const { return _isOn; }
     glm::vec2 Smoothed() const { return _previous; }
 
-    void Start() override;
     void FixedUpdate() override;
 
 private:
-    Ref<Rigidbody> _rigidbody;
+    Needed<Rigidbody> _rigidbody{this};
     bool _isOn = false;
     float _t = 0.02f;
     glm::vec2 _previous{0};

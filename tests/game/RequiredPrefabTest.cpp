@@ -1,11 +1,13 @@
 // The references the game code uses without a check are required: each shipped prefab or scene
 // sets them, and the same file with one of them emptied fails to load, naming the file and field.
+// Likewise the components the game code needs on its own object (a mover's body, a mine's box).
 #include "engine/core/Engine.h"
 #include "engine/io/Assets.h"
 #include "engine/io/SceneLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -27,8 +29,8 @@ protected:
 
 bool IsScene(const std::string& file) { return file.rfind("scenes/", 0) == 0; }
 
-// The component `type` on the object at `path` (names, '/' between) in a prefab or scene document.
-Json* FindComponent(Json& doc, const std::string& path, const std::string& type, bool scene) {
+// The object at `path` (names, '/' between) in a prefab or scene document.
+Json* FindObject(Json& doc, const std::string& path, bool scene) {
     Json* at = &doc;
     for (std::size_t from = 0; from < path.size();) {
         std::size_t to = path.find('/', from);
@@ -40,6 +42,13 @@ Json* FindComponent(Json& doc, const std::string& path, const std::string& type,
         at = next;
         from = to == std::string::npos ? path.size() : to + 1;
     }
+    return at;
+}
+
+// The component `type` on the object at `path`.
+Json* FindComponent(Json& doc, const std::string& path, const std::string& type, bool scene) {
+    Json* at = FindObject(doc, path, scene);
+    if (!at) return nullptr;
     for (Json& c : (*at)["components"])
         if (c.value("type", "") == type) return &c;
     return nullptr;
@@ -117,6 +126,58 @@ INSTANTIATE_TEST_SUITE_P(
         RequiredRow{"FlightPlane", "scenes/Level7.json", "Flight7A", "FlightSection", "_planeMover"},
         RequiredRow{"FlightSeat", "scenes/Level7.json", "Flight7A", "FlightSection", "_seat"}),
     [](const ::testing::TestParamInfo<RequiredRow>& info) { return std::string(info.param.name); });
+
+struct NeededRow {
+    const char* name;
+    const char* file;
+    const char* object;  // as in RequiredRow
+    const char* type;    // the component that needs
+    const char* need;    // the component it needs on its object, taken out of the file
+};
+
+class NeededOnItsObject : public ::testing::TestWithParam<NeededRow> {
+protected:
+    Engine engine;
+};
+
+TEST_P(NeededOnItsObject, TheShippedFileHasItAndOneWithoutItFailsToLoad) {
+    const NeededRow& r = GetParam();
+    std::ifstream in(Assets::Path(r.file));
+    ASSERT_TRUE(in) << r.file;
+    Json doc = Json::parse(in);
+    ASSERT_NE(FindComponent(doc, r.object, r.type, IsScene(r.file)), nullptr) << r.type << " at '" << r.object << "'";
+    Json* need = FindComponent(doc, r.object, r.need, IsScene(r.file));
+    ASSERT_NE(need, nullptr) << "the file puts a " << r.need << " beside the " << r.type;
+    EXPECT_NO_THROW(Load(doc.dump(2), r.file));
+
+    Json& list = (*FindObject(doc, r.object, IsScene(r.file)))["components"];
+    list.erase(std::find(list.begin(), list.end(), *need));
+    try {
+        Load(doc.dump(2), r.file);
+        FAIL() << "loaded without the " << r.need;
+    } catch (const AssetError& e) {
+        std::string what = e.what();
+        EXPECT_EQ(what.rfind(std::string(r.file) + ":", 0), 0u) << what;
+        EXPECT_NE(what.find(std::string(r.type) + " needs a " + r.need + " on its object"), std::string::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, NeededOnItsObject,
+    ::testing::Values(NeededRow{"HeroBody", "prefabs/heroes/Hero0.json", "", "HeroMover", "Rigidbody"},
+                      NeededRow{"HeroAnimationBody", "prefabs/heroes/Hero0.json", "", "ManagerAnimation", "Rigidbody"},
+                      NeededRow{"ShotBody", "prefabs/level/HeroBullet.json", "", "Bullet", "Rigidbody"},
+                      NeededRow{"WalkerBody", "prefabs/enemies/Walker.json", "", "EnemyMover", "Rigidbody"},
+                      NeededRow{"DroneBody", "prefabs/enemies/Drone.json", "", "DroneMover", "Rigidbody"},
+                      NeededRow{"DroneBossBody", "prefabs/bosses/DroneBoss.json", "", "DronBossMover", "Rigidbody"},
+                      NeededRow{"JumperBody", "prefabs/bosses/JumpBoss.json", "", "BossBehavior_1", "Rigidbody"},
+                      NeededRow{"CutSceneHeroBody", "scenes/Level10.json", "CutScene/Actors/Scout", "HeroCatController", "Rigidbody"},
+                      NeededRow{"CutSceneBruteBody", "scenes/Level10.json", "CutScene/Actors/Brute", "BossCatController", "Rigidbody"},
+                      NeededRow{"MineBox", "prefabs/track/Mine.json", "", "Mine", "BoxCollider"},
+                      NeededRow{"KegBox", "prefabs/track/Keg.json", "", "Keg", "BoxCollider"},
+                      NeededRow{"BoulderBody", "prefabs/track/Boulder.json", "", "FallBoom", "Rigidbody"},
+                      NeededRow{"PlaneBody", "scenes/Level7.json", "Flight7A/Plane", "PlaneMover", "Rigidbody"}),
+    [](const ::testing::TestParamInfo<NeededRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rs::test

@@ -2,6 +2,7 @@
 #include "engine/io/Assets.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/io/SceneManager.h"
+#include "engine/reflect/Needed.h"
 #include "engine/reflect/Reflect.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,23 @@ public:
     }
 };
 RS_REGISTER(Needs)
+
+// A Loaded that is one only by descent: a need for Loaded accepts it.
+struct LoadedTwin : Loaded {
+    RS_COMPONENT(LoadedTwin)
+public:
+    static void Reflect(TypeBuilder<LoadedTwin>& t) { t.Base<Loaded>(); }
+};
+RS_REGISTER(LoadedTwin)
+
+// Cannot work without a Loaded on its own object.
+struct Rider : Component {
+    RS_COMPONENT(Rider)
+public:
+    Needed<Loaded> mount{this};
+    static void Reflect(TypeBuilder<Rider>& t) { t.Needs<Loaded>(); }
+};
+RS_REGISTER(Rider)
 
 // Whether its object woke while a scene file loaded (systems batch their set-up then).
 struct WakeProbe : Component {
@@ -136,6 +154,42 @@ TEST_F(AssetDir, RequiredReferencesSetAnywhereInTheFileLoadAndEveryMissingOneIsN
     }
 }
 
+TEST_F(AssetDir, NeededComponentsMayComeInAnyOrderFromAPrefabOrByDescent) {
+    Write("prefabs/Horse.json", R"({"name": "Horse", "components": [{"type": "Loaded", "count": 3}]})");
+    Write("scenes/ride.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Rider"}, {"type": "Loaded", "count": 1}]},
+        {"prefab": "prefabs/Horse.json", "name": "H", "components": [{"type": "Rider"}]},
+        {"name": "T", "components": [{"type": "LoadedTwin", "count": 2}, {"type": "Rider"}]}]})");
+    Engine engine;
+    SceneLoader::LoadInto(engine.scene(), JsonDoc::Load(Assets::Path("scenes/ride.json"), "scenes/ride.json"));
+    struct Row {
+        const char* object;
+        int count;
+    };
+    for (Row r : {Row{"A", 1}, Row{"H", 3}, Row{"T", 2}}) {
+        GameObject* go = GameObject::Find(r.object);
+        ASSERT_NE(go, nullptr) << r.object;
+        EXPECT_EQ(go->GetComponent<Rider>()->mount->count, r.count) << r.object;
+    }
+}
+
+// Other components and callbacks may reach a component before it wakes; the one it needs is
+// there all the same. Built in code without one, the first use says what is missing.
+TEST(NeededComponent, FoundBeforeTheOwnerWakesAndAMissingOneIsNamed) {
+    Engine engine;
+    GameObject* asleep = GameObject::Create("Asleep");
+    asleep->SetActive(false);
+    auto* rider = asleep->AddComponent<Rider>();
+    auto* mount = asleep->AddComponent<Loaded>();
+    EXPECT_EQ(&rider->mount.get(), mount);
+    try {
+        GameObject::Create("Bare")->AddComponent<Rider>()->mount.get();
+        FAIL() << "found a Loaded on a bare object";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "object 'Bare' has no Loaded for its Rider");
+    }
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -148,6 +202,7 @@ TEST_P(BadScene, ReportsFileLineAndWhat) {
     const BadCase& c = GetParam();
     Write("prefabs/P.json", R"({"name": "P"})");
     Write("prefabs/N.json", R"({"name": "N", "components": [{"type": "Needs", "peers": []}]})");
+    Write("prefabs/R.json", R"({"name": "R", "components": [{"type": "Rider"}]})");
     Write("scenes/bad.json", c.text);
     Engine engine;
     try {
@@ -194,6 +249,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A prefab must set its own required references; its error names the prefab's file too.
         BadCase{"RequiredInAPrefab", "{\"objects\": [{\"prefab\": \"prefabs/N.json\"}]}",
                 "prefabs/N.json:1:30: Needs.target is required"},
+        BadCase{"NeededMissing", "{\"objects\": [\n{\"name\": \"A\", \"components\": [{\"type\": \"Rider\"}]}]}",
+                "2:30: Rider needs a Loaded on its object 'A'"},
+        // On the parent is not on the object.
+        BadCase{"NeededOnTheParent",
+                "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Loaded\"}],\n"
+                "\"children\": [{\"name\": \"B\", \"components\": [{\"type\": \"Rider\"}]}]}]}",
+                "2:43: Rider needs a Loaded on its object 'B'"},
+        BadCase{"NeededInAPrefab", "{\"objects\": [{\"prefab\": \"prefabs/R.json\"}]}",
+                "prefabs/R.json:1:30: Rider needs a Loaded on its object 'R'"},
         BadCase{"UnknownObjectKey", "{\"objects\": [{\"nmae\": \"A\"}]}", "unknown key 'nmae'"},
         BadCase{"LayerRange", "{\"objects\": [{\"layer\": 40}]}", "expected a layer number 0-31"},
         BadCase{"DuplicateKey", "{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}", "duplicate key 'name'"},

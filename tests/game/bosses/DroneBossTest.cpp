@@ -356,7 +356,10 @@ TEST_F(DroneBoss, TheBotLinesUpWithAWaveDroneHoldingItsDistanceFarAhead) {
         c->setSize({0.6f, 0.6f, 0.6f});
         GameObject* enemy = GameObject::Create("Enemy");
         enemy->transform().setPosition({1.8f, 1.3f, 25});
-        if (drone) enemy->AddComponent<DroneMover>()->_trigger = GameObject::Create("Zone", &enemy->transform());
+        if (drone) {
+            enemy->AddComponent<Rigidbody>()->setUseGravity(false);
+            enemy->AddComponent<DroneMover>()->_trigger = GameObject::Create("Zone", &enemy->transform());
+        }
         GameObject* body = GameObject::Create("Body", &enemy->transform());
         body->setTag(Tag::Enemy);
         auto* b = body->AddComponent<BoxCollider>();

@@ -28,13 +28,16 @@ protected:
         FlyerWorld::TearDown();
     }
 
-    // A hero stand-in the drones find through the level: a solid capsule tagged "Player" that the
-    // test moves by hand.
+    // A hero stand-in the drones find through the level: tagged "Player", on a kinematic body so
+    // that it stays where the test moves it by hand.
     GameObject* MakeHero(glm::vec3 pos) {
         Level* level = MakeLevel();
         GameObject* h = GameObject::Create("Hero");
         h->setTag(Tag::Player);
         h->transform().setPosition(pos);
+        auto* body = h->AddComponent<Rigidbody>();
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
         auto* anim = h->AddComponent<ManagerAnimation>();
         anim->_animator = AddAnimator(h, "Hero");
         auto* mover = h->AddComponent<HeroMover>();

@@ -9,6 +9,7 @@
 #include "game/data/PlayerData.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/enemies/DroneAnimator.h"
 #include "game/enemies/DroneDestroyer.h"
@@ -79,6 +80,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             GameObject* d = GameObject::Create(*store, "Drone" + std::to_string(i), &g._roadParts[0]->transform());
             d->transform().setLocalPosition({0, 7, 25});
+            d->AddComponent<Rigidbody>()->setUseGravity(false);
             d->AddComponent<DroneMover>()->_trigger = GameObject::Create(*store, "Zone", &d->transform());
             auto* anim = d->AddComponent<DroneAnimator>();
             anim->_boomParticles = GameObject::Create(*store, "Boom", &d->transform())->AddComponent<ParticleSystem>();
