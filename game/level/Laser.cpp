@@ -35,14 +35,29 @@ void Laser::SetIsActive(bool on) {
     _hitModel->SetActive(on);
 }
 
+// Only the beam that was on the hero ends its contact: the hero's count is one for every beam,
+// and a beam elsewhere saying "not on the hero" each step would make the one that is cost a
+// life every step instead of one at once and one every 40 steps.
+void Laser::LeaveHero() {
+    if (!_onHero) return;
+    _onHero = false;
+    if (auto* d = _destroyer.get()) d->LaserDamage(false);
+}
+
 void Laser::FixedUpdate() {
-    if (!_isActive) return;
+    if (!_isActive) {
+        LeaveHero();
+        return;
+    }
     glm::vec3 from = _muzzlePoint->transform().position();
     glm::vec3 dir = _backPoint->transform().position() - from;
     if (glm::length(dir) <= 0) return;
     RaycastHit hit;
     // Trigger volumes (pickups, the gate's own zone, the hero's sensors) do not stop a beam.
-    if (!Physics::Raycast(from, glm::normalize(dir), hit, _distance, Physics::AllLayers, QueryTriggerInteraction::Ignore)) return;
+    if (!Physics::Raycast(from, glm::normalize(dir), hit, _distance, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
+        LeaveHero();
+        return;
+    }
     // The hero of a continue is a new object: follow the level's current one.
     if (Level* level = Level::CurrentLevel.get()) _destroyer = level->HeroDestroyer();
     LineRenderer& line = *_laserLine;
@@ -52,8 +67,9 @@ void Laser::FixedUpdate() {
     if (onHero) {
         if (_hitGradient.size() >= 2) line.startColor = _hitGradient[0], line.endColor = _hitGradient[1];
         if (auto* d = _destroyer.get()) d->LaserDamage(true);
+        _onHero = true;
     } else {
-        if (auto* d = _destroyer.get()) d->LaserDamage(false);
+        LeaveHero();
         line.startColor = _oldColor[0], line.endColor = _oldColor[1];
     }
     line.SetPosition(0, from);

@@ -34,7 +34,10 @@ public:
     void FixedUpdate() override;
 
 private:
+    void LeaveHero();
+
     Ref<HeroDestroyer> _destroyer;
+    bool _onHero = false;  // this beam was on the hero at its last step
     glm::vec4 _oldColor[2]{glm::vec4(1), glm::vec4(1)};
     float _warmUpLeft = 0;
 };

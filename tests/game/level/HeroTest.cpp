@@ -272,6 +272,23 @@ TEST_F(HeroTest, LaserGateBeamFindsTheHeroStandingInIt) {
     (void)gate;
 }
 
+// Running through one beam costs one life however many other beams shine elsewhere: their
+// "not on the hero" must not restart the count of the one that is.
+TEST_F(HeroTest, RunningThroughABeamCostsOneLifeWhateverOtherBeamsDo) {
+    for (int others : {0, 1, 3}) {
+        SCOPED_TRACE(others);
+        TearDown();
+        SetUp();
+        Put("Laser", {-3.6f, 0, 40});
+        for (int i = 0; i < others; ++i) Put("Laser", {-3.6f, 0, 300.0f + 20.0f * float(i)});  // on their receivers
+        Start();
+        HeroDestroyer* d = level().HeroDestroyer();
+        d->SetCountLifes(10);
+        ASSERT_TRUE(RunUntil([&] { return hero().transform().position().z > 43; }, 4));
+        EXPECT_EQ(d->GetCountLifes(), 9);
+    }
+}
+
 // A beam switched on pointing at the hero (a boss's laser) shows without harm for its warm-up;
 // then it costs a life as any beam does. One on from the start has none.
 TEST_F(HeroTest, ABeamSwitchedOnHarmsOnlyAfterItsWarmUp) {
