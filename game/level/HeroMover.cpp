@@ -42,6 +42,7 @@ void HeroMover::Start() {
 void HeroMover::Update() {
     if (_isDie) return;
     float forward = _stay ? _velocity * STOP_SPEED_FACTOR : _velocity;
+    if (FaceAhead(transform().position())) forward = 0;
     _rigidbody->setVelocity({0, _rigidbody->velocity().y, forward});
     glm::vec3 p = transform().position();
     float r = 0;
@@ -81,6 +82,30 @@ float HeroMover::SlideLimit(const glm::vec3& p, float target) const {
                 break;
             }
     return p.x + dir * std::max(0.f, allowed);
+}
+
+// Pushing on into a steep face the body touches (a wall, the far side of a gap, the edge of a
+// tile it dipped below) would only pin the hero to it: the push is what its grip and the swept
+// step hold it by. So it stands there instead, and falls or is steered away like anything else.
+// Faces of things that move (bodies) are left to the physics. The lowest rays run where an edge
+// meets the rounded foot at the steepness the push can still climb: a lower step is run up.
+bool HeroMover::FaceAhead(const glm::vec3& p) const {
+    int own = gameObject().layer();
+    const float straight = BODY_HALF_HEIGHT - BODY_HALF_WIDTH;  // half the capsule's straight part
+    for (float dy : FACE_PROBE_HEIGHTS)
+        for (float dx : FACE_PROBE_SIDES) {
+            float below = std::max(0.f, std::abs(dy) - straight);
+            float front = std::sqrt(std::max(0.f, BODY_HALF_WIDTH * BODY_HALF_WIDTH - below * below - dx * dx));
+            for (const RaycastHit& h : Physics::RaycastAll(p + glm::vec3(dx, dy, 0), {0, 0, 1}, front + FACE_REACH,
+                                                          Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
+                GameObject& o = h.collider->gameObject();
+                if (o.layer() == own || Physics::GetIgnoreLayerCollision(own, o.layer())) continue;
+                if (h.collider->attachedRigidbody()) break;
+                if (std::abs(h.normal.y) < STEEP_FACE_NORMAL_Y) return true;
+                break;
+            }
+        }
+    return false;
 }
 
 void HeroMover::FixedUpdate() {

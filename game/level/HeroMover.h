@@ -23,6 +23,16 @@ public:
     static constexpr float KEY_SPEED = 6.0f;
     // Half the body's width, as the sideways sweep sees it (the capsule's radius).
     static constexpr float BODY_HALF_WIDTH = 0.38f;
+    static constexpr float BODY_HALF_HEIGHT = 0.9f;
+    // The face check ahead: rays at these heights from the body's centre (its straight part, and
+    // low on the rounded foot where an edge meets it at 60 degrees) and these offsets to the
+    // side, reaching this far past the body's surface. A face whose normal's height is under
+    // STEEP_FACE_NORMAL_Y is steep (over 60 degrees: more than the hero's grip lets its push
+    // climb), not a slope or a low edge to run up.
+    static constexpr float FACE_PROBE_HEIGHTS[] = {-0.71f, -0.45f, 0.f, 0.45f};
+    static constexpr float FACE_PROBE_SIDES[] = {-0.25f, 0.f, 0.25f};
+    static constexpr float FACE_REACH = 0.05f;
+    static constexpr float STEEP_FACE_NORMAL_Y = 0.5f;
 
     Ref<MoverLogic> _moverLogic;
     Ref<ManagerAnimation> _managerAnimation;
@@ -53,6 +63,7 @@ public:
 private:
     Routine JumpTimer();
     float SlideLimit(const glm::vec3& p, float target) const;
+    bool FaceAhead(const glm::vec3& p) const;
     void Animate(int type);
 
     float _velocity = 15;

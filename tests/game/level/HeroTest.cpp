@@ -116,6 +116,51 @@ TEST_F(HeroTest, ALongDragInOneFrameStopsAtTheWallInsteadOfJumpingIntoIt) {
     EXPECT_GT(hero().transform().position().z, 10.f);  // still running, not stuck on the wall
 }
 
+// Running into a face ahead stops the hero, but must not hold it there: steered aside it slides
+// off the face and runs on.
+TEST_F(HeroTest, AHeroRunIntoAWallSlidesOffItsFaceWhenSteeredAside) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().setPosition({0, 1.2f, 20.5f});
+    wall->AddComponent<BoxCollider>()->setSize({2, 2.4f, 1});  // face at z 20, x -1..1
+    Start();
+    Frames(90);
+    float held = hero().transform().position().z;
+    EXPECT_NEAR(held, 20 - HeroMover::BODY_HALF_WIDTH, 0.1f) << "stopped at the face";
+    Drag(300, 300);
+    for (int i = 1; i <= 50; ++i) {
+        DragTo(300 + 5.0f * float(i));
+        Frames(1);
+    }
+    ASSERT_TRUE(RunUntil([&] { return hero().transform().position().z > 30; }, 2)) << "held at the face, x " << heroX();
+    EXPECT_NEAR(heroX(), 2.5f, 0.05f);
+    EXPECT_NEAR(hero().transform().position().y, 0.9f, 0.1f) << "on the road";
+}
+
+// The far face of a gap is no ledge: a hero that runs into it below the road falls on down, and
+// one that only dips climbs out over the edge; neither is held there. By the gap's length the
+// hero meets the face at a different height (from its feet to well above its head).
+TEST_F(HeroTest, AHeroThatRunsIntoTheFarFaceOfAGapFallsOrClimbsOutButIsNotHeld) {
+    for (float gap : {3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 10.0f}) {
+        SCOPED_TRACE(gap);
+        TearDown();
+        SetUp();
+        GameObject* road = GameObject::Find("Road");
+        road->transform().setPosition({0, -0.5f, 2.5f});
+        road->GetComponent<BoxCollider>()->setSize({6, 1, 25});  // ends at z 15
+        GameObject* far = GameObject::Create("FarTile");
+        far->setTag("Road");
+        far->transform().setPosition({0, -3, 115 + gap});
+        far->AddComponent<BoxCollider>()->setSize({6, 6, 200});  // its face 6 deep
+        Start();
+        ASSERT_TRUE(RunUntil([&] { return hero().transform().position().z > 15; }, 2));
+        Frames(120);
+        glm::vec3 p = hero().transform().position();
+        bool fell = p.y < -5;
+        bool ranOn = p.z > 15 + gap + 10 && std::abs(p.y - 0.9f) < 0.2f;  // back on the road, running
+        EXPECT_TRUE(fell || ranOn) << "held at " << p.x << ", " << p.y << ", " << p.z;
+    }
+}
+
 TEST_F(HeroTest, SensitivityScalesDragAndKeySteering) {
     Start();
     auto* mover = hero().GetComponent<HeroMover>();
