@@ -38,6 +38,16 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return Raycast(origin, direction, hit, maxDistance, layerMask, q);
 }
 
+std::vector<RaycastHit> Physics::RaycastEach(std::span<const glm::vec3> origins, const glm::vec3& direction,
+                                             float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    std::vector<RaycastHit> out(origins.size());
+    std::vector<phys::RaycastHit> hits =
+        world().RaycastEach(origins, direction, maxDistance, std::uint32_t(layerMask), HitTriggers(q));
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        if (hits[i].collider && !ToHit(hits[i], out[i])) out[i] = RaycastHit{};
+    return out;
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> out;

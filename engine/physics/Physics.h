@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,11 @@ public:
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = Infinity,
                         int layerMask = DefaultRaycastLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Rays of one direction and length from many origins, for what Raycast would hit from each
+    // (no collider: nothing), at a fraction of the cost of casting them one by one.
+    static std::vector<RaycastHit> RaycastEach(std::span<const glm::vec3> origins, const glm::vec3& direction,
+                                               float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,

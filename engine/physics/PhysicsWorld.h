@@ -112,6 +112,11 @@ public:
     // shapes, so a caller can pick what is worth an exact test.
     std::vector<BoundsHit> OverlapBounds(const glm::vec3& min, const glm::vec3& max, std::uint32_t mask = 0xFFFFFFFFu,
                                          bool hitTriggers = true) const;
+    // Rays of one direction and length from each of `origins`: for each, the hit Raycast would
+    // give (collider 0: none), with one look at the broadphase for all of them instead of one
+    // walk of its tree per ray. Two hits at exactly the same distance may name the other one.
+    std::vector<RaycastHit> RaycastEach(std::span<const glm::vec3> origins, const glm::vec3& dir, float maxDistance,
+                                        std::uint32_t mask = 0xFFFFFFFFu, bool hitTriggers = true) const;
     // A ray against one collider as if nothing else were there: the hit RaycastAll would give for it.
     bool RaycastCollider(ColliderId id, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
                          RaycastHit* hit) const;

@@ -101,6 +101,58 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     return hits;
 }
 
+std::vector<RaycastHit> PhysicsWorld::RaycastEach(std::span<const glm::vec3> origins, const glm::vec3& dir,
+                                                  float maxDistance, std::uint32_t mask, bool hitTriggers) const {
+    std::vector<RaycastHit> out(origins.size());
+    glm::vec3 d;
+    if (origins.empty() || !RayArgs(origins[0], dir, maxDistance, d)) return out;
+    const float length = std::min(maxDistance, 1e6f);
+    glm::vec3 lo = origins[0], hi = origins[0];
+    for (const glm::vec3& o : origins) {
+        if (!CheckFinite(o, "ray origin", 0)) return out;
+        lo = glm::min(lo, glm::min(o, o + d * length));
+        hi = glm::max(hi, glm::max(o, o + d * length));
+    }
+    // Every object whose tree box one of the rays could cross, a little wider to be sure.
+    struct Gather : btBroadphaseAabbCallback {
+        std::vector<const btDbvtProxy*> proxies;
+        bool process(const btBroadphaseProxy* proxy) override {
+            proxies.push_back(static_cast<const btDbvtProxy*>(proxy));
+            return true;
+        }
+    } gather;
+    const btVector3 pad(btScalar(0.1), btScalar(0.1), btScalar(0.1));
+    _m->broadphase.aabbTest(Bt(lo) - pad, Bt(hi) + pad, gather);
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        RayCallback cb;
+        cb.mask = mask;
+        cb.hitTriggers = hitTriggers;
+        cb.all = false;
+        cb.from = Bt(origins[i]);
+        cb.to = Bt(origins[i] + d * length);
+        // What the tree walk of a single ray does: the same box test against each object's leaf,
+        // the same filter, the same exact test.
+        btVector3 rayDir = (cb.to - cb.from).normalized();
+        btVector3 inverse(rayDir[0] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[0],
+                          rayDir[1] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[1],
+                          rayDir[2] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[2]);
+        unsigned signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+        btScalar lambdaMax = rayDir.dot(cb.to - cb.from);
+        btTransform from(btQuaternion::getIdentity(), cb.from), to(btQuaternion::getIdentity(), cb.to);
+        for (const btDbvtProxy* proxy : gather.proxies) {
+            if (cb.m_closestHitFraction == btScalar(0)) break;
+            btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+            btScalar tmin = 1, lambdaMin = 0;
+            if (!btRayAabb2(cb.from, inverse, signs, bounds, tmin, lambdaMin, lambdaMax)) continue;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+        }
+        if (!cb.hits.empty()) out[i] = cb.hits[0];
+    }
+    return out;
+}
+
 std::vector<BoundsHit> PhysicsWorld::OverlapBounds(const glm::vec3& min, const glm::vec3& max, std::uint32_t mask,
                                                    bool hitTriggers) const {
     if (!CheckFinite(min, "bounds min", 0) || !CheckFinite(max, "bounds max", 0)) return {};

@@ -113,15 +113,22 @@ float Autoplay::ChooseLane(GameObject& hero) const {
     hole.fill(-1);
     const Level* level = Level::CurrentLevel.get();
     const bool holes = level && level->IsSurvival();
-    if (holes)
+    if (holes) {
+        // All the probes in one query: cast one by one they were most of the bot's time.
+        std::array<glm::vec3, hole.size() * floorAhead.size()> probes;
         for (std::size_t i = 0; i < hole.size(); ++i)
-            for (float d : floorAhead) {
-                glm::vec3 from{-2.7f + 0.3f * float(i), p.y + 0.3f, p.z + d};
-                if (!Physics::Raycast(from, {0, -1, 0}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
-                    hole[i] = d;
+            for (std::size_t k = 0; k < floorAhead.size(); ++k)
+                probes[i * floorAhead.size() + k] = {-2.7f + 0.3f * float(i), p.y + 0.3f, p.z + floorAhead[k]};
+        std::vector<RaycastHit> floor =
+            Physics::RaycastEach(probes, {0, -1, 0}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+        for (std::size_t i = 0; i < hole.size(); ++i)
+            for (std::size_t k = 0; k < floorAhead.size(); ++k) {
+                if (!floor[i * floorAhead.size() + k].collider) {
+                    hole[i] = floorAhead[k];
                     break;
                 }
             }
+    }
     // The hero's own volumes and the enemies' wake zones are nothing to take or avoid; leaving
     // them out spares every ray a test against each of them (chasing drones carry theirs along).
     const int lookMask = ~LayerMask::GetMask({"Player", "EnemyZone"});

@@ -1,6 +1,7 @@
 // Ray casts and sphere overlaps.
 #include "WorldFixture.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -181,6 +182,57 @@ TEST(PhysicsQueries, RaycastColliderSeesOnlyThatCollider) {
     EXPECT_NEAR(h.distance, 5.75f, 1e-3f);
     ASSERT_TRUE(w.RaycastCollider(l, {-5, 0, 0}, {1, 0, 0}, 10, &h));
     EXPECT_NEAR(h.distance, 3.75f, 1e-3f);
+}
+
+// A strip of road: tiles with one missing, a trigger under it, a tile moved after it was put in,
+// a turned block and a two-part body, probed straight down on a grid that runs along the tiles'
+// edges (where a ray test's own tolerance decides) and off the road.
+TEST(PhysicsQueries, RaycastEachAnswersAsRaycastDoesForEveryOrigin) {
+    PhysicsWorld w;
+    for (int row = 0; row < 3; ++row)
+        for (int lane = -1; lane <= 1; ++lane)
+            if (!(row == 1 && lane == -1)) w.AddCollider(Box({2.0f * float(lane), -0.5f, 5 + 10.0f * float(row)}, {2, 1, 10}));
+    w.AddCollider(Box({0, -1.5f, 15}, {6, 0.9f, 30}, true));
+    ColliderId moved = w.AddCollider(Box({0, -0.5f, 40}, {2, 1, 10}, false, 0, 3));
+    w.SetColliderPose(moved, Pose{{2, -0.5f, 35}});
+    ColliderDesc turned = Box({-2, 0.5f, 25}, {1, 1, 1});
+    turned.pose.rotation = glm::angleAxis(0.6f, glm::vec3(0, 1, 0));
+    w.AddCollider(turned);
+    BodyId b = Body(w, {0, 0.4f, 8}, false);
+    w.AddCollider(Box({-0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, false, b));
+    w.AddCollider(Box({0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, true, b));
+    w.Step(kDt);
+
+    std::vector<glm::vec3> origins;
+    for (float x = -3.2f; x <= 3.25f; x += 0.1f)
+        for (float z : {-0.01f, 0.0f, 0.004f, 5.0f, 9.994f, 10.0f, 10.006f, 19.995f, 20.0f, 20.007f, 25.0f, 29.99f, 30.0f,
+                        30.01f, 35.0f, 40.02f})
+            origins.push_back({x, 0.3f, z});
+    struct Row {
+        std::uint32_t mask;
+        bool triggers;
+        float length;
+    };
+    for (Row r : {Row{0xFFFFFFFFu, false, 3}, Row{0xFFFFFFFFu, true, 3}, Row{~(1u << 3), true, 3}, Row{0xFFFFFFFFu, false, 0.75f}}) {
+        std::vector<RaycastHit> each = w.RaycastEach(origins, {0, -1, 0}, r.length, r.mask, r.triggers);
+        ASSERT_EQ(each.size(), origins.size());
+        int hits = 0;
+        for (std::size_t i = 0; i < origins.size(); ++i) {
+            RaycastHit one;
+            bool hit = w.Raycast(origins[i], {0, -1, 0}, r.length, &one, r.mask, r.triggers);
+            hits += hit;
+            ASSERT_EQ(each[i].collider != 0, hit) << origins[i].x << " " << origins[i].z << " mask " << r.mask;
+            if (!hit) continue;
+            EXPECT_EQ(each[i].collider, one.collider) << origins[i].x << " " << origins[i].z;
+            EXPECT_EQ(each[i].distance, one.distance);
+            EXPECT_EQ(each[i].point, one.point);
+        }
+        EXPECT_GT(hits, 0);
+        EXPECT_LT(hits, int(origins.size()));
+    }
+    EXPECT_TRUE(w.RaycastEach({}, {0, -1, 0}, 3).empty());
+    for (const RaycastHit& h : w.RaycastEach(origins, {0, 0, 0}, 3)) EXPECT_EQ(h.collider, 0u);
+    for (const RaycastHit& h : w.RaycastEach(origins, {0, -1, 0}, 0)) EXPECT_EQ(h.collider, 0u);
 }
 
 }  // namespace
