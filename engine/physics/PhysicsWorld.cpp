@@ -54,6 +54,9 @@ bool PairAllowed(const ObjInfo& a, const ObjInfo& b) {
     if (a.body == 0 && b.body == 0) return false;
     // Parts of one body do not touch each other.
     if (a.body == b.body) return false;
+    // A body with no collider on (a ragdoll bone before it falls) stands in Bullet as a small
+    // sphere that must touch nothing: tested, it costs a full convex test every step.
+    if (a.children.empty() || b.children.empty()) return false;
     // Solid pairs need a dynamic side to mean anything; a trigger reports any mover.
     if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
     return PhysicsLayers::Collide(a.layer, b.layer);
@@ -712,5 +715,6 @@ void PhysicsWorld::SetContinuous(BodyId id, bool on) {
 
 std::size_t PhysicsWorld::bodyCount() const { return _m->bodies.size(); }
 std::size_t PhysicsWorld::colliderCount() const { return _m->colliders.size(); }
+std::size_t PhysicsWorld::pairCount() const { return std::size_t(_m->world.getPairCache()->getNumOverlappingPairs()); }
 
 }  // namespace rs::phys

@@ -123,6 +123,8 @@ public:
 
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
+    // Pairs of objects whose boxes overlap and that may touch: what each step tests exactly.
+    std::size_t pairCount() const;
 
     struct Impl;
 

@@ -287,4 +287,25 @@ TEST(PhysicsWorld, SweepCoversKinematicCodeMovesButNotTeleports) {
     }
 }
 
+TEST(PhysicsWorld, ABodyWithNoColliderOnTouchesNothingUntilOneIsOn) {
+    // A ragdoll bone waits inside its enemy's box with its collider off; once on, it counts.
+    PhysicsWorld w;
+    BodyId hull = Body(w, {0, 0, 0}, false);
+    ColliderId box = w.AddCollider(Box({0, 0, 0}, {2, 2, 2}, false, hull));
+    BodyId bone = Body(w, {0, 0.2f, 0}, false, true);
+    ColliderId limb = w.AddCollider(Box({0, 0, 0}, {0.3f, 0.3f, 0.3f}, true, bone));
+    w.SetColliderEnabled(limb, false);
+    w.Step(kDt);
+    EXPECT_EQ(w.pairCount(), 0u);
+    EXPECT_TRUE(w.events().empty());
+
+    w.SetColliderEnabled(limb, true);
+    w.Step(kDt);
+    EXPECT_EQ(w.pairCount(), 1u);
+    ASSERT_EQ(w.events().size(), 1u);
+    EXPECT_EQ(w.events()[0].type, ContactEventType::TriggerEnter);
+    EXPECT_EQ(w.events()[0].a, box);
+    EXPECT_EQ(w.events()[0].b, limb);
+}
+
 }  // namespace
