@@ -17,10 +17,12 @@
 #include "game/track/RoadGenerator.h"
 #include "game/track/RoadPart.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/io/Assets.h"
 #include "game/level/Tag.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rs::test {
 namespace {
@@ -377,6 +379,46 @@ INSTANTIATE_TEST_SUITE_P(FromYear, EndlessRun, ::testing::Values(0, 6));
 
 namespace rs::test {
 namespace {
+
+// Where a season's last segment meets its bridge and the bridge the next season's first segment,
+// the road runs on in every lane with no crack to drop through (or for the bot's floor probes to
+// take for a gap) and no step to stumble on: laid out as the road generator lays them.
+TEST_F(SurvivalTest, ABridgeJoinsTheSeasonsEitherSideWithoutACrackOrAStep) {
+    SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
+    Frames(1);
+    auto* gen = GameObject::Find("RoadGenerator")->GetComponent<RoadGenerator>();
+    ASSERT_NE(gen, nullptr);
+    const int seasons = gen->_seasonsCount, per = gen->_seasonPartsCount;
+    const float len = float(RoadGenerator::SEGMENT_LENGTH);
+    const glm::vec3 change = gen->_seasonCangeDistance;
+    const float away = 200;  // clear of the live road
+    for (int k = 0; k < seasons; ++k) {
+        SCOPED_TRACE(k);
+        GameObject* last = gen->_roadParts[std::size_t(k * per + per - 1)].get();
+        GameObject* next = gen->_roadParts[std::size_t(((k + 1) % seasons) * per)].get();
+        float z0 = 1000.0f * float(k + 1);
+        Instantiate(*last, {away, 0, z0}, glm::quat(1, 0, 0, 0));
+        Instantiate(*gen->_bridge, {away, 0, z0 + len}, glm::quat(1, 0, 0, 0));
+        Instantiate(*next, {away, change.y, z0 + len + change.z}, glm::quat(1, 0, 0, 0));
+        Frames(1);
+        for (float x : {-2.0f, 0.0f, 2.0f}) {
+            float prev = 0;
+            for (float z = z0 + len - 5; z <= z0 + len + change.z + 5; z += 0.1f) {
+                float top = std::nanf("");
+                for (const RaycastHit& h : Physics::RaycastAll({away + x, prev + 1.2f, z}, {0, -1, 0}, 3.0f, Physics::AllLayers,
+                                                               QueryTriggerInteraction::Ignore))
+                    if (h.collider->gameObject().CompareTag(Tag::Road)) {
+                        top = h.point.y;
+                        break;
+                    }
+                ASSERT_FALSE(std::isnan(top)) << "no road under x " << x << " at " << z - z0 - len << " past the bridge's start";
+                EXPECT_LT(std::abs(top - prev), 0.05f) << "a step at x " << x << ", " << z - z0 - len << " past the bridge's start";
+                prev = top;
+            }
+            EXPECT_NEAR(prev, change.y, 0.05f) << "the next season lies lower by the change";
+        }
+    }
+}
 
 TEST_F(SurvivalTest, ARestartAfterABeatenBestPassesThroughTheTopScoreSceneBackToSurvival) {
     Serializator::Serialize(DataName::MaxScore, 50);
