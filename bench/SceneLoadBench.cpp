@@ -1,7 +1,11 @@
 // Loading the largest story level headless, as the game does when a level starts: the scene file
 // parsed and built, its prefab instances copied, physics bodies created (goal: 30 ms or less).
 // "Cold" also parses every prefab the level uses, as the first level of a process does (wall time:
-// the prefabs and the scene's objects are parsed on worker threads).
+// the prefabs and the scene's objects are parsed on worker threads). "First" is a first run's load
+// as near as one process can repeat it: a new engine, a new data dir (so the save store starts from
+// nothing and writes its first files), and no prefab, animation file or save cached.
+#include "bench/BotRun.h"
+#include "engine/anim/AnimAssets.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Assets.h"
@@ -9,6 +13,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/services/Prefs.h"
 #include "engine/ui/Ui.h"
 #include "game/GameStatics.h"
 #include "game/level/Level.h"
@@ -18,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +66,29 @@ void LoadLargest(benchmark::State& state, bool cold, int threads = -1) {
 }
 
 }  // namespace
+
+// Goal: 15 ms or less (the summary's load_ms of a fresh process gives the same figure).
+static void Scene_FirstLoadLargestStoryLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<bench::ScopedDataDir> dataDir;
+        dataDir.emplace();
+        AnimAssets::Clear();
+        auto engine = bench::NewHeadlessEngine(false);
+        Prefs::OpenAhead();
+        const SceneEntry& e = LargestStoryLevel();
+        state.SetLabel(e.file);
+        state.ResumeTiming();
+        SceneManager::LoadNow(e);
+        state.PauseTiming();
+        engine->scene().Unload();
+        engine.reset();
+        dataDir.reset();
+        Assets::ClearPrefabs();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Scene_FirstLoadLargestStoryLevel)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 static void Scene_LoadLargestStoryLevel(benchmark::State& state) { LoadLargest(state, false); }
 static void Scene_LoadLargestStoryLevelCold(benchmark::State& state) { LoadLargest(state, true); }
