@@ -39,7 +39,7 @@ std::filesystem::path FileOf(const std::string& name, const char* kind) {
 
 // A load's workers may have parsed it already.
 JsonLineDoc LoadDoc(const std::filesystem::path& f) {
-    if (std::optional<JsonLineDoc> doc = Assets::TakePrefetchedAnim(f.string())) return std::move(*doc);
+    if (std::optional<PrefetchedAnim> anim = Assets::TakePrefetchedAnim(f.string())) return std::move(anim->doc);
     return JsonLineDoc::Load(f);
 }
 
@@ -48,8 +48,16 @@ JsonLineDoc LoadDoc(const std::filesystem::path& f) {
 AnimationClipPtr AnimAssets::Clip(const std::string& name) {
     auto& s = S();
     if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
-    JsonLineDoc doc = LoadDoc(FileOf(name, "clip"));
-    auto clip = std::make_shared<const AnimationClip>(AnimationClip::Parse(doc, name));
+    const std::filesystem::path f = FileOf(name, "clip");
+    AnimationClipPtr clip;
+    // A load's workers may have made the clip too, or found what is wrong with it.
+    if (std::optional<PrefetchedAnim> anim = Assets::TakePrefetchedAnim(f.string())) {
+        if (anim->madeError) std::rethrow_exception(anim->madeError);
+        clip = anim->made ? std::static_pointer_cast<const AnimationClip>(anim->made)
+                          : std::make_shared<const AnimationClip>(AnimationClip::Parse(anim->doc, name));
+    } else {
+        clip = std::make_shared<const AnimationClip>(AnimationClip::Parse(JsonLineDoc::Load(f), name));
+    }
     s.clips[name] = clip;
     return clip;
 }
@@ -61,6 +69,12 @@ AnimatorControllerPtr AnimAssets::Controller(const std::string& name) {
     auto c = std::make_shared<const AnimatorController>(AnimatorController::Parse(doc, name, &AnimAssets::Clip));
     s.controllers[name] = c;
     return c;
+}
+
+std::shared_ptr<const void> AnimAssets::MakeOnWorker(std::string_view kind, const std::string& name, const JsonLineDoc& doc) {
+    // Controllers load their clips through the store, and timelines their sounds: those stay here.
+    if (kind != "clip") return nullptr;
+    return std::make_shared<const AnimationClip>(AnimationClip::Parse(doc, name));
 }
 
 TimelineAssetPtr AnimAssets::Timeline(const std::string& name) {

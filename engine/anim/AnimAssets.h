@@ -4,7 +4,9 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rs {
@@ -18,6 +20,10 @@ namespace AnimAssets {
 AnimationClipPtr Clip(const std::string& name);
 AnimatorControllerPtr Controller(const std::string& name);
 TimelineAssetPtr Timeline(const std::string& name);
+
+// What a load's worker makes of an animation file it parsed (an AnimMaker): the clip of a clip
+// file; nothing of the others, which need the stores.
+std::shared_ptr<const void> MakeOnWorker(std::string_view kind, const std::string& name, const JsonLineDoc& doc);
 
 // Every asset name of a kind ("clip", "controller", "timeline") found on disk, sorted.
 std::vector<std::string> Names(const std::string& kind);

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/io/Assets.h"
 
 #include <algorithm>
 
@@ -125,6 +126,10 @@ void AnimationSystem::StepAll() {
     }
 }
 
-void AnimationSystem::Install(Engine& engine) { engine.AddHook(Hook::Animators, [] { StepAll(); }); }
+void AnimationSystem::Install(Engine& engine) {
+    engine.AddHook(Hook::Animators, [] { StepAll(); });
+    // Loads make the clips they find on their workers.
+    Assets::SetAnimMaker(engine, &AnimAssets::MakeOnWorker);
+}
 
 }  // namespace rs

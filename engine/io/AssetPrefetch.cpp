@@ -70,36 +70,46 @@ bool SafeAnimName(std::string_view name) {
     return true;
 }
 
+struct NamedAnim {
+    std::string path, kind, name;
+};
+
 // What a text names, found in one pass: prefab paths, and animation files under `animDir`.
 void NamesIn(std::string_view text, const std::string* animDir, std::vector<std::string>& prefabs,
-             std::vector<std::string>& anims) {
+             std::vector<NamedAnim>& anims) {
     ScanNames(text, {"prefab", "controller", "clip", "timeline"}, [&](std::string_view key, std::string_view s) {
         if (key.empty()) prefabs.emplace_back(s.substr(1));
         else if (key == "prefab") prefabs.emplace_back(s);
         else if (animDir && SafeAnimName(s))
-            anims.push_back((std::filesystem::path(*animDir) / (std::string(s) + "." + std::string(key) + ".json")).string());
+            anims.push_back({(std::filesystem::path(*animDir) / (std::string(s) + "." + std::string(key) + ".json")).string(),
+                             std::string(key), std::string(s)});
     });
 }
 
 }  // namespace
 
 std::vector<std::string> PrefabNamesIn(std::string_view text) {
-    std::vector<std::string> prefabs, anims;
+    std::vector<std::string> prefabs;
+    std::vector<NamedAnim> anims;
     NamesIn(text, nullptr, prefabs, anims);
     return prefabs;
 }
 
 std::vector<std::string> AnimFilesIn(std::string_view text, const std::string& animDir) {
-    std::vector<std::string> prefabs, anims;
+    std::vector<std::string> prefabs, out;
+    std::vector<NamedAnim> anims;
     NamesIn(text, &animDir, prefabs, anims);
-    return anims;
+    for (NamedAnim& a : anims) out.push_back(std::move(a.path));
+    return out;
 }
 
-AssetPrefetch::AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads, std::set<std::string> knownAnims)
+AssetPrefetch::AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads, std::set<std::string> knownAnims,
+                             AnimMaker maker)
     : _root(std::move(root)),
       _known(std::move(known)),
       _animDir((std::filesystem::path(_root) / "anims").string()),
-      _knownAnims(std::move(knownAnims)) {
+      _knownAnims(std::move(knownAnims)),
+      _maker(std::move(maker)) {
     try {
         for (unsigned t = 0; t < threads; ++t) _workers.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
@@ -125,20 +135,25 @@ void AssetPrefetch::Scan(std::string_view text) {
 }
 
 void AssetPrefetch::QueueNamesIn(std::unique_lock<std::mutex>& lock, std::string_view text) {
-    std::vector<std::string> names, anims;
+    std::vector<std::string> names;
+    std::vector<NamedAnim> anims;
     NamesIn(text, &_animDir, names, anims);
+    std::vector<AnimFile> files;
+    for (NamedAnim& a : anims) files.push_back({std::move(a.path), std::move(a.kind), std::move(a.name)});
     lock.lock();
     Queue(std::move(names));
-    QueueAnims(std::move(anims));
+    QueueAnims(std::move(files));
     lock.unlock();
 }
 
-void AssetPrefetch::QueueAnims(std::vector<std::string> paths) {
+void AssetPrefetch::QueueAnims(std::vector<AnimFile> files) {
     bool any = false;
-    for (std::string& path : paths) {
-        if (_knownAnims.count(path) || _animJobs.count(path)) continue;
-        _animJobs.try_emplace(path);
-        _animQueue.push_back(std::move(path));
+    for (AnimFile& f : files) {
+        if (_knownAnims.count(f.path) || _animJobs.count(f.path)) continue;
+        AnimJob& job = _animJobs[f.path];
+        job.kind = std::move(f.kind);
+        job.name = std::move(f.name);
+        _animQueue.push_back(std::move(f.path));
         any = true;
     }
     if (any) _wake.notify_all();
@@ -206,9 +221,21 @@ void AssetPrefetch::RunAnim(std::unique_lock<std::mutex>& lock, const std::strin
             error = std::current_exception();
         }
     }
+    // The job's kind and name are set when it is queued and never change.
+    std::shared_ptr<const void> made;
+    std::exception_ptr madeError;
+    if (doc && _maker) {
+        try {
+            made = _maker(job.kind, job.name, *doc);
+        } catch (...) {
+            madeError = std::current_exception();
+        }
+    }
     lock.lock();
     job.doc = std::move(doc);
     job.error = error;
+    job.made = std::move(made);
+    job.madeError = madeError;
     job.state = State::Done;
     _done.notify_all();
 }
@@ -281,7 +308,7 @@ std::optional<JsonDoc> AssetPrefetch::Take(const std::string& rel) {
     return doc;
 }
 
-std::optional<JsonLineDoc> AssetPrefetch::TakeAnim(const std::string& path) {
+std::optional<PrefetchedAnim> AssetPrefetch::TakeAnim(const std::string& path) {
     std::unique_lock lock(_mutex);
     auto it = _animJobs.find(path);
     if (it == _animJobs.end() || it->second.state == State::Taken) return std::nullopt;
@@ -293,8 +320,8 @@ std::optional<JsonLineDoc> AssetPrefetch::TakeAnim(const std::string& path) {
     }
     job.state = State::Taken;
     if (job.error) std::rethrow_exception(job.error);
-    std::optional<JsonLineDoc> doc = std::move(job.doc);
-    return doc;
+    if (!job.doc) return std::nullopt;
+    return PrefetchedAnim{std::move(*job.doc), std::move(job.made), job.madeError};
 }
 
 }  // namespace rs

@@ -13,6 +13,7 @@
 // the prefabs, since the animators want them only once every object is built.
 //
 // Workers touch nothing but files and their own documents: no engine, no log.
+#include "engine/io/Assets.h"
 #include "engine/io/JsonDoc.h"
 #include "engine/io/JsonLineDoc.h"
 
@@ -41,12 +42,14 @@ std::vector<std::string> PrefabNamesIn(std::string_view text);
 // the folder, and strings with escapes, are skipped. Whether such a file exists is not checked.
 std::vector<std::string> AnimFilesIn(std::string_view text, const std::string& animDir);
 
+
 class AssetPrefetch {
 public:
     // `root` is the asset folder; `known` are prefabs already built, never queued. With no worker
     // (threads == 0, or none could be started) nothing is queued and Take always says "load it".
     // Animation files are looked for in `root`/anims; `knownAnims` (their paths) are never queued.
-    AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads, std::set<std::string> knownAnims = {});
+    AssetPrefetch(std::string root, std::set<std::string> known, unsigned threads, std::set<std::string> knownAnims = {},
+                  AnimMaker maker = {});
     ~AssetPrefetch();  // waits for the workers; documents nobody took are dropped
     AssetPrefetch(const AssetPrefetch&) = delete;
     AssetPrefetch& operator=(const AssetPrefetch&) = delete;
@@ -59,7 +62,7 @@ public:
     std::optional<JsonDoc> Take(const std::string& rel);
     // The same for an animation file, by the path AnimFilesIn gives: what JsonLineDoc::Load would
     // give, or nullopt when it was never queued or there is no such file.
-    std::optional<JsonLineDoc> TakeAnim(const std::string& path);
+    std::optional<PrefetchedAnim> TakeAnim(const std::string& path);
 
     // Runs the tasks on the workers and on this thread, ahead of any queued prefab; returns when
     // all have run. Tasks must not throw.
@@ -77,13 +80,19 @@ private:
         std::optional<JsonDoc> doc;
         std::exception_ptr error;
     };
+    struct AnimFile {
+        std::string path, kind, name;
+    };
     struct AnimJob {
         State state = State::Queued;
+        std::string kind, name;
         std::optional<JsonLineDoc> doc;
         std::exception_ptr error;
+        std::shared_ptr<const void> made;
+        std::exception_ptr madeError;
     };
     void Queue(std::vector<std::string> names);  // under the lock
-    void QueueAnims(std::vector<std::string> paths);  // under the lock
+    void QueueAnims(std::vector<AnimFile> files);  // under the lock
     // Queues what a text just read names; the lock is taken meanwhile.
     void QueueNamesIn(std::unique_lock<std::mutex>& lock, std::string_view text);
     void RunAnim(std::unique_lock<std::mutex>& lock, const std::string& path, AnimJob& job);
@@ -95,6 +104,7 @@ private:
     const std::set<std::string> _known;
     const std::string _animDir;
     const std::set<std::string> _knownAnims;
+    const AnimMaker _maker;
     std::mutex _mutex;
     std::condition_variable _wake;  // a job queued, or stopping
     std::condition_variable _done;  // a job finished

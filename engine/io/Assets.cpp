@@ -42,6 +42,7 @@ struct Prefetches {
     unsigned threads = DefaultPrefetchThreads();
     // Animation files handed out before: the animation store keeps them, so they are not parsed again.
     std::set<std::string> animsTaken;
+    AnimMaker animMaker;
     // Ends the last load's workers and frees the files it parsed; the first frame needs neither.
     std::jthread release;
 };
@@ -92,17 +93,19 @@ GameObject& Prefab(const std::string& rel) {
 
 void ClearPrefabs() { Cache().clear(); }
 
-std::optional<JsonLineDoc> TakePrefetchedAnim(const std::string& path) {
+std::optional<PrefetchedAnim> TakePrefetchedAnim(const std::string& path) {
     Engine* engine = Engine::Current();
     Prefetches* prefetches = engine ? engine->findService<Prefetches>() : nullptr;
     if (!prefetches) return std::nullopt;
     for (AssetPrefetch* p : prefetches->active)
-        if (std::optional<JsonLineDoc> doc = p->TakeAnim(path)) {
+        if (std::optional<PrefetchedAnim> anim = p->TakeAnim(path)) {
             prefetches->animsTaken.insert(path);
-            return doc;
+            return anim;
         }
     return std::nullopt;
 }
+
+void SetAnimMaker(Engine& engine, AnimMaker maker) { engine.service<Prefetches>().animMaker = std::move(maker); }
 
 void SetPrefetchThreads(unsigned threads) { Engine::Get().service<Prefetches>().threads = threads; }
 
@@ -112,7 +115,8 @@ PrefetchScope::PrefetchScope() {
     for (auto& [rel, cached] : Cache())
         if (cached.engine == &engine && cached.root) known.insert(rel);
     Prefetches& prefetches = engine.service<Prefetches>();
-    _prefetch = std::make_unique<AssetPrefetch>(Root(), std::move(known), prefetches.threads, prefetches.animsTaken);
+    _prefetch = std::make_unique<AssetPrefetch>(Root(), std::move(known), prefetches.threads, prefetches.animsTaken,
+                                                prefetches.animMaker);
     prefetches.active.push_back(_prefetch.get());
 }
 

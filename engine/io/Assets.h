@@ -5,6 +5,8 @@
 #include "engine/io/JsonDoc.h"
 #include "engine/io/JsonLineDoc.h"
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +14,18 @@
 
 namespace rs {
 class AssetPrefetch;
-}
+class Engine;
+
+// Makes an animation file's finished asset from its parsed JSON, on the worker that parsed it;
+// `kind` is "clip", "controller" or "timeline", `name` what the file was named by. Null: only the
+// JSON is kept. It must touch nothing but its arguments; what it throws is handed to the taker.
+using AnimMaker = std::function<std::shared_ptr<const void>(std::string_view kind, const std::string& name, const JsonLineDoc& doc)>;
+struct PrefetchedAnim {
+    JsonLineDoc doc;
+    std::shared_ptr<const void> made;  // what the maker made, if it made anything
+    std::exception_ptr madeError;      // what it threw instead
+};
+}  // namespace rs
 
 namespace rs::Assets {
 
@@ -35,8 +48,11 @@ void ClearPrefabs();
 // parsed files are kept by the newest scope until it ends.
 void SetPrefetchThreads(unsigned threads);
 // An animation file (by its full path) a running load's workers parsed: what JsonLineDoc::Load
-// would give, errors rethrown. Nullopt when none has it: load it the ordinary way.
-std::optional<JsonLineDoc> TakePrefetchedAnim(const std::string& path);
+// would give, errors rethrown, and what this engine's maker made of it. Nullopt when none has it:
+// load it the ordinary way.
+std::optional<PrefetchedAnim> TakePrefetchedAnim(const std::string& path);
+// What this engine's loads make of the animation files they parse (see AnimMaker).
+void SetAnimMaker(Engine& engine, AnimMaker maker);
 class PrefetchScope {
 public:
     PrefetchScope();

@@ -7,6 +7,7 @@
 
 #include "TempAssetRoot.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -209,10 +210,11 @@ TEST_F(PrefetchDir, AnimationFilesAreWhatALoadGives) {
     };
     auto taken = [](AssetPrefetch& p, const std::string& path) {
         try {
-            std::optional<JsonLineDoc> d = p.TakeAnim(path);
-            if (!d) return std::string("not queued");
-            return d->root().dump() + " lines " + std::to_string(d->Line(d->root())) + "," +
-                   std::to_string(d->root().contains("curves") ? d->Line(d->root()["curves"]) : 0);
+            std::optional<PrefetchedAnim> a = p.TakeAnim(path);
+            if (!a) return std::string("not queued");
+            const JsonLineDoc& d = a->doc;
+            return d.root().dump() + " lines " + std::to_string(d.Line(d.root())) + "," +
+                   std::to_string(d.root().contains("curves") ? d.Line(d.root()["curves"]) : 0);
         } catch (const AssetError& e) {
             return std::string(e.what());
         }
@@ -239,6 +241,45 @@ TEST_F(PrefetchDir, AnimationFilesAreWhatALoadGives) {
     AssetPrefetch none(dir.string(), {}, 0);
     none.Scan(R"({"controller": "Unit"})");
     EXPECT_EQ(taken(none, anims + "Unit.controller.json"), "not queued");
+}
+
+// A maker's asset (or its error) comes with the file it was made from; the files it makes nothing
+// of come as JSON alone, and the maker never sees a file that did not parse.
+TEST_F(PrefetchDir, AnimationFilesComeWithWhatTheMakerMadeOfThem) {
+    Write("anims/Unit.controller.json", R"({"layers": [{"states": [{"clip": "Unit/Run"}, {"clip": "Unit/Odd"}, {"clip": "Unit/Bad"}]}]})");
+    Write("anims/Unit/Run.clip.json", R"({"length": 1})");
+    Write("anims/Unit/Odd.clip.json", R"({"length": 2})");
+    Write("anims/Unit/Bad.clip.json", "{\"length\": ");
+    const std::string anims = (dir / "anims").string() + "/";
+    std::atomic<int> seenBad = 0;
+    AnimMaker maker = [&](std::string_view kind, const std::string& name, const JsonLineDoc& doc) -> std::shared_ptr<const void> {
+        if (name == "Unit/Bad") ++seenBad;
+        if (kind != "clip") return nullptr;
+        if (name == "Unit/Odd") doc.Fail(doc.root(), "odd");
+        return std::make_shared<const std::string>(name + " " + doc.root().dump());
+    };
+    for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        AssetPrefetch p(dir.string(), {}, threads, {}, maker);
+        p.Scan(R"({"controller": "Unit"})");
+        std::optional<PrefetchedAnim> controller = p.TakeAnim(anims + "Unit.controller.json");
+        ASSERT_TRUE(controller);
+        EXPECT_FALSE(controller->made);
+        EXPECT_FALSE(controller->madeError);
+        std::optional<PrefetchedAnim> run = p.TakeAnim(anims + "Unit/Run.clip.json");
+        ASSERT_TRUE(run && run->made);
+        EXPECT_EQ(*std::static_pointer_cast<const std::string>(run->made), "Unit/Run {\"length\":1}");
+        std::optional<PrefetchedAnim> odd = p.TakeAnim(anims + "Unit/Odd.clip.json");
+        ASSERT_TRUE(odd && odd->madeError);
+        EXPECT_FALSE(odd->made);
+        try {
+            std::rethrow_exception(odd->madeError);
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()), anims + "Unit/Odd.clip.json:1: odd");
+        }
+        EXPECT_THROW(p.TakeAnim(anims + "Unit/Bad.clip.json"), AssetError);
+    }
+    EXPECT_EQ(seenBad, 0);
 }
 
 }  // namespace
