@@ -124,6 +124,7 @@ namespace {
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const ObjInfo* self;
+    int layer = 0;  // the swept collider's
     struct Hit {
         ColliderRec* c;
         btScalar frac;
@@ -133,8 +134,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
-        // Layers are checked per collider once the child is known.
-        return info && info->body != self->body;
+        if (!info || info->body == self->body) return false;
+        // Layers are checked per collider once the child is known; an object none of whose
+        // colliders could count is not swept at all (a bullet crosses many enemies' wake zones).
+        return std::any_of(info->children.begin(), info->children.end(), [&](const ColliderRec* c) {
+            return c->enabled && PhysicsLayers::Collide(layer, c->desc.layer);
+        });
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
         auto* info = static_cast<const ObjInfo*>(r.m_hitCollisionObject->getUserPointer());
@@ -165,6 +170,7 @@ void PhysicsWorld::Impl::SweepFastTriggers() {
             btTransform local = Bt(self->desc.pose) * self->centre;
             SweepCallback cb;
             cb.self = &b.info;
+            cb.layer = self->desc.layer;
             cb.m_collisionFilterGroup = int(1u << self->desc.layer);
             cb.m_collisionFilterMask = int(PhysicsLayers::Mask(self->desc.layer));
             world.convexSweepTest(convex, from * local, to * local, cb);

@@ -287,6 +287,32 @@ TEST(PhysicsWorld, SweepCoversKinematicCodeMovesButNotTeleports) {
     }
 }
 
+TEST(PhysicsWorld, SweptTriggerCrossesOnlyWhatItsLayerMeets) {
+    // A fast trigger through three boxes: one on a layer it ignores, one whose collider is off
+    // and one it meets, in a body with a box on each kind of layer, which it meets through the
+    // one it collides with.
+    rs::Engine engine;  // owns the layer settings
+    PhysicsLayers::SetCollide(3, 4, false);
+    PhysicsWorld w;
+    ColliderId ignored = w.AddCollider(Box({1.0f, 0, 0}, {0.2f, 4, 4}, true, 0, 4));
+    ColliderId off = w.AddCollider(Box({1.5f, 0, 0}, {0.2f, 4, 4}, false, 0, 0));
+    w.SetColliderEnabled(off, false);
+    ColliderId met = w.AddCollider(Box({2.0f, 0, 0}, {0.2f, 4, 4}, false, 0, 0));
+    BodyId two = Body(w, {2.5f, 0, 0}, false, true);
+    ColliderId twoIgnored = w.AddCollider(Box({0, 0, 0}, {0.2f, 4, 4}, false, two, 4));
+    ColliderId twoMet = w.AddCollider(Box({0.3f, 0, 0}, {0.2f, 4, 4}, false, two, 0));
+    BodyId b = Body(w, {0, 0, 0}, false);
+    ColliderId bullet = w.AddCollider(Sphere(0.05f, true, b, 3));
+    w.SetVelocity(b, {200, 0, 0});  // 4 m in one step
+    w.Step(kDt);
+    std::vector<ColliderId> entered;
+    for (const ContactEvent& e : w.events())
+        if (e.type == ContactEventType::TriggerEnter) entered.push_back(e.a == bullet ? e.b : e.a);
+    EXPECT_EQ(entered, (std::vector<ColliderId>{met, twoMet}));
+    (void)ignored;
+    (void)twoIgnored;
+}
+
 TEST(PhysicsWorld, ABodyWithNoColliderOnTouchesNothingUntilOneIsOn) {
     // A ragdoll bone waits inside its enemy's box with its collider off; once on, it counts.
     PhysicsWorld w;
