@@ -1,5 +1,7 @@
 // Every shipped scene, loaded with its prefabs parsed on worker threads and without, is the same
-// scene to the last field: the workers only move where the parsing happens.
+// scene to the last field, with the same animation clips: the workers only move where the parsing
+// happens.
+#include "engine/anim/AnimAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/Assets.h"
@@ -14,6 +16,9 @@
 
 #include <glm/gtx/string_cast.hpp>
 
+#include <fmt/format.h>
+
+#include <iterator>
 #include <string>
 
 namespace rs::test {
@@ -48,6 +53,24 @@ std::string Dump(Scene& scene) {
     return out;
 }
 
+// Every clip in the animation store, as it was made (by a load's worker or here).
+std::string DumpClips() {
+    std::string out;
+    auto put = std::back_inserter(out);
+    for (const std::string& name : AnimAssets::Names("clip")) {
+        AnimationClipPtr c = AnimAssets::Clip(name);
+        fmt::format_to(put, "{} {} {} {}\n", c->name, c->file, c->length, c->loop);
+        for (const AnimCurve& cv : c->curves) {
+            fmt::format_to(put, "  {} {} {} {} {}", cv.path, cv.property, int(cv.interp), int(cv.kind), cv.line);
+            for (std::size_t i = 0; i < cv.times.size(); ++i)
+                fmt::format_to(put, " {}:{},{},{},{}", cv.times[i], cv.values[i].x, cv.values[i].y, cv.values[i].z, cv.values[i].w);
+            out += '\n';
+        }
+        for (const ClipEvent& e : c->events) fmt::format_to(put, "  event {} {} {}\n", e.time, e.name, e.arg);
+    }
+    return out;
+}
+
 std::string LoadAndDump(const SceneEntry& entry, unsigned threads) {
     rs::ResetStatics();
     Random::Seed(1);
@@ -58,8 +81,9 @@ std::string LoadAndDump(const SceneEntry& entry, unsigned threads) {
         InstallGameSystems(engine);
         Assets::SetPrefetchThreads(threads);
         SceneManager::LoadBuildList();
+        AnimAssets::Clear();  // so the load parses (or its workers make) every clip it uses
         SceneManager::LoadNow(*SceneManager::Find(entry.name));
-        dump = Dump(engine.scene());
+        dump = Dump(engine.scene()) + DumpClips();
     }
     rs::ResetStatics();
     DropTempDataDir(dir);
