@@ -287,6 +287,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             Emit(err, stderr, fmt::format("runstrike: --input: {}\n", e.what()));
             return kBadArgs;
         }
+        warmUp->LetGo();
     }
 
     // Without --seed every install and every day must differ (daily quests are drawn from it); the
@@ -410,8 +411,12 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             if (std::getenv("RS_TRIM") && frames == std::atol(std::getenv("RS_TRIM"))) malloc_trim(0);
             if (window) {
                 Render::Present();
-                // Letting the driver warm-up go takes a few milliseconds: not before the first frame is up.
-                if (frames == 1) warmUp.reset();
+                if (frames == 1) {
+                    warmUp.reset();  // closed by now on its own thread
+                    // The start-up's threads (the driver's warm-up, the frame drawn ahead, the
+                    // scene's parsers) leave what they freed resident in heaps of their own.
+                    malloc_trim(0);
+                }
                 if (frameStats) {
                     auto shown = std::chrono::steady_clock::now();
                     if (frames == 1) {

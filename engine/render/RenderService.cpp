@@ -39,6 +39,7 @@ struct State {
     // Holds the window's context while it draws ahead; what went wrong there, for the log.
     std::thread warmUp;
     std::string warmUpError;
+    std::atomic<int> wantedQuality{2};  // the quality as set meanwhile, for the warm-up's last step
 
     State() = default;
     State(const State&) = delete;
@@ -66,16 +67,18 @@ void StartWarmUp(State& s) {
     Window* window = s.window.get();
     Renderer* renderer = s.renderer.get();
     std::string* error = &s.warmUpError;
+    const std::atomic<int>* quality = &s.wantedQuality;
+    s.wantedQuality = s.quality;
     error->clear();
     window->ReleaseCurrent();
     try {
-        s.warmUp = std::thread([window, renderer, error] {
+        s.warmUp = std::thread([window, renderer, error, quality] {
             if (!window->MakeCurrent()) {
                 *error = std::string("no context on the drawing thread: ") + SDL_GetError();
                 return;
             }
             try {
-                renderer->WarmUp();
+                renderer->WarmUp(quality);
             } catch (const std::exception& e) {
                 *error = e.what();
             }
@@ -165,6 +168,7 @@ void Resize(int width, int height) {
 void SetQuality(int level) {
     State& s = S();
     s.quality = std::clamp(level, 0, 2);
+    s.wantedQuality = s.quality;
     // A scene may set it as it loads: the warm-up need not be waited for, it is passed on after.
     if (s.renderer && !s.warmUp.joinable()) s.renderer->SetQuality(s.quality);
 }

@@ -36,22 +36,14 @@ bool Renderer::Init(int width, int height, std::string& error, bool direct) {
     direct_ = direct;
     for (int m = 0; m < 8; ++m) {
         const bool gradient = m >= 4;
-        LazyProgram& p = meshPrograms_[static_cast<std::size_t>(m)];
-        p.name = std::string("mesh ") + ShadingName(static_cast<Shading>(m % 4)) + (gradient ? " gradient" : "");
-        p.defines = "#define MODE " + std::to_string(m % 4) + "\n#define GRADIENT " + (gradient ? "1" : "0") + "\n";
-        p.vertex = Shaders::kMeshVS;
-        p.fragment = Shaders::kMeshFS;
+        std::string name = std::string("mesh ") + ShadingName(static_cast<Shading>(m % 4)) + (gradient ? " gradient" : "");
+        std::string defines = "#define MODE " + std::to_string(m % 4) + "\n#define GRADIENT " + (gradient ? "1" : "0") + "\n";
+        if (!meshPrograms_[static_cast<std::size_t>(m)].Build(name.c_str(), Shaders::kMeshVS, Shaders::kMeshFS, error, defines))
+            return false;
     }
-    particle_.name = "particle";
-    particle_.vertex = Shaders::kParticleVS;
-    particle_.fragment = Shaders::kParticleFS;
-    // Lit meshes, their shadows and the interface are in nearly every frame.
-    LazyProgram& lit = meshPrograms_[static_cast<std::size_t>(pass::ModeOf(Shading::Lit))];
-    if (!Ready(lit)) {
-        error = lit.error;
-        return false;
-    }
-    if (!shadow_.Build("shadow", Shaders::kShadowVS, Shaders::kShadowFS, error) || !ui_.Build("ui", Shaders::kUiVS, Shaders::kUiFS, error))
+    if (!shadow_.Build("shadow", Shaders::kShadowVS, Shaders::kShadowFS, error) ||
+        !particle_.Build("particle", Shaders::kParticleVS, Shaders::kParticleFS, error) ||
+        !ui_.Build("ui", Shaders::kUiVS, Shaders::kUiFS, error))
         return false;
 
     glGenBuffers(1, &instanceVbo_);
@@ -107,37 +99,6 @@ bool Renderer::Init(int width, int height, std::string& error, bool direct) {
     return true;
 }
 
-bool Renderer::Ready(LazyProgram& p) {
-    if (p.tried) return p.error.empty();
-    p.tried = true;
-    if (p.shader.Build(p.name.c_str(), p.vertex, p.fragment, p.error, p.defines)) return true;
-    if (p.error.empty()) p.error = "the driver rejected it";
-    Log::Error("render: {} (what it draws is left out)", p.error);
-    return false;
-}
-
-void Renderer::BuildOneWaiting() {
-    for (LazyProgram* p : {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &meshPrograms_[3], &meshPrograms_[4],
-                           &meshPrograms_[5], &meshPrograms_[6], &meshPrograms_[7], &particle_}) {
-        if (!p->tried) {
-            Ready(*p);
-            return;
-        }
-    }
-}
-
-bool Renderer::BuildPrograms(std::string& error) {
-    bool ok = true;
-    for (LazyProgram* p : {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &meshPrograms_[3], &meshPrograms_[4],
-                           &meshPrograms_[5], &meshPrograms_[6], &meshPrograms_[7], &particle_}) {
-        if (!Ready(*p) && ok) {
-            error = p->error;
-            ok = false;
-        }
-    }
-    return ok;
-}
-
 void Renderer::MakeTarget(Target& t, int w, int h, bool sampled) {
     if (t.fbo && t.w == w && t.h == h && t.sampled == sampled) return;
     FreeTarget(t);
@@ -191,28 +152,18 @@ void Renderer::SetQuality(int level) { quality_ = std::clamp(level, 0, 2); }
 
 void Renderer::Draw(const RenderQueue& q) {
     auto t0 = std::chrono::steady_clock::now();
-    // The frame before has been drawn (and shown): a program still waiting costs little now.
-    if (!warming_ && drawn_++ > 0) BuildOneWaiting();
     ++frame_;
     float frameMs = stats_.frameMs;
     stats_ = {};
     stats_.frameMs = frameMs;
 
-    QualitySettings qs = qualitySettings();
-    int sw = std::max(1, static_cast<int>(static_cast<float>(width_) * qs.resolutionScale + 0.5f));
-    int sh = std::max(1, static_cast<int>(static_cast<float>(height_) * qs.resolutionScale + 0.5f));
-    bool scaled = sw != width_ || sh != height_;
-    // A window's frame has no depth buffer (10 MB at 1080×2400 that the scaled qualities never
-    // touch): its scene always has a target of its own, stretched onto it or, at full size,
-    // copied with a quad (a first blit would cost a shader compile on a software driver).
-    const bool own = scaled || direct_;
-    if (own) MakeTarget(scene_, sw, sh, direct_ && !scaled);
-    else if (scene_.fbo) FreeTarget(scene_);
+    int sw = 0, sh = 0;
+    bool scaled = false;
+    const bool own = PrepareScene(sw, sh, scaled);
     Target& st = own ? scene_ : target_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
-    // Drawing ahead, a pixel of each pass builds its code as well as the whole frame would.
-    glViewport(0, 0, warming_ ? 1 : st.w, warming_ ? 1 : st.h);
+    glViewport(0, 0, st.w, st.h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -238,13 +189,10 @@ void Renderer::Draw(const RenderQueue& q) {
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
-        if (warming_)  // still stretched: a copy of the same size takes another path
-            glBlitFramebuffer(0, 0, 3, 3, 0, 0, 4, 4, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        else
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-    glViewport(0, 0, warming_ ? 1 : width_, warming_ ? 1 : height_);
+    glViewport(0, 0, width_, height_);
     if (own && !scaled) CopyToFrame(scene_.color);
     DrawUI(q.ui);
     glBindVertexArray(0);
@@ -252,7 +200,21 @@ void Renderer::Draw(const RenderQueue& q) {
     stats_.drawMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void Renderer::WarmUp() {
+bool Renderer::PrepareScene(int& sw, int& sh, bool& scaled) {
+    QualitySettings qs = qualitySettings();
+    sw = std::max(1, static_cast<int>(static_cast<float>(width_) * qs.resolutionScale + 0.5f));
+    sh = std::max(1, static_cast<int>(static_cast<float>(height_) * qs.resolutionScale + 0.5f));
+    scaled = sw != width_ || sh != height_;
+    // A window's frame has no depth buffer (10 MB at 1080×2400 that the scaled qualities never
+    // touch): its scene always has a target of its own, stretched onto it or, at full size,
+    // copied with a quad (a first blit would cost a shader compile on a software driver).
+    const bool own = scaled || direct_;
+    if (own) MakeTarget(scene_, sw, sh, direct_ && !scaled);
+    else if (scene_.fbo) FreeTarget(scene_);
+    return own;
+}
+
+void Renderer::WarmUp(const std::atomic<int>* quality) {
     RenderQueue q;
     q.camera.position = {0.f, 4.f, -6.f};
     q.camera.rotation = glm::quat(glm::radians(glm::vec3(30.f, 0.f, 0.f)));
@@ -277,9 +239,17 @@ void Renderer::WarmUp() {
         q.ui.Add(quad);
     }
     const FrameStats kept = stats_;
-    warming_ = true;
+    // A few pixels of each pass build its code as well as a whole frame would.
+    const int width = width_, height = height_;
+    width_ = height_ = 8;
     Draw(q);
-    warming_ = false;
+    width_ = width;
+    height_ = height;
+    // The first frame's scene target, at the size for the quality asked for meanwhile.
+    if (quality) quality_ = std::clamp(quality->load(), 0, 2);
+    int sw = 0, sh = 0;
+    bool scaled = false;
+    PrepareScene(sw, sh, scaled);
     glFinish();
     stats_ = kept;
 }

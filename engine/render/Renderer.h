@@ -10,6 +10,7 @@
 #include "engine/render/Shader.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,17 +34,13 @@ public:
     QualitySettings qualitySettings() const { return QualityLevel(quality_); }
 
     void Draw(const RenderQueue& queue);
-    // Init builds the programs nearly every frame uses; the others are built the first time a
-    // frame needs one, or one a frame once a frame has been drawn, so a first frame waits only
-    // for its own. This builds every one still waiting: false with the driver's reason for the
-    // first it rejects (a rejected program is logged once and its draws are left out).
-    bool BuildPrograms(std::string& error);
-    // Draws one throwaway frame through the passes a first frame takes (a lit mesh and its
-    // shadow, the interface with flat, colour and coverage images, the window copy) and waits
-    // for it. A software driver builds its code for each program and state on first use, and the
-    // targets are made at the frame's size; done ahead, a real first frame finds them ready.
-    // Every frame covers the whole picture, so nothing of this one shows.
-    void WarmUp();
+    // Draws one throwaway frame, a few pixels wide, through the passes a first frame takes (a
+    // lit mesh and its shadow, the interface with flat, colour and coverage images, the window
+    // copy), makes the scene's target for `quality` (read at the end: the quality the first frame
+    // is expected at, which may be set meanwhile) and waits for it all. A software driver builds
+    // its code for each program and state on first use; done ahead, a real first frame finds it
+    // ready. Every frame covers the whole picture, so nothing of this one shows.
+    void WarmUp(const std::atomic<int>* quality = nullptr);
     // Copies the last frame into `rgba` (top row first). Alpha is forced opaque.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
     // Window mode: copies the last frame to the default framebuffer of size w×h (nothing to do
@@ -104,6 +101,9 @@ private:
     static constexpr float kShadowLodBias = 2.f;
 
     void MakeTarget(Target& t, int w, int h, bool sampled = false);
+    // Makes (or drops) the scene's own target for the quality and gives its size; false when the
+    // scene is drawn straight into the frame's target.
+    bool PrepareScene(int& sw, int& sh, bool& scaled);
     void FreeTarget(Target& t);
     GpuMesh* Upload(const MeshPtr& mesh);
     GLuint Texture(const std::shared_ptr<const Image2D>& img);
@@ -111,20 +111,8 @@ private:
     void DrawBatch(const Batch& b);
     // One draw of `count` vertices (whole triangles) of the bound array, counted in the stats.
     void DrawTriangles(GLint first, GLsizei count);
-    struct LazyProgram {
-        Shader shader;
-        std::string name, defines;
-        const char* vertex = nullptr;
-        const char* fragment = nullptr;
-        bool tried = false;
-        std::string error;  // the driver's reason, when it rejected the program
-    };
-    // Built, now if need be; false when the driver rejects it (logged once).
-    bool Ready(LazyProgram& p);
-    void BuildOneWaiting();
-    // Makes the program for `s` current (scene uniforms set once per frame); null when it cannot
-    // be built, and what it would draw is left out.
-    Shader* UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj);
+    // Makes the program for `s` current (scene uniforms set once per frame) and loads the material.
+    Shader& UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj);
     void SetMaterial(Shader& program, const Material& m);
     void DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj);
     void DrawShadows(const RenderQueue& q, const glm::mat4& viewProj, const std::vector<Batch>& batches);
@@ -136,13 +124,10 @@ private:
 
     int width_ = 0, height_ = 0, quality_ = 2, frame_ = 0;
     bool direct_ = false;
-    bool warming_ = false;  // WarmUp's frame: one pixel of each pass
-    int drawn_ = 0;         // frames drawn, WarmUp's not counted
     Target target_, scene_;
-    std::array<LazyProgram, 8> meshPrograms_;  // by Shading, then again for colour gradients
+    std::array<Shader, 8> meshPrograms_;  // by Shading, then again for colour gradients
     std::array<int, 8> meshProgramFrame_{};
-    LazyProgram particle_;
-    Shader shadow_, ui_;
+    Shader shadow_, particle_, ui_;
     GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint particleVao_ = 0, cornerVbo_ = 0, particleVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, white_ = 0;

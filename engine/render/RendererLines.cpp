@@ -56,9 +56,7 @@ void Renderer::DrawLines(const RenderQueue& q, const glm::mat4& viewProj) {
     for (const Span& s : spans) {
         Material m = *s.material;
         if (m.shading == Shading::Lit) m.shading = Shading::Unlit;  // a ribbon has no useful facing
-        Shader* program = UseMesh(m.shading, true, q, viewProj);  // colours run along the line
-        if (!program) continue;
-        SetMaterial(*program, m);
+        SetMaterial(UseMesh(m.shading, true, q, viewProj), m);  // colours run along the line
         pass::BlendFor(m.shading);
         DrawTriangles(s.first, s.count);
     }

@@ -72,12 +72,11 @@ void Renderer::DrawTriangles(GLint first, GLsizei count) {
     stats_.triangles += count / 3;
 }
 
-Shader* Renderer::UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj) {
+Shader& Renderer::UseMesh(Shading s, bool gradient, const RenderQueue& q, const glm::mat4& viewProj) {
     auto i = static_cast<std::size_t>(pass::ModeOf(s) + (gradient ? 4 : 0));
-    if (!Ready(meshPrograms_[i])) return nullptr;
-    Shader& p = meshPrograms_[i].shader;
+    Shader& p = meshPrograms_[i];
     p.Use();
-    if (meshProgramFrame_[i] == frame_) return &p;
+    if (meshProgramFrame_[i] == frame_) return p;
     meshProgramFrame_[i] = frame_;
     glUniformMatrix4fv(p["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
     glm::vec3 ld = glm::normalize(q.light.direction);
@@ -86,7 +85,7 @@ Shader* Renderer::UseMesh(Shading s, bool gradient, const RenderQueue& q, const 
     glUniform3fv(p["u_ambient"], 1, glm::value_ptr(q.light.ambient));
     glUniform3fv(p["u_fogColor"], 1, glm::value_ptr(glm::vec3(q.camera.fogColor)));
     pass::SetFog(p, q.camera, fogRay_);
-    return &p;
+    return p;
 }
 
 void Renderer::SetMaterial(Shader& p, const Material& m) {
@@ -202,14 +201,13 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
     };
     const Material* current = nullptr;
     bool gradient = false;
-    Shader* program = nullptr;
     for (const Batch& b : opaque) {
         if (b.material != current || b.mesh->gradient != gradient) {
             current = b.material;
             gradient = b.mesh->gradient;
-            if ((program = UseMesh(current->shading, gradient, q, viewProj))) SetMaterial(*program, *current);
+            SetMaterial(UseMesh(current->shading, gradient, q, viewProj), *current);
         }
-        if (program) draw(b);
+        draw(b);
     }
     if (!shadows.empty()) DrawShadows(q, viewProj, shadows);
 
@@ -220,10 +218,10 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
             if (b.material != current || b.mesh->gradient != gradient) {
                 current = b.material;
                 gradient = b.mesh->gradient;
-                if ((program = UseMesh(current->shading, gradient, q, viewProj))) SetMaterial(*program, *current);
+                SetMaterial(UseMesh(current->shading, gradient, q, viewProj), *current);
                 pass::BlendFor(current->shading);
             }
-            if (program) draw(b);
+            draw(b);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

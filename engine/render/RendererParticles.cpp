@@ -24,28 +24,27 @@ void Renderer::DrawParticles(const RenderQueue& q, const glm::mat4& viewProj, co
         }
         spans.push_back({first, static_cast<int>(data.size()) - first, pi.material ? pi.material : &pass::DefaultAdditive()});
     }
-    if (spans.empty() || !Ready(particle_)) return;
-    Shader& program = particle_.shader;
+    if (spans.empty()) return;
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(P)), data.data(), GL_STREAM_DRAW);
-    program.Use();
-    glUniformMatrix4fv(program["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    particle_.Use();
+    glUniformMatrix4fv(particle_["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
     // Camera axes in world space from the view rows; y keeps its sign, x is mirrored with z.
     glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     glm::vec3 up(view[0][1], view[1][1], view[2][1]);
-    glUniform3fv(program["u_camRight"], 1, glm::value_ptr(right));
-    glUniform3fv(program["u_camUp"], 1, glm::value_ptr(up));
-    pass::SetFog(program, q.camera, fogRay_);
+    glUniform3fv(particle_["u_camRight"], 1, glm::value_ptr(right));
+    glUniform3fv(particle_["u_camUp"], 1, glm::value_ptr(up));
+    pass::SetFog(particle_, q.camera, fogRay_);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     for (const Span& s : spans) {
         bool additive = s.material->shading != Shading::Transparent;
-        glUniform1i(program["u_additive"], additive ? 1 : 0);
+        glUniform1i(particle_["u_additive"], additive ? 1 : 0);
         glm::vec4 tint = s.material->GetColor("_TintColor") * s.material->GetColor("_Color");
-        glUniform4fv(program["u_tint"], 1, glm::value_ptr(tint));
-        glUniform1f(program["u_glow"], s.material->GetFloat("_GlowPower"));
+        glUniform4fv(particle_["u_tint"], 1, glm::value_ptr(tint));
+        glUniform1f(particle_["u_glow"], s.material->GetFloat("_GlowPower"));
         pass::BlendFor(additive ? Shading::Additive : Shading::Transparent);
         auto base = static_cast<std::size_t>(s.first) * sizeof(P);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(P), reinterpret_cast<void*>(base));

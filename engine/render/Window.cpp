@@ -103,17 +103,23 @@ DriverWarmUp::DriverWarmUp() {
     try {
         thread_ = std::thread([this] {
             library_ = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
-            if (!library_) return;
             using GetPlatformDisplay = void* (*)(unsigned, void*, const std::intptr_t*);
             using Initialize = unsigned (*)(void*, int*, int*);
-            auto getDisplay = reinterpret_cast<GetPlatformDisplay>(dlsym(library_, "eglGetPlatformDisplay"));
-            auto initialize = reinterpret_cast<Initialize>(dlsym(library_, "eglInitialize"));
-            if (!getDisplay || !initialize) return;
-            constexpr unsigned kSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_MESA: no window system
-            display_ = getDisplay(kSurfaceless, nullptr, nullptr);
-            int major = 0, minor = 0;
-            ok_ = display_ && initialize(display_, &major, &minor);
-            if (ok_) CompileOnce();
+            auto getDisplay = library_ ? reinterpret_cast<GetPlatformDisplay>(dlsym(library_, "eglGetPlatformDisplay")) : nullptr;
+            auto initialize = library_ ? reinterpret_cast<Initialize>(dlsym(library_, "eglInitialize")) : nullptr;
+            if (getDisplay && initialize) {
+                constexpr unsigned kSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_MESA: no window system
+                display_ = getDisplay(kSurfaceless, nullptr, nullptr);
+                int major = 0, minor = 0;
+                ok_ = display_ && initialize(display_, &major, &minor);
+                if (ok_) CompileOnce();
+            }
+            std::unique_lock lock(mutex_);
+            ready_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return letGo_; });
+            lock.unlock();
+            Close();
         });
     } catch (const std::system_error&) {
         // No thread: the window loads the driver itself.
@@ -164,17 +170,25 @@ void DriverWarmUp::CompileOnce() {
 #endif
 }
 
-void DriverWarmUp::Finish() {
-    if (thread_.joinable()) thread_.join();
-}
-
 bool DriverWarmUp::loaded() {
-    Finish();
+    if (!thread_.joinable()) return false;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return ready_; });
     return ok_;
 }
 
+void DriverWarmUp::LetGo() {
+    std::lock_guard lock(mutex_);
+    letGo_ = true;
+    changed_.notify_all();
+}
+
 DriverWarmUp::~DriverWarmUp() {
-    Finish();
+    LetGo();
+    if (thread_.joinable()) thread_.join();
+}
+
+void DriverWarmUp::Close() {
 #ifndef __EMSCRIPTEN__
     if (library_) {
         using DestroyContext = unsigned (*)(void*, void*);

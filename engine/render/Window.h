@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 struct SDL_Window;
@@ -53,21 +55,26 @@ private:
 // of megabytes). This loads it on another thread, through an EGL display of its own with no
 // window, while the caller does other work; the window opened afterwards finds it loaded. It
 // also compiles one shader there, which sets up the driver's shader compiler for the process.
-// Keep it until that window is open: letting it go earlier unloads the driver again (and letting
-// it go costs a few milliseconds). Where EGL or a windowless display is missing it does nothing,
-// and the window loads the driver as before.
+// Let it go once that window is open: earlier would unload the driver again. Its thread then
+// closes its display by itself, so neither the memory it holds nor the closing waits on the
+// caller. Where EGL or a windowless display is missing it does nothing, and the window loads
+// the driver as before.
 class DriverWarmUp {
 public:
     DriverWarmUp();
     DriverWarmUp(const DriverWarmUp&) = delete;
     DriverWarmUp& operator=(const DriverWarmUp&) = delete;
-    ~DriverWarmUp();
-    bool loaded();  // waits for the thread; true when the driver came up
+    ~DriverWarmUp();  // lets go, if not done yet, and waits for the thread
+    bool loaded();    // waits for the load and the compile; true when the driver came up
+    void LetGo();     // does not wait
 
 private:
-    void Finish();
     void CompileOnce();
+    void Close();
     std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool ready_ = false, letGo_ = false;
     void* library_ = nullptr;
     void* display_ = nullptr;
     void* context_ = nullptr;

@@ -330,14 +330,6 @@ TEST_F(RenderScene, ScreenshotWritesThePng) {
     EXPECT_NE(error.find("/no/such/dir/x.png"), std::string::npos);
 }
 
-// Programs a frame does not use are built later, so a shader the driver rejects would show only
-// when something draws with it: every one must build here.
-TEST_F(RenderScene, EveryProgramBuilds) {
-    std::string error;
-    EXPECT_TRUE(Render::GetRenderer()->BuildPrograms(error)) << error;
-    EXPECT_TRUE(error.empty());
-}
-
 TEST(RenderNone, PlainHeadlessRunTouchesNoGL) {
     Engine engine;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
