@@ -18,11 +18,40 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <system_error>
+#include <functional>
 #include <thread>
 
 namespace rs::Render {
 namespace {
+
+// The thread that draws ahead. SDL's: SDL keeps data of its own for each thread that makes a
+// context current, and frees it only for threads it started.
+class WarmUpThread {
+public:
+    WarmUpThread() = default;
+    WarmUpThread(const WarmUpThread&) = delete;
+    WarmUpThread& operator=(const WarmUpThread&) = delete;
+    ~WarmUpThread() { Join(); }
+    bool running() const { return thread_ != nullptr; }
+    bool Start(std::function<void()> body) {
+        body_ = std::move(body);
+        thread_ = SDL_CreateThread(
+            [](void* self) {
+                static_cast<WarmUpThread*>(self)->body_();
+                return 0;
+            },
+            "rs-draw-ahead", this);
+        return thread_ != nullptr;
+    }
+    void Join() {
+        if (thread_) SDL_WaitThread(thread_, nullptr);
+        thread_ = nullptr;
+    }
+
+private:
+    SDL_Thread* thread_ = nullptr;
+    std::function<void()> body_;
+};
 
 struct State {
     Mode mode = Mode::None;
@@ -37,7 +66,7 @@ struct State {
     bool shown = false;  // the last frame went to a window's screen and cannot be read back
     std::chrono::steady_clock::time_point lastPresent{};
     // Holds the window's context while it draws ahead; what went wrong there, for the log.
-    std::thread warmUp;
+    WarmUpThread warmUp;
     std::string warmUpError;
     std::atomic<int> wantedQuality{2};  // the quality as set meanwhile, for the warm-up's last step
 
@@ -45,8 +74,8 @@ struct State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {  // an engine that goes without closing: the renderer's teardown needs its context
-        if (!warmUp.joinable()) return;
-        warmUp.join();
+        if (!warmUp.running()) return;
+        warmUp.Join();
         window->MakeCurrent();
     }
 };
@@ -55,8 +84,8 @@ State& S() { return Engine::Get().service<State>(); }
 
 // The renderer and the context are the warm-up's until it ends; every use from here waits for it.
 void Settle(State& s) {
-    if (!s.warmUp.joinable()) return;
-    s.warmUp.join();
+    if (!s.warmUp.running()) return;
+    s.warmUp.Join();
     if (!s.warmUpError.empty()) Log::Warn("render: drawing ahead: {}", s.warmUpError);
     if (!s.window->MakeCurrent()) Log::Error("render: cannot take the GL context back: {}", SDL_GetError());
     s.renderer->SetQuality(s.quality);
@@ -71,22 +100,19 @@ void StartWarmUp(State& s) {
     s.wantedQuality = s.quality;
     error->clear();
     window->ReleaseCurrent();
-    try {
-        s.warmUp = std::thread([window, renderer, error, quality] {
-            if (!window->MakeCurrent()) {
-                *error = std::string("no context on the drawing thread: ") + SDL_GetError();
-                return;
-            }
-            try {
-                renderer->WarmUp(quality);
-            } catch (const std::exception& e) {
-                *error = e.what();
-            }
-            window->ReleaseCurrent();
-        });
-    } catch (const std::system_error&) {
-        window->MakeCurrent();  // no thread: the first frame builds it all, as without a warm-up
-    }
+    const bool started = s.warmUp.Start([window, renderer, error, quality] {
+        if (!window->MakeCurrent()) {
+            *error = std::string("no context on the drawing thread: ") + SDL_GetError();
+            return;
+        }
+        try {
+            renderer->WarmUp(quality);
+        } catch (const std::exception& e) {
+            *error = e.what();
+        }
+        window->ReleaseCurrent();
+    });
+    if (!started) window->MakeCurrent();  // no thread: the first frame builds it all, as without a warm-up
 #else
     (void)s;
 #endif
@@ -170,7 +196,7 @@ void SetQuality(int level) {
     s.quality = std::clamp(level, 0, 2);
     s.wantedQuality = s.quality;
     // A scene may set it as it loads: the warm-up need not be waited for, it is passed on after.
-    if (s.renderer && !s.warmUp.joinable()) s.renderer->SetQuality(s.quality);
+    if (s.renderer && !s.warmUp.running()) s.renderer->SetQuality(s.quality);
 }
 
 int Quality() { return S().quality; }
