@@ -114,20 +114,23 @@ float Autoplay::ChooseLane(GameObject& hero) const {
     const Level* level = Level::CurrentLevel.get();
     const bool holes = level && level->IsSurvival();
     if (holes) {
-        // All the probes in one query: cast one by one they were most of the bot's time.
-        std::array<glm::vec3, hole.size() * floorAhead.size()> probes;
-        for (std::size_t i = 0; i < hole.size(); ++i)
-            for (std::size_t k = 0; k < floorAhead.size(); ++k)
-                probes[i * floorAhead.size() + k] = {-2.7f + 0.3f * float(i), p.y + 0.3f, p.z + floorAhead[k]};
-        std::vector<RaycastHit> floor =
-            Physics::RaycastEach(probes, {0, -1, 0}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
-        for (std::size_t i = 0; i < hole.size(); ++i)
-            for (std::size_t k = 0; k < floorAhead.size(); ++k) {
-                if (!floor[i * floorAhead.size() + k].collider) {
-                    hole[i] = floorAhead[k];
-                    break;
+        // One query a distance for every sample still whole (cast one by one, the probes were most
+        // of the bot's time); a sample stops at its first gap, as a step aside would.
+        std::vector<glm::vec3> probes;
+        std::vector<std::size_t> open;
+        for (float d : floorAhead) {
+            probes.clear();
+            open.clear();
+            for (std::size_t i = 0; i < hole.size(); ++i)
+                if (hole[i] < 0) {
+                    probes.push_back({-2.7f + 0.3f * float(i), p.y + 0.3f, p.z + d});
+                    open.push_back(i);
                 }
-            }
+            std::vector<RaycastHit> floor =
+                Physics::RaycastEach(probes, {0, -1, 0}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+            for (std::size_t j = 0; j < open.size(); ++j)
+                if (!floor[j].collider) hole[open[j]] = d;
+        }
     }
     // The hero's own volumes and the enemies' wake zones are nothing to take or avoid; leaving
     // them out spares every ray a test against each of them (chasing drones carry theirs along).
