@@ -27,6 +27,8 @@ void HeroDestroyer::SetCountLifes(int count) {
 }
 
 void HeroDestroyer::AddLifes(int countLifes) {
+    // A heart touched in the step of the death must not bring the hero back to one life.
+    if (_isDie) return;
     int lifes = _countLifes + countLifes;
     // A heart above the top raises the top with it; filling a gap does not.
     if (_maxCounLifes != float(lifes)) _maxCounLifes += float(countLifes);

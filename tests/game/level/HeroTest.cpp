@@ -289,6 +289,51 @@ TEST_F(HeroTest, HeartsRaiseTheTopOnlyWhenFull) {
     }
 }
 
+// A heart and a hazard met in one physics step: contacts arrive in the order the objects were
+// made, so the rows cover both orders. A dead hero stays dead with no lives.
+struct HeartStepRow {
+    const char* first;
+    const char* second;
+    bool dies;
+    int lives;  // as the run's summary reports them
+};
+void PrintTo(const HeartStepRow& r, std::ostream* os) { *os << r.first << " then " << r.second; }
+
+class HeartInTheDeathStep : public HeroTest, public ::testing::WithParamInterface<HeartStepRow> {};
+
+TEST_P(HeartInTheDeathStep, LeavesADeadHeroDeadWithNoLives) {
+    const HeartStepRow r = GetParam();
+    const bool heartFirst = std::string(r.first) == "Heart";
+    Start();
+    HeroDestroyer* d = level().HeroDestroyer();
+    while (d->GetCountLifes() > 1) d->OnTriggerEnter(Thing("EnemyBullet"));
+    std::vector<std::string> seen;
+    int raised = 0;
+    d->DieAction += [&] { seen.push_back("die"); };
+    d->AddHealthAction += [&](int, float) { ++raised; };
+    hero().GetComponent<ThingsCounter>()->CollectAction += [&](const std::string& t) {
+        if (t == "Heart") seen.push_back(t);
+    };
+    const glm::vec3 at = hero().transform().position();
+    Thing(r.first, true, at);
+    Thing(r.second, true, at);
+    // A 1/60 s frame runs at most one 0.02 s step, so the frame of the first contact holds its step.
+    ASSERT_TRUE(RunUntil([&] { return !seen.empty(); }, 1));
+    ASSERT_EQ(seen.size(), r.dies ? 2u : 1u) << "both contacts in one step";
+    if (r.dies) {
+        EXPECT_EQ(seen[0], heartFirst ? "Heart" : "die") << "contact order";
+    }
+    EXPECT_EQ(d->IsDie(), r.dies);
+    EXPECT_EQ(std::max(d->GetCountLifes(), 0), r.lives);
+    EXPECT_EQ(engine->report()["lives"], r.lives) << "the frame's summary";
+    EXPECT_EQ(raised, heartFirst ? 1 : 0) << "the lives label shows no heart on a dead hero";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, HeartInTheDeathStep,
+                         ::testing::Values(HeartStepRow{"Dead", "Heart", true, 0}, HeartStepRow{"Heart", "Dead", true, 0},
+                                           HeartStepRow{"Mine", "Heart", true, 0}, HeartStepRow{"Heart", "Mine", false, 1}),
+                         [](const auto& info) { return std::string(info.param.first) + "Then" + info.param.second; });
+
 TEST_F(HeroTest, LaserCostsALifeAtOnceThenEveryFortySteps) {
     Start();
     HeroDestroyer* d = level().HeroDestroyer();
