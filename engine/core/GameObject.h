@@ -89,6 +89,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Room for `n` components, for a copy that is about to get them all.
+    void ReserveComponents(std::size_t n) { _components.reserve(n); }
 
     // Called by Transform when the parent changes: the active state may change with it.
     void OnParentChanged();

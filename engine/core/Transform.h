@@ -30,6 +30,8 @@ public:
     std::size_t childCount() const { return _children.size(); }
     Transform* GetChild(std::size_t i) const { return _children[i]; }
     const std::vector<Transform*>& children() const { return _children; }
+    // Room for `n` children, for a copy that is about to get them all.
+    void ReserveChildren(std::size_t n) { _children.reserve(n); }
     Transform* Find(std::string_view path) const;  // "Child/Grandchild", direct names only
     Transform* root();
     bool IsChildOf(const Transform& other) const;  // true for itself too

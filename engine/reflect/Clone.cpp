@@ -25,6 +25,8 @@ GameObject* CopyObjects(const GameObject& src, Scene& scene, Transform* parent, 
     const Transform& st = src.transform();
     Transform& dt = dst->transform();
     if (parent) dt.SetParent(parent, false);
+    dst->ReserveComponents(src.components().size());
+    dt.ReserveChildren(st.childCount());
     dt.setLocalPosition(st.localPosition());
     dt.setLocalRotation(st.localRotation());
     dt.setLocalScale(st.localScale());
@@ -46,8 +48,11 @@ GameObject* CopyObjects(const GameObject& src, Scene& scene, Transform* parent, 
 }  // namespace
 
 GameObject* CloneInto(const GameObject& original, Scene& scene, Transform* parent) {
+    // Most prefabs are a handful of objects: room for those without regrowing.
     CopyMap map;
+    map.reserve(32);
     std::vector<std::pair<const Component*, Component*>> comps;
+    comps.reserve(16);
     GameObject* root = CopyObjects(original, scene, nullptr, map, comps);
     std::sort(map.begin(), map.end());
     RemapFn remap = [&map](Object* o) -> Object* {
