@@ -69,6 +69,7 @@ struct State {
     WarmUpThread warmUp;
     std::string warmUpError;
     std::atomic<int> wantedQuality{2};  // the quality as set meanwhile, for the warm-up's last step
+    float shadowPlaneY = 0.f;
 
     State() = default;
     State(const State&) = delete;
@@ -209,11 +210,11 @@ void SetVsync(bool on) {
     if (s.window && !s.window->headless()) s.window->SetVsync(on);
 }
 
-void SetShadowPlane(float y) {
-    State& s = S();
-    Settle(s);
-    if (s.renderer) s.renderer->shadowPlaneY = y;
-}
+// Kept here and handed to the renderer by the next frame, so that a scene may set it every frame
+// without taking the context back from a frame being drawn ahead.
+void SetShadowPlane(float y) { S().shadowPlaneY = y; }
+
+float ShadowPlane() { return S().shadowPlaneY; }
 
 RenderQueue& Queue() { return S().queue; }
 void SubmitUI(DrawList2D list) { S().queue.ui = std::move(list); }
@@ -231,6 +232,7 @@ void DrawFrame() {
         }
     }
     s.renderer->stats().frameMs = s.stats.frameMs;
+    s.renderer->shadowPlaneY = s.shadowPlaneY;
     s.renderer->Draw(s.queue);
     s.stats = s.renderer->stats();
     s.drawn = true;

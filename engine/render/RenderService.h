@@ -57,7 +57,8 @@ int Quality();
 QualitySettings CurrentQuality();
 void SetTargetFrameRate(int fps);  // the same as setting Time::targetFrameRate
 void SetVsync(bool on);
-void SetShadowPlane(float y);   // ground height the planar shadows fall on
+void SetShadowPlane(float y);   // ground height the planar shadows fall on, open or not
+float ShadowPlane();
 
 RenderQueue& Queue();            // this frame's scene; cleared by Present
 void SubmitUI(DrawList2D list);  // drawn over the 3D scene by the next DrawFrame

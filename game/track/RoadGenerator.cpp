@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderService.h"
 #include "engine/services/Analytics.h"
 #include "game/enemies/DroneMover.h"
 #include "game/level/CameraController.h"
@@ -84,6 +86,24 @@ void RoadGenerator::LateUpdate() {
         e->report()["year"] = _yearsCount;
     }
     RemovePassedDrones();
+    LayShadowsOnTheRoad();
+}
+
+void RoadGenerator::OnDestroy() { Render::SetShadowPlane(0); }
+
+// Shadows are drawn flat on one level plane. The road drops at each bridge, so the plane follows
+// the road under the hero; else they float above the road (or hide under it) from season 2 on.
+// Over a gap, or in the air far above the road, the plane stays where it was.
+void RoadGenerator::LayShadowsOnTheRoad() {
+    Level* level = Level::CurrentLevel.get();
+    GameObject* hero = level ? level->Hero() : nullptr;
+    if (!hero) return;
+    for (const RaycastHit& h : Physics::RaycastAll(hero->transform().position(), {0, -1, 0}, SHADOW_GROUND_REACH,
+                                                   Physics::AllLayers, QueryTriggerInteraction::Ignore))
+        if (h.collider->gameObject().CompareTag(Tag::Road)) {
+            Render::SetShadowPlane(h.point.y);
+            return;
+        }
 }
 
 // A drone let go at a shift hovers where it was; once the camera has passed it, it is out of

@@ -80,8 +80,11 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
+    static constexpr float SHADOW_GROUND_REACH = 30;
+    void LayShadowsOnTheRoad();
     void SpawnTree(int count, GameObject& tpl, int z0);
     void SpawnDecoration(int count, GameObject& tpl, int z0);
     void Scatter(int count, GameObject& tpl, int z0, int bMin, int bMax, int cMin, int cMax);

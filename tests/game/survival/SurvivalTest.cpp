@@ -18,6 +18,7 @@
 #include "game/track/RoadPart.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderService.h"
 #include "engine/io/Assets.h"
 #include "game/level/Tag.h"
 
@@ -418,6 +419,33 @@ TEST_F(SurvivalTest, ABridgeJoinsTheSeasonsEitherSideWithoutACrackOrAStep) {
             EXPECT_NEAR(prev, change.y, 0.05f) << "the next season lies lower by the change";
         }
     }
+}
+
+// The road drops at every bridge; the shadows must lie on the road the hero runs on, not float
+// at the height of the first season, and the next scene starts with level ground again.
+TEST_F(SurvivalTest, ShadowsLieOnTheRoadUnderTheHeroAcrossABridge) {
+    engine->options().invulnerable = true;
+    SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
+    auto* gen = GameObject::Find("RoadGenerator")->GetComponent<RoadGenerator>();
+    ASSERT_NE(gen, nullptr);
+    int checked = 0;
+    float lowest = 0;
+    for (int i = 0; i < 60 * 60 && !(gen->SeasonIndex() == 2 && lowest < gen->_seasonCangeDistance.y + 0.1f); ++i) {
+        Frames(1);
+        const glm::vec3 p = hero().transform().position();
+        RaycastHit h;
+        if (!Physics::Raycast(p, {0, -1, 0}, h, 1.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore) ||
+            !h.collider->gameObject().CompareTag(Tag::Road))
+            continue;  // in the air or over a gap: the plane may lag
+        ASSERT_NEAR(Render::ShadowPlane(), h.point.y, 0.01f) << "at z " << p.z << ", season " << gen->SeasonIndex();
+        lowest = std::min(lowest, h.point.y);
+        ++checked;
+    }
+    EXPECT_NEAR(lowest, gen->_seasonCangeDistance.y, 0.1f) << "the run reached the second season's road";
+    EXPECT_GT(checked, 1000);
+    SceneManager::LoadNow(*SceneManager::Find(0));
+    Frames(1);
+    EXPECT_EQ(Render::ShadowPlane(), 0.f);
 }
 
 TEST_F(SurvivalTest, ARestartAfterABeatenBestPassesThroughTheTopScoreSceneBackToSurvival) {
