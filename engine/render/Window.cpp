@@ -102,7 +102,9 @@ DriverWarmUp::DriverWarmUp() {
 #ifndef __EMSCRIPTEN__  // a browser has its context before the page runs
     try {
         thread_ = std::thread([this] {
-            library_ = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+            // Kept loaded after dlclose: the driver keeps its display in the library's own
+            // globals past eglTerminate, and unloading lost that block on every window opened.
+            library_ = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
             using GetPlatformDisplay = void* (*)(unsigned, void*, const std::intptr_t*);
             using Initialize = unsigned (*)(void*, int*, int*);
             auto getDisplay = library_ ? reinterpret_cast<GetPlatformDisplay>(dlsym(library_, "eglGetPlatformDisplay")) : nullptr;
