@@ -43,6 +43,7 @@
 #include <cerrno>
 #include <cstring>
 #include <tuple>
+#include <utility>
 #include <unistd.h>
 #include <malloc.h>
 #include <cmath>
@@ -334,7 +335,11 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
 
     // The summary's "scenes": every scene entered, in order, reloads included.
     Json scenesEntered = Json::array();
-    ActionToken scenesToken = SceneManager::sceneLoaded() += [&scenesEntered](const SceneEntry& e) { scenesEntered.push_back(e.name); };
+    bool sceneChanged = false;
+    ActionToken scenesToken = SceneManager::sceneLoaded() += [&scenesEntered, &sceneChanged](const SceneEntry& e) {
+        scenesEntered.push_back(e.name);
+        sceneChanged = true;
+    };
     struct Unsubscribe {
         ActionToken token;
         ~Unsubscribe() { SceneManager::sceneLoaded() -= token; }
@@ -404,6 +409,13 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             } else if (auto recorded = Input::ScriptedFrameTime(Time::frameCount + 1)) {
                 dt = *recorded;  // a recorded run replays at the frame times it had
             }
+            // What a scene reported of its own state goes once a frame has run in the next one, so
+            // a run that ends in the menu shows nothing of the level it left; a run that ends as
+            // the next level loads still shows how the last one ended.
+            if (std::exchange(sceneChanged, false))
+                for (const char* k : {"result", "window", "level", "stars", "crystals", "electro_crystals", "kills", "enemies",
+                                      "lives", "distance", "hero_x", "best", "season", "year", "objects"})
+                    engine.report().erase(k);
             auto t0 = std::chrono::steady_clock::now();
             engine.Frame(dt);
             simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -224,6 +224,27 @@ TEST(App, PlayOnAFreshInstallStartsTheTutorialAndTheSummaryListsTheScenesEntered
     EXPECT_EQ(j["scenes"], nlohmann::json::array({"Menu", "Tutorial Scene"}));
 }
 
+// A run that ends in a scene without a level reports nothing of the level it left.
+TEST(App, SummaryAfterLeavingASurvivalRunForTheTopScoreSceneDropsTheRunsState) {
+    auto base = std::filesystem::path(DataDir());
+    auto dir = FreshDataDir("survival-exit");
+    auto script = base / "survival-exit.jsonl";
+    std::ofstream(script) << "{\"frame\":60,\"click\":\"UI/HUD/PauseButton\"}\n{\"frame\":90,\"click\":\"UI/Pause/Exit\"}\n";
+    std::string out, err;
+    ASSERT_EQ(RunApp({"runstrike", "--headless", "--scene", "Survival", "--seed", "1", "--frames", "200", "--data-dir", dir,
+                      "--input", script.string()},
+                     &out, &err),
+              0)
+        << err;
+    auto j = nlohmann::json::parse(out);
+    ASSERT_EQ(j["scenes"], nlohmann::json::array({"Survival", "Top Score Scene"})) << "a fresh best takes the detour";
+    EXPECT_EQ(j["scene"], "Top Score Scene");
+    EXPECT_EQ(j["result"], "running");
+    for (const char* k : {"window", "level", "lives", "distance", "kills", "crystals", "hero_x"})
+        EXPECT_TRUE(j[k].is_null()) << k << ": " << out;
+    for (const char* k : {"best", "season", "year", "objects"}) EXPECT_FALSE(j.contains(k)) << k << ": " << out;
+}
+
 // A window run with a limit ends with the headless summary plus what its frames cost.
 TEST(App, WindowRunWithALimitReportsItsFrames) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
