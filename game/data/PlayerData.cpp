@@ -18,6 +18,16 @@ constexpr DataName kTotalKeys[ACHIEVE_TYPE_COUNT] = {DataName::KillsCount, DataN
                                                      DataName::ContiuneCount, DataName::KegsBlowUp,
                                                      DataName::MinesBlowUp, DataName::DistanceSum};
 
+constexpr int STARTING_USUAL_CRYSTALS = 1000;
+constexpr int STARTING_ELECTRO_CRYSTALS = 1;
+
+// A purse that was never stored is the starting one: older builds marked the launch before they
+// stored it, and a stop in between left the key unwritten.
+int StoredPurse(DataName name, int starting) {
+    if (!Prefs::HasKey(Serializator::Names()[std::size_t(name)])) return starting;
+    return Serializator::DeSerializeData(name);
+}
+
 }  // namespace
 
 PlayerData::PlayerData(const Counters& c, AchieveList achieves, QuestList quests)
@@ -37,24 +47,24 @@ PlayerData& PlayerData::Install(std::unique_ptr<PlayerData> p) {
 }
 
 PlayerData& PlayerData::GetPlayerData() {
-    const bool first = Serializator::IsFirstLaunching();
+    bool first = false;
+    {
+        // The launch mark and the starting purse land in one transaction: a stop between them left
+        // a player who was no longer new and had no crystals.
+        Prefs::Batch batch;
+        first = Serializator::IsFirstLaunching();
+        if (first && !_playerData) {
+            Serializator::Serialize(DataName::CountCrystals, STARTING_USUAL_CRYSTALS);
+            Serializator::Serialize(DataName::CountECrystals, STARTING_ELECTRO_CRYSTALS);
+        }
+    }
     if (_playerData) return *_playerData;
     Counters c;
-    if (first) {
-        c.usual = 1000;
-        c.electro = 1;
-    } else {
-        c.usual = Serializator::DeSerializeData(DataName::CountCrystals);
-        c.electro = Serializator::DeSerializeData(DataName::CountECrystals);
-    }
+    c.usual = StoredPurse(DataName::CountCrystals, STARTING_USUAL_CRYSTALS);
+    c.electro = StoredPurse(DataName::CountECrystals, STARTING_ELECTRO_CRYSTALS);
     for (int i = 0; i < ACHIEVE_TYPE_COUNT; ++i) {
         c.totals[i] = Serializator::DeSerializeData(kTotalKeys[i]);
         c.daily[i] = Serializator::DeSerializeDailyData(kTotalKeys[i]);
-    }
-    if (first) {
-        Prefs::Batch batch;
-        Serializator::Serialize(DataName::CountCrystals, 1000);
-        Serializator::Serialize(DataName::CountECrystals, 1);
     }
     return Install(std::unique_ptr<PlayerData>(
         new PlayerData(c, Serializator::AchievementItemsInitData(), Serializator::DailyQuestItemsInitData())));
@@ -63,8 +73,8 @@ PlayerData& PlayerData::GetPlayerData() {
 PlayerData& PlayerData::ResetValues() {
     Serializator::ResetValues();
     Counters c;
-    c.usual = 1000;
-    c.electro = 1;
+    c.usual = STARTING_USUAL_CRYSTALS;
+    c.electro = STARTING_ELECTRO_CRYSTALS;
     PlayerData& p = Install(std::unique_ptr<PlayerData>(
         new PlayerData(c, Serializator::AchievementItemsInitData(), Serializator::DailyQuestItemsInitData())));
     p.SaveData();

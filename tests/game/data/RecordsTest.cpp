@@ -290,6 +290,33 @@ TEST_F(RecordsTest, FreshPurseIsStoredAndReadBack) {
     EXPECT_EQ(PlayerData::GetPlayerData().CountUsualCrystals(), 1005);
 }
 
+// Older builds marked the launch and stored the purse in two transactions; a store stopped between
+// them must still give the player the starting purse, and a purse of 0 stays 0.
+TEST_F(RecordsTest, ALaunchedStoreWithoutAPurseGivesTheStartingOne) {
+    struct Case {
+        const char* name;
+        bool usualStored;
+        int usual;
+        int expectUsual, expectElectro;
+    } cases[] = {
+        {"no purse stored", false, 0, 1000, 1},
+        {"a spent purse", true, 0, 0, 1},
+        {"a purse of 250", true, 250, 250, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlayerData::GetPlayerData();
+        Prefs::DeleteKey("Count cryst");
+        Prefs::DeleteKey("Count El Cyst");
+        if (k.usualStored) Prefs::SetInt("Count cryst", k.usual);
+        ASSERT_EQ(Prefs::GetInt("Is first launching"), 1);
+        Relaunch();
+        auto& p = PlayerData::GetPlayerData();
+        EXPECT_EQ(p.CountUsualCrystals(), k.expectUsual);
+        EXPECT_EQ(p.CountElectroCrystals(), k.expectElectro);
+    }
+}
+
 TEST_F(RecordsTest, SpendingAndPurseCallbacks) {
     auto& p = PlayerData::GetPlayerData();
     std::vector<int> first, second;
