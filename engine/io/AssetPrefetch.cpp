@@ -290,6 +290,17 @@ void AssetPrefetch::Work() {
     }
 }
 
+// While a worker still works on a job, this thread helps with the queued pieces; then the job is
+// the caller's, or its error is raised here.
+void AssetPrefetch::Hand(std::unique_lock<std::mutex>& lock, State& state, const std::exception_ptr& error) {
+    while (state != State::Done) {
+        if (!_tasks.empty()) RunFront(lock);
+        else _done.wait(lock);
+    }
+    state = State::Taken;
+    if (error) std::rethrow_exception(error);
+}
+
 std::optional<JsonDoc> AssetPrefetch::Take(const std::string& rel) {
     std::unique_lock lock(_mutex);
     auto it = _jobs.find(rel);
@@ -297,13 +308,7 @@ std::optional<JsonDoc> AssetPrefetch::Take(const std::string& rel) {
     Job& job = it->second;
     // Not started yet: parsing it here beats waiting behind the queue.
     if (job.state == State::Queued) Run(lock, rel, job);
-    // While a worker parses it, this thread helps with its pieces.
-    while (job.state != State::Done) {
-        if (!_tasks.empty()) RunFront(lock);
-        else _done.wait(lock);
-    }
-    job.state = State::Taken;
-    if (job.error) std::rethrow_exception(job.error);
+    Hand(lock, job.state, job.error);
     std::optional<JsonDoc> doc = std::move(job.doc);
     return doc;
 }
@@ -314,12 +319,7 @@ std::optional<PrefetchedAnim> AssetPrefetch::TakeAnim(const std::string& path) {
     if (it == _animJobs.end() || it->second.state == State::Taken) return std::nullopt;
     AnimJob& job = it->second;
     if (job.state == State::Queued) RunAnim(lock, path, job);
-    while (job.state != State::Done) {
-        if (!_tasks.empty()) RunFront(lock);
-        else _done.wait(lock);
-    }
-    job.state = State::Taken;
-    if (job.error) std::rethrow_exception(job.error);
+    Hand(lock, job.state, job.error);
     if (!job.doc) return std::nullopt;
     return PrefetchedAnim{std::move(*job.doc), std::move(job.made), job.madeError};
 }

@@ -118,6 +118,7 @@ private:
     std::deque<std::pair<std::function<void()>*, Batch*>> _tasks;
     // Runs the front task, with the lock released meanwhile.
     void RunFront(std::unique_lock<std::mutex>& lock);
+    void Hand(std::unique_lock<std::mutex>& lock, State& state, const std::exception_ptr& error);
     JsonDoc Parse(std::string text, const std::string& rel);
     bool _stop = false;
     std::vector<JsonDoc> _spent;  // only the owner's thread touches it
