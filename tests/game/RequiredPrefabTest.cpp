@@ -61,6 +61,18 @@ void Load(const std::string& text, const std::string& file) {
     else SceneLoader::BuildPrefab(scratch, JsonDoc::Parse(text, file));
 }
 
+// The edited file must fail to load, naming the file first and saying what is wrong.
+void ExpectLoadFailsSaying(const std::string& text, const std::string& file, const std::string& says) {
+    try {
+        Load(text, file);
+        FAIL() << "loaded, though " << says;
+    } catch (const AssetError& e) {
+        std::string what = e.what();
+        EXPECT_EQ(what.rfind(file + ":", 0), 0u) << what;
+        EXPECT_NE(what.find(says), std::string::npos) << what;
+    }
+}
+
 TEST_P(RequiredPrefab, TheShippedFileSetsItAndOneWithoutItFailsToLoad) {
     const RequiredRow& r = GetParam();
     std::ifstream in(Assets::Path(r.file));
@@ -73,14 +85,7 @@ TEST_P(RequiredPrefab, TheShippedFileSetsItAndOneWithoutItFailsToLoad) {
 
     Json& field = (*component)[r.field];
     field = field.is_array() ? Json::array() : Json(nullptr);  // a list left empty, or a reference
-    try {
-        Load(doc.dump(2), r.file);
-        FAIL() << "loaded without " << r.field;
-    } catch (const AssetError& e) {
-        std::string what = e.what();
-        EXPECT_EQ(what.rfind(std::string(r.file) + ":", 0), 0u) << what;
-        EXPECT_NE(what.find(std::string(r.type) + "." + r.field + " is required"), std::string::npos) << what;
-    }
+    ExpectLoadFailsSaying(doc.dump(2), r.file, std::string(r.type) + "." + r.field + " is required");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,14 +157,7 @@ TEST_P(NeededOnItsObject, TheShippedFileHasItAndOneWithoutItFailsToLoad) {
 
     Json& list = (*FindObject(doc, r.object, IsScene(r.file)))["components"];
     list.erase(std::find(list.begin(), list.end(), *need));
-    try {
-        Load(doc.dump(2), r.file);
-        FAIL() << "loaded without the " << r.need;
-    } catch (const AssetError& e) {
-        std::string what = e.what();
-        EXPECT_EQ(what.rfind(std::string(r.file) + ":", 0), 0u) << what;
-        EXPECT_NE(what.find(std::string(r.type) + " needs a " + r.need + " on its object"), std::string::npos) << what;
-    }
+    ExpectLoadFailsSaying(doc.dump(2), r.file, std::string(r.type) + " needs a " + r.need + " on its object");
 }
 
 INSTANTIATE_TEST_SUITE_P(
