@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/Adverts.h"
 #include "engine/ui/Joystick.h"
@@ -100,6 +101,53 @@ float Autoplay::LaneDistance(LaneSight& sight, std::size_t ray, const Collider& 
     return d <= LOOK_AHEAD ? d : -1.0f;
 }
 
+std::vector<char> Autoplay::SolidBelow(std::span<const glm::vec3> origins, float length) {
+    std::vector<char> out(origins.size(), 0);
+    if (origins.empty() || !(length > 0)) return out;
+    // The floor is boxes lying square, so what the rays meet is mostly plain from the boxes alone,
+    // and casting each ray was most of the bot's time. Within kSure of an edge or of the ray's
+    // ends, by any other shape, or by a turned box, the ray is cast: the exact test reaches a
+    // few millimetres past a shape, and a tree box can be a little wider than its object.
+    constexpr float kSure = 0.02f, kPad = 0.1f;
+    glm::vec3 lo = origins[0], hi = origins[0];
+    for (const glm::vec3& o : origins) lo = glm::min(lo, o), hi = glm::max(hi, o);
+    lo.y -= length;
+    const std::vector<ColliderBounds> solids =
+        Physics::OverlapBounds(lo - glm::vec3(kPad), hi + glm::vec3(kPad), Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    std::vector<char> square(solids.size(), 0);
+    for (std::size_t k = 0; k < solids.size(); ++k)
+        if (const auto* box = dynamic_cast<const BoxCollider*>(solids[k].collider)) {
+            // A box fills its bounds only when it lies square with the axes.
+            glm::vec3 size = glm::abs(box->size() * box->transform().lossyScale()), ext = solids[k].max - solids[k].min;
+            float volume = size.x * size.y * size.z;
+            square[k] = volume > 0 && std::abs(ext.x * ext.y * ext.z - volume) <= 1e-4f * volume;
+        }
+    std::vector<glm::vec3> doubtful;
+    std::vector<std::size_t> doubtfulAt;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        const glm::vec3 o = origins[i];
+        bool doubt = false;
+        for (std::size_t k = 0; k < solids.size() && !out[i]; ++k) {
+            const glm::vec3 &mn = solids[k].min, &mx = solids[k].max;
+            if (o.x < mn.x - kPad || o.x > mx.x + kPad || o.z < mn.z - kPad || o.z > mx.z + kPad || o.y - length > mx.y + kPad ||
+                o.y < mn.y - kPad)
+                continue;  // nowhere near
+            if (square[k] && o.x > mn.x + kSure && o.x < mx.x - kSure && o.z > mn.z + kSure && o.z < mx.z - kSure &&
+                mx.y < o.y - kSure && mx.y > o.y - length + kSure)
+                out[i] = 1;  // well inside its top, which lies well within reach
+            else
+                doubt = true;
+        }
+        if (!out[i] && doubt) doubtful.push_back(o), doubtfulAt.push_back(i);
+    }
+    if (!doubtful.empty()) {
+        std::vector<RaycastHit> hits =
+            Physics::RaycastEach(doubtful, {0, -1, 0}, length, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+        for (std::size_t j = 0; j < doubtful.size(); ++j) out[doubtfulAt[j]] = hits[j].collider != nullptr;
+    }
+    return out;
+}
+
 float Autoplay::ChooseLane(GameObject& hero) const {
     glm::vec3 p = hero.transform().position();
     float best = p.x, bestScore = -1e9f;
@@ -114,8 +162,8 @@ float Autoplay::ChooseLane(GameObject& hero) const {
     const Level* level = Level::CurrentLevel.get();
     const bool holes = level && level->IsSurvival();
     if (holes) {
-        // One query a distance for every sample still whole (cast one by one, the probes were most
-        // of the bot's time); a sample stops at its first gap, as a step aside would.
+        // One look a distance for every sample still whole; a sample stops at its first gap, as
+        // a step aside would.
         std::vector<glm::vec3> probes;
         std::vector<std::size_t> open;
         for (float d : floorAhead) {
@@ -126,10 +174,9 @@ float Autoplay::ChooseLane(GameObject& hero) const {
                     probes.push_back({-2.7f + 0.3f * float(i), p.y + 0.3f, p.z + d});
                     open.push_back(i);
                 }
-            std::vector<RaycastHit> floor =
-                Physics::RaycastEach(probes, {0, -1, 0}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+            std::vector<char> floor = SolidBelow(probes, 3.0f);
             for (std::size_t j = 0; j < open.size(); ++j)
-                if (!floor[j].collider) hole[open[j]] = d;
+                if (!floor[j]) hole[open[j]] = d;
         }
     }
     // The hero's own volumes and the enemies' wake zones are nothing to take or avoid; leaving

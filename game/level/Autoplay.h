@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     // The lane the bot would steer to from `heroX` (exposed for tests).
     float ChooseLane(GameObject& hero) const;
     bool AnswerReview();
+
+    // For each origin, whether a ray straight down from it, `length` long, meets a solid collider:
+    // what Physics::RaycastEach says (all layers, triggers ignored), casting only where the boxes
+    // there leave it in doubt.
+    static std::vector<char> SolidBelow(std::span<const glm::vec3> origins, float length);
 
     // Lanes, rays across the hero's width, and eye heights the bot looks along.
     static constexpr std::size_t LANES = 9, WIDTHS = 3, EYES = 3, LANE_RAYS = LANES * WIDTHS * EYES;

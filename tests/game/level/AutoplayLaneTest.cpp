@@ -1,7 +1,9 @@
 // The bot keeps what its lane rays saw between frames; whatever moves must be seen again.
 #include "game/enemies/EnemyFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/level/Autoplay.h"
 #include "game/level/Level.h"
 #include "game/level/Tag.h"
@@ -167,3 +169,57 @@ TEST_F(AutoplayLanes, TwoMinesAheadAreBetterThanAGap) {
     EXPECT_LE(std::abs(bot->ChooseLane(*hero)), 0.6f) << "over the middle tile";
 }
 
+
+// The bot's floor look answers as a ray down does, for every probe: on a strip of tiles with one
+// missing and a trigger and a turned block in the gap, a tile moved after it was put in, a scaled
+// one, a block turned square, a ball, a body of two boxes (one a trigger), a switched-off tile and one whose top lies
+// just past the ray's reach, probed on a grid that runs along the edges (where the exact test's
+// own tolerance decides) and off the road, from two heights and with two lengths.
+TEST_F(AutoplayLanes, TheFloorLookSaysWhatARayDownSays) {
+    for (int row = 0; row < 3; ++row)
+        for (int lane = -1; lane <= 1; ++lane)
+            if (!(row == 1 && lane == -1)) Tile(2.0f * float(lane), 10.0f * float(row), 10.0f * float(row + 1));
+    Block(Tag::Dead, {0, -1.5f, 15}, true)->GetComponent<BoxCollider>()->setSize({6, 0.9f, 30});
+    Tile(0, 30, 40)->transform().setPosition({2, -0.5f, 35});
+    GameObject* scaled = Tile(-2, 30, 40);
+    scaled->transform().setLocalScale({1.0f, 0.5f, 0.5f});
+    Block(Tag::Untagged, {-2, -0.6f, 15}, false)->transform().setRotation(glm::angleAxis(0.6f, glm::vec3(0, 1, 0)));
+    Block(Tag::Untagged, {0.9f, -0.8f, 38}, false)->transform().setRotation(glm::angleAxis(1.5707964f, glm::vec3(0, 1, 0)));
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().setPosition({1.0f, -0.3f, 27});
+    ball->AddComponent<SphereCollider>()->setRadius(0.6f);
+    GameObject* body = GameObject::Create("Body");
+    body->transform().setPosition({0, 0.2f, 8});
+    body->AddComponent<Rigidbody>()->setIsKinematic(true);
+    for (float x : {-0.5f, 0.5f}) {
+        GameObject* part = GameObject::Create("Part", &body->transform());
+        part->transform().setLocalPosition({x, 0, 0});
+        part->AddComponent<BoxCollider>()->setSize({1, 1, 1});
+        part->GetComponent<BoxCollider>()->setIsTrigger(x > 0);
+    }
+    Tile(0, 40, 50)->GetComponent<BoxCollider>()->setEnabled(false);
+    Tile(-2, 40, 50)->transform().setPosition({-2, -2.2f, 45});
+    Frames(2);
+
+    std::vector<glm::vec3> origins;
+    for (float y : {0.3f, -0.2f})
+        for (float x = -3.2f; x <= 3.25f; x += 0.1f)
+            for (float z : {-0.01f, 0.0f, 0.004f, 5.0f, 8.0f, 9.994f, 10.0f, 10.006f, 14.5f, 15.0f, 15.5f, 19.995f, 20.0f, 20.007f, 25.0f, 27.0f,
+                            29.99f, 30.0f, 30.01f, 32.4f, 32.6f, 35.0f, 38.0f, 40.02f, 45.0f})
+                origins.push_back({x, y, z});
+    for (float length : {3.0f, 0.75f}) {
+        std::vector<char> look = Autoplay::SolidBelow(origins, length);
+        ASSERT_EQ(look.size(), origins.size());
+        int hits = 0;
+        for (std::size_t i = 0; i < origins.size(); ++i) {
+            bool ray = Physics::Raycast(origins[i], {0, -1, 0}, length, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+            hits += ray;
+            EXPECT_EQ(bool(look[i]), ray) << "x " << origins[i].x << " y " << origins[i].y << " z " << origins[i].z << " length "
+                                          << length;
+        }
+        EXPECT_GT(hits, 0);
+        EXPECT_LT(hits, int(origins.size()));
+    }
+    EXPECT_TRUE(Autoplay::SolidBelow({}, 3).empty());
+    for (char c : Autoplay::SolidBelow(origins, 0)) EXPECT_FALSE(c);
+}
