@@ -124,14 +124,26 @@ def hazard(kind, x, z, name, **kw):
     y = 1.0 if kind in ("Heart", "ShieldPickup", "Rate2X", "ElectroCrystal") else 7.0 if kind == "Drone" else 0.0
     return inst(paths[kind], name, (x, y, z), **kw)
 
-# From year 5 each season brings its moving hazard: sliding blocks on the meadow and the snow,
-# spinning beams in the desert and the night; a year later one template of each season also
-# carries a drone. A woken drone leaves its segment to chase the hero; the road generator settles
-# chasing drones at each world shift, so they never pile up on the endless road. One template in
-# three keeps them few enough that all of them start (at most six may between two shifts).
+# The year's hardness: each completed year shows one more of a template's hard obstacles, and
+# every template's list is used up by year HARD_YEARS, inside the first 10 km. From year 2 each
+# template carries its season's moving hazard: sliding blocks on the meadow and the snow, spinning
+# beams in the desert, both kinds in the night; from year 3 one template of each season also
+# carries a drone. Later years grow harder only by the side tiles they take away, up to
+# PERIODICITY_CAP of them: fewer objects, not more, so a long run costs no more per frame than an
+# early one. A woken drone leaves its segment to chase the hero; the road generator settles chasing
+# drones at each world shift, so they never pile up on the endless road. One template in three
+# keeps them few enough that all of them start (at most six may between two shifts).
+HARD_YEARS = 4
 LATE = {"Meadow": [("SwingBlock", 0, 28)], "Desert": [("Spinner", 0, 24)], "Snow": [("SwingBlock", 0, 30)],
         "Night": [("Spinner", 0, 40), ("SwingBlock", 0, 20)]}
 DRONE = {"Meadow": ("B", 0, 40), "Desert": ("A", 0.5, 44), "Snow": ("C", -0.5, 42), "Night": ("A", 0, 46)}
+# Side tiles taken away per completed year, reaching the cap by year 9 and staying there. Every
+# year a run can reach has its entry (a year past the list would take none away): a year lasts
+# about two and a half minutes, so YEARS covers well over four hours of running.
+PERIODICITY_RAMP = (0, 2, 3, 4, 5, 6, 6, 7, 7)
+PERIODICITY_CAP = 8
+YEARS = 120
+PERIODICITY = PERIODICITY_RAMP + (PERIODICITY_CAP,) * (YEARS - len(PERIODICITY_RAMP))
 
 def blocking_rows(objs):
     """Rows whose middle lane a wall blocks (nothing gets through one, not even shot at): the side
@@ -143,14 +155,20 @@ def blocking_rows(objs):
             rows |= {int((z - 0.5) // 10), int((z + 0.5) // 10)}
     return {r for r in rows if 0 <= r < ROWS}
 
-def segment(S, key, base, hard, alternatives, periodicity=(0, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 8), can_periodicity=True):
+def hard_list(season, key, hard):
+    """The template's hard obstacles in the order the years show them: its first own obstacle, the
+    season's moving hazard, then the drone where this template has one, then its own next ones."""
+    late = LATE[season]
+    moving = late["ABC".index(key) % len(late)]
+    drone_key, dx, dz = DRONE[season]
+    extra = [hazard("Drone", dx, dz, "Drone")] if key == drone_key else []
+    out = [hard[0], hazard(moving[0], moving[1], moving[2], "Moving")] + extra + hard[1:]
+    return out[:HARD_YEARS]
+
+def segment(S, key, base, hard, alternatives, periodicity=PERIODICITY, can_periodicity=True):
     root = f"{S['name']}{key}"
+    hard = hard_list(S["name"], key, hard)
     d, removable = deck(S, root, keep_rows=blocking_rows(base + hard + [o for a in alternatives for o in a]))
-    late = list(LATE[S["name"]])
-    drone_key, dx, dz = DRONE[S["name"]]
-    if key == drone_key:
-        late.append(("Drone", dx, dz))
-    hard = hard + [hazard(k, x, z, f"Late{i}") for i, (k, x, z) in enumerate(late)]
     hard_objs = [group(f"Hard{i}", [h], active=False) for i, h in enumerate(hard)]
     alt_objs = [group(f"Alt{i}", a) for i, a in enumerate(alternatives)]
     comps = [{"type": "RoadPart", "_platformObjects": removable,

@@ -15,7 +15,9 @@
 #include "game/survival/SurvivalUI.h"
 #include "game/survival/TopScoreLogic.h"
 #include "game/track/RoadGenerator.h"
+#include "game/track/ObjectMover.h"
 #include "game/track/RoadPart.h"
+#include "game/track/Rotator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderService.h"
@@ -323,6 +325,64 @@ TEST_F(SurvivalTest, EverySegmentLeavesAWayPastItsWallsWhateverTilesGo) {
         }
     }
     EXPECT_GT(walls, 0) << "the templates carry walls";
+}
+
+// How the years get harder, template by template: year 0 takes nothing away; every later year
+// takes away at least as many side tiles as the one before, never more than there are, and has
+// its own entry however long a run lasts (a year past the list would take none away and be
+// easier than the first); the hard obstacles are all shown within the first 10 km; every
+// template brings a moving hazard and every season a drone.
+TEST_F(SurvivalTest, EveryYearOfALongRunIsAtLeastAsHardAsTheOneBefore) {
+    SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
+    Frames(1);
+    auto* gen = GameObject::Find("RoadGenerator")->GetComponent<RoadGenerator>();
+    ASSERT_NE(gen, nullptr);
+    ASSERT_EQ(int(gen->_roadParts.size()), gen->_seasonPartsCount * gen->_seasonsCount);
+    // A year's road and the hero's pace give the years a run reaches.
+    const float yearMetres = float(gen->_seasonsCount) * (50.0f * float(gen->_seasonRoadLenght) + gen->_seasonCangeDistance.z);
+    const int yearsIn10Km = int(10000.0f / yearMetres);
+    const int yearsIn4Hours = int(15.0f * 4 * 3600 / yearMetres);
+    ASSERT_GE(yearsIn10Km, 3);
+    auto carries = [](GameObject* g, auto component) {
+        std::vector<Transform*> stack{&g->transform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (component(t->gameObject())) return true;
+            for (Transform* c : t->children()) stack.push_back(c);
+        }
+        return false;
+    };
+    for (int season = 0; season < gen->_seasonsCount; ++season) {
+        bool drone = false;
+        for (int k = 0; k < gen->_seasonPartsCount; ++k) {
+            GameObject* root = gen->_roadParts[std::size_t(season * gen->_seasonPartsCount + k)].get();
+            ASSERT_NE(root, nullptr);
+            auto* part = root->GetComponent<RoadPart>();
+            ASSERT_NE(part, nullptr) << root->name();
+            ASSERT_TRUE(part->_canPeriodicity) << root->name();
+            const auto& p = part->_levelsPeriodicity;
+            ASSERT_GT(int(p.size()), yearsIn4Hours) << root->name() << ": a year with no entry takes no tile away";
+            EXPECT_EQ(p[0], 0) << root->name() << ": the first year keeps every tile";
+            for (std::size_t y = 0; y < p.size(); ++y) {
+                EXPECT_LE(p[y], int(part->_platformObjects.size())) << root->name() << " year " << y;
+                if (y > 0) {
+                    EXPECT_GE(p[y], p[y - 1]) << root->name() << " year " << y << " is easier than the one before";
+                }
+            }
+            EXPECT_GT(p.back(), p[1]) << root->name() << ": later years take more away";
+            EXPECT_LE(int(part->_hardPlatformObjects.size()), yearsIn10Km) << root->name() << ": all shown within 10 km";
+            bool moving = false;
+            for (auto& h : part->_hardPlatformObjects) {
+                ASSERT_NE(h.get(), nullptr) << root->name();
+                EXPECT_FALSE(h->activeSelf()) << root->name() << "/" << h->name() << " shows before its year";
+                moving |= carries(h.get(), [](GameObject& o) { return o.GetComponent<ObjectMover>() || o.GetComponent<Rotator>(); });
+                drone |= carries(h.get(), [](GameObject& o) { return o.GetComponent<DroneMover>() != nullptr; });
+            }
+            EXPECT_TRUE(moving) << root->name() << " has no moving hazard";
+        }
+        EXPECT_TRUE(drone) << "season " << season + 1 << " has no drone";
+    }
 }
 
 // ---- the real scene -------------------------------------------------------------------------
