@@ -66,7 +66,7 @@ bool RayArgs(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, g
 
 // The hits of a ray along the unit direction d: the nearest one, or every one (unsorted) when all.
 // An "infinite" ray is cut at a distance far beyond any level.
-std::vector<RaycastHit> CastRay(const btCollisionWorld& world, const glm::vec3& origin, const glm::vec3& d,
+std::vector<RaycastHit> CastRay(btBroadphaseInterface& broadphase, const glm::vec3& origin, const glm::vec3& d,
                                 float maxDistance, std::uint32_t mask, bool hitTriggers, bool all) {
     RayCallback cb;
     cb.mask = mask;
@@ -74,7 +74,25 @@ std::vector<RaycastHit> CastRay(const btCollisionWorld& world, const glm::vec3& 
     cb.all = all;
     cb.from = Bt(origin);
     cb.to = Bt(origin + d * std::min(maxDistance, 1e6f));
-    world.rayTest(cb.from, cb.to, cb);
+    // Bullet's own walk of the box tree, with each object it reaches tested here.
+    struct Walk : btBroadphaseRayCallback {
+        RayCallback& cb;
+        explicit Walk(RayCallback& c) : cb(c) {
+            btVector3 dir = (cb.to - cb.from).normalized();
+            for (int k = 0; k < 3; ++k) {
+                m_rayDirectionInverse[k] = dir[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[k];
+                m_signs[k] = m_rayDirectionInverse[k] < 0;
+            }
+            m_lambda_max = dir.dot(cb.to - cb.from);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb.m_closestHitFraction == btScalar(0)) return false;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (cb.needsCollision(object->getBroadphaseHandle())) RayTestObject(cb.from, cb.to, *object, cb);
+            return true;
+        }
+    } walk(cb);
+    broadphase.rayTest(cb.from, cb.to, walk);
     return std::move(cb.hits);
 }
 
@@ -84,7 +102,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& dir, float 
                            std::uint32_t mask, bool hitTriggers) const {
     glm::vec3 d;
     if (!RayArgs(origin, dir, maxDistance, d)) return false;
-    std::vector<RaycastHit> hits = CastRay(_m->world, origin, d, maxDistance, mask, hitTriggers, false);
+    std::vector<RaycastHit> hits = CastRay(_m->broadphase, origin, d, maxDistance, mask, hitTriggers, false);
     if (hits.empty()) return false;
     if (hit) *hit = hits[0];
     return true;
@@ -94,7 +112,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
                                                  std::uint32_t mask, bool hitTriggers) const {
     glm::vec3 d;
     if (!RayArgs(origin, dir, maxDistance, d)) return {};
-    std::vector<RaycastHit> hits = CastRay(_m->world, origin, d, maxDistance, mask, hitTriggers, true);
+    std::vector<RaycastHit> hits = CastRay(_m->broadphase, origin, d, maxDistance, mask, hitTriggers, true);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider < b.collider;
     });
@@ -138,7 +156,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastEach(std::span<const glm::vec3> ori
                           rayDir[2] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[2]);
         unsigned signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
         btScalar lambdaMax = rayDir.dot(cb.to - cb.from);
-        btTransform from(btQuaternion::getIdentity(), cb.from), to(btQuaternion::getIdentity(), cb.to);
         for (const btDbvtProxy* proxy : gather.proxies) {
             if (cb.m_closestHitFraction == btScalar(0)) break;
             btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
@@ -146,7 +163,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastEach(std::span<const glm::vec3> ori
             if (!btRayAabb2(cb.from, inverse, signs, bounds, tmin, lambdaMin, lambdaMax)) continue;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
-            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+            RayTestObject(cb.from, cb.to, *object, cb);
         }
         if (!cb.hits.empty()) out[i] = cb.hits[0];
     }
@@ -216,9 +233,7 @@ bool PhysicsWorld::RaycastCollider(ColliderId id, const glm::vec3& origin, const
     cb.all = true;
     cb.from = Bt(origin);
     cb.to = Bt(origin + d * dist);
-    btTransform from(btQuaternion::getIdentity(), cb.from), to(btQuaternion::getIdentity(), cb.to);
-    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
-                                    object->getWorldTransform(), cb);
+    RayTestObject(cb.from, cb.to, *object, cb);
     const RaycastHit* best = nullptr;
     for (const RaycastHit& h : cb.hits)
         if (h.collider == id && (!best || h.distance < best->distance)) best = &h;

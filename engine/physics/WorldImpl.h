@@ -180,6 +180,11 @@ bool CheckPose(const Pose& p, std::string_view what, std::uint32_t id);
 
 bool PairAllowed(const ObjInfo& a, const ObjInfo& b);
 
+// What btCollisionWorld::rayTestSingle does for one object, solving boxes, spheres and capsules
+// (also as compound children) in closed form (RayShapes.cpp).
+void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject& object,
+                   btCollisionWorld::RayResultCallback& cb);
+
 inline PhysicsWorld::Impl* PhysicsWorld::ImplRef::operator->() const {
     if (!p->pendingStatics.empty()) p->AddPendingStatics();
     return p.get();

@@ -1,10 +1,14 @@
 // Ray casts and sphere overlaps.
 #include "WorldFixture.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using namespace rs::phys;
@@ -233,6 +237,184 @@ TEST(PhysicsQueries, RaycastEachAnswersAsRaycastDoesForEveryOrigin) {
     EXPECT_TRUE(w.RaycastEach({}, {0, -1, 0}, 3).empty());
     for (const RaycastHit& h : w.RaycastEach(origins, {0, 0, 0}, 3)) EXPECT_EQ(h.collider, 0u);
     for (const RaycastHit& h : w.RaycastEach(origins, {0, -1, 0}, 0)) EXPECT_EQ(h.collider, 0u);
+}
+
+// One shape alone in a world, and the same shape built straight in Bullet (grown or shrunk by
+// `grow`), whose general ray test is the reference the world's queries must agree with.
+struct ShapeCase {
+    const char* name;
+    ColliderDesc desc;
+};
+
+struct Reference {
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+    Reference(const ColliderDesc& d, float grow) {
+        const ShapeDesc& s = d.shape;
+        if (s.type == ShapeType::Box) {
+            glm::vec3 h = s.size * s.scale * 0.5f + grow;
+            shape = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+        } else if (s.type == ShapeType::Sphere) {
+            shape = std::make_unique<btSphereShape>(s.radius + grow);
+        } else {
+            float r = s.radius + grow, mid = std::max(s.height - 2 * s.radius, 0.0f);
+            if (s.direction == 0) shape = std::make_unique<btCapsuleShapeX>(r, mid);
+            else if (s.direction == 1) shape = std::make_unique<btCapsuleShape>(r, mid);
+            else shape = std::make_unique<btCapsuleShapeZ>(r, mid);
+        }
+        object.setCollisionShape(shape.get());
+        const glm::quat& q = d.pose.rotation;
+        const glm::vec3 c = d.pose.position + q * (s.center * s.scale);
+        object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(c.x, c.y, c.z)));
+    }
+    // Within 3 cm of two of a box's faces at once, or anywhere on a box thinner than that (Bullet's
+    // own answers there are only good to about its tolerance).
+    bool NearEdge(const glm::vec3& p) const {
+        const auto* box = dynamic_cast<const btBoxShape*>(shape.get());
+        if (!box) return false;
+        btVector3 local = object.getWorldTransform().invXform(btVector3(p.x, p.y, p.z));
+        btVector3 h = box->getHalfExtentsWithMargin();
+        if (h[h.minAxis()] < 0.03f) return true;
+        int near = 0;
+        for (int k = 0; k < 3; ++k) near += std::abs(local[k]) > h[k] - 0.03f;
+        return near >= 2;
+    }
+    bool Hit(const glm::vec3& from, const glm::vec3& to, float* fraction = nullptr, glm::vec3* normal = nullptr) {
+        btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
+        btCollisionWorld::ClosestRayResultCallback cb(a, b);
+        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
+                                        &object, shape.get(), object.getWorldTransform(), cb);
+        if (!cb.hasHit()) return false;
+        if (fraction) *fraction = float(cb.m_closestHitFraction);
+        if (normal) *normal = glm::normalize(glm::vec3(cb.m_hitNormalWorld.x(), cb.m_hitNormalWorld.y(), cb.m_hitNormalWorld.z()));
+        return true;
+    }
+};
+
+ColliderDesc Capsule(glm::vec3 pos, float radius, float height, int direction) {
+    ColliderDesc d;
+    d.shape.type = ShapeType::Capsule;
+    d.shape.radius = radius;
+    d.shape.height = height;
+    d.shape.direction = direction;
+    d.pose.position = pos;
+    return d;
+}
+
+std::vector<ShapeCase> ShapeCases() {
+    std::vector<ShapeCase> cases;
+    cases.push_back({"box", Box({0.3f, -0.2f, 0.1f}, {2, 1, 4})});
+    ColliderDesc turned = Box({0, 0, 0}, {1.5f, 0.4f, 3});
+    turned.shape.scale = {1.2f, 2, 0.7f};
+    turned.shape.center = {0.2f, 0.1f, -0.3f};
+    turned.pose.rotation = glm::normalize(glm::quat(0.9f, 0.2f, 0.35f, -0.1f));
+    cases.push_back({"turned, scaled and offset box", turned});
+    cases.push_back({"thin tile", Box({0, -0.5f, 0}, {2, 0.002f, 10})});
+    ColliderDesc ball = Sphere(0.8f);
+    ball.pose.position = {0.1f, 0.4f, -0.2f};
+    cases.push_back({"sphere", ball});
+    cases.push_back({"upright capsule", Capsule({0, 0.2f, 0}, 0.4f, 1.8f, 1)});
+    cases.push_back({"capsule along x", Capsule({0.5f, 0, 0}, 0.3f, 2.2f, 0)});
+    ColliderDesc leaning = Capsule({0, 0, 0.4f}, 0.5f, 2.4f, 2);
+    leaning.pose.rotation = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 1, 0)));
+    cases.push_back({"leaning capsule", leaning});
+    cases.push_back({"capsule that is a ball", Capsule({0, 0, 0}, 0.6f, 1.0f, 1)});
+    return cases;
+}
+
+// Rays from a shell round each shape at targets through, beside and along the edges of it. Where
+// Bullet's answer is not exact (it stops within about a centimetre of the surface) the two may
+// differ only for a ray that passes that close to it.
+TEST(PhysicsQueries, RaysAgainstBoxesSpheresAndCapsulesAnswerAsBulletDoes) {
+    for (const ShapeCase& sc : ShapeCases()) {
+        PhysicsWorld w;
+        ColliderId id = w.AddCollider(sc.desc);
+        Reference exact(sc.desc, 0), grown(sc.desc, 0.02f), shrunk(sc.desc, -0.02f);
+        int hits = 0, misses = 0, rays = 0;
+        for (int o = 0; o < 26; ++o) {
+            glm::vec3 dir(float(o % 3) - 1, float(o / 3 % 3) - 1, float(o / 9) - 1);
+            if (o >= 13) dir = glm::vec3(float((o + 1) % 3) - 1, float((o + 1) / 3 % 3) - 1, float((o + 1) / 9) - 1);
+            const glm::vec3 origin = sc.desc.pose.position + glm::normalize(dir + glm::vec3(0.01f, 0.02f, 0.03f)) * 7.0f;
+            for (float x = -1.6f; x <= 1.61f; x += 0.2f)
+                for (float y = -1.6f; y <= 1.61f; y += 0.4f) {
+                    const glm::vec3 target = sc.desc.pose.position + glm::vec3(x, y, x * 0.7f - y * 1.3f);
+                    const glm::vec3 to = origin + glm::normalize(target - origin) * 12.0f;
+                    ++rays;
+                    RaycastHit h;
+                    bool ours = w.Raycast(origin, target - origin, 12.0f, &h);
+                    float fraction = 0;
+                    glm::vec3 normal;
+                    bool bullet = exact.Hit(origin, to, &fraction, &normal);
+                    if (ours != bullet) {
+                        EXPECT_TRUE(grown.Hit(origin, to) && !shrunk.Hit(origin, to))
+                            << sc.name << ": a ray far from the surface answered " << ours << " from " << origin.x << " "
+                            << origin.y << " " << origin.z << " at " << target.x << " " << target.y << " " << target.z;
+                        continue;
+                    }
+                    if (!ours) {
+                        ++misses;
+                        continue;
+                    }
+                    ++hits;
+                    EXPECT_EQ(h.collider, id);
+                    EXPECT_NEAR(glm::length(h.point - (origin + (to - origin) * (h.distance / 12.0f))), 0, 1e-4f);
+                    // Away from a box's edges, the same place and facing.
+                    if (!exact.NearEdge(h.point)) {
+                        // Bullet stops within about a centimetre of the surface: further along a slanting ray.
+                        float slant = std::max(std::abs(glm::dot(glm::normalize(to - origin), h.normal)), 0.25f);
+                        EXPECT_NEAR(h.distance, fraction * 12.0f, 0.012f / slant) << sc.name;
+                        EXPECT_GT(glm::dot(h.normal, normal), 0.95f) << sc.name;
+                    } else {
+                        EXPECT_NEAR(h.distance, fraction * 12.0f, 0.05f) << sc.name;
+                    }
+                }
+        }
+        EXPECT_GT(hits, rays / 10) << sc.name;
+        EXPECT_GT(misses, rays / 10) << sc.name;
+    }
+}
+
+// A ray that starts inside a shape or on its surface does not hit it (as Bullet's own test); one
+// that starts a little outside does, at the exact distance.
+TEST(PhysicsQueries, ARayFromInsideOrOnTheSurfaceMissesTheShape) {
+    struct Row {
+        const char* what;
+        ColliderDesc desc;
+        glm::vec3 origin, dir;
+        float distance;  // 0: no hit
+        glm::vec3 normal{0};
+    };
+    const Row rows[] = {
+        {"box centre", Box({0, 0, 0}, {2, 1, 4}), {0, 0, 0}, {0, -1, 0}, 0},
+        {"box, near its top, up", Box({0, 0, 0}, {2, 1, 4}), {0, 0.49f, 0}, {0, 1, 0}, 0},
+        {"box top, down", Box({0, 0, 0}, {2, 1, 4}), {0, 0.5f, 0}, {0, -1, 0}, 0},
+        {"box, 1 cm over its top", Box({0, 0, 0}, {2, 1, 4}), {0, 0.51f, 0}, {0, -1, 0}, 0.01f, {0, 1, 0}},
+        {"thin tile, from under it", Box({0, 0, 0}, {2, 0.002f, 4}), {0.3f, -2, 0.2f}, {0.1f, 1, 0}, 1.9990f * 1.00499f, {0, -1, 0}},
+        {"box, just under a face", Box({0, 0, 0}, {2, 1, 4}), {-3, 0.49f, 0}, {1, 0, 0}, 2},
+        {"sphere centre", Sphere(0.5f), {0, 0, 0}, {1, 0, 0}, 0},
+        {"sphere, from outside", Sphere(0.5f), {0, 3, 0}, {0, -1, 0}, 2.5f, {0, 1, 0}},
+        {"capsule core", Capsule({0, 0, 0}, 0.4f, 2, 1), {0, 0.55f, 0.1f}, {0, 0, 1}, 0},
+        {"capsule cap", Capsule({0, 0, 0}, 0.4f, 2, 1), {0, 0.9f, 0}, {0, 1, 0}, 0},
+        {"capsule, onto its cap", Capsule({0, 0, 0}, 0.4f, 2, 1), {0, 3, 0}, {0, -1, 0}, 2, {0, 1, 0}},
+        {"capsule, onto its side", Capsule({0, 0, 0}, 0.4f, 2, 1), {-3, 0.3f, 0}, {1, 0, 0}, 2.6f, {-1, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        PhysicsWorld w;
+        ColliderId id = w.AddCollider(r.desc);
+        RaycastHit h;
+        bool hit = w.Raycast(r.origin, r.dir, 10, &h);
+        EXPECT_EQ(hit, r.distance > 0) << r.what;
+        if (hit) {
+            EXPECT_EQ(h.collider, id);
+            EXPECT_NEAR(h.distance, r.distance, 1e-5f) << r.what;
+            if (r.normal != glm::vec3(0)) {
+                EXPECT_GT(glm::dot(h.normal, r.normal), 0.9999f) << r.what;
+            }
+        }
+        EXPECT_EQ(w.RaycastCollider(id, r.origin, r.dir, 10, &h), r.distance > 0) << r.what;
+        EXPECT_EQ(w.RaycastEach(std::vector<glm::vec3>{r.origin}, r.dir, 10)[0].collider != 0, r.distance > 0) << r.what;
+    }
 }
 
 }  // namespace
