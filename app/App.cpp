@@ -288,7 +288,6 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             Emit(err, stderr, fmt::format("runstrike: --input: {}\n", e.what()));
             return kBadArgs;
         }
-        warmUp->LetGo();
     }
 
     // Without --seed every install and every day must differ (daily quests are drawn from it); the
@@ -329,6 +328,9 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             Emit(err, stderr, fmt::format("runstrike: cannot open a window ({}); try --headless\n", why));
             return kBadArgs;
         }
+        // The window holds the driver now: the warm-up's display closes on its own thread while
+        // the first scene loads, not during the first frame.
+        warmUp->LetGo();
     }
     // After the window: a sound device's own library loads would wait for the driver's.
     Audio::Init(o.headless ? Audio::Mode::Silent : Audio::Mode::Auto);
