@@ -100,6 +100,10 @@ void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(window_, nullptr); }
 
 DriverWarmUp::DriverWarmUp() {
 #ifndef __EMSCRIPTEN__  // a browser has its context before the page runs
+    // SDL's events load a library of SDL's own (the session bus client). The driver's load
+    // holds the loader's lock for tens of milliseconds: started first, the window's video start
+    // would wait behind it for that library, so the events start here, before the thread.
+    eventsStarted_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     try {
         thread_ = std::thread([this] {
             // Kept loaded after dlclose: the driver keeps its display in the library's own
@@ -188,6 +192,7 @@ void DriverWarmUp::LetGo() {
 DriverWarmUp::~DriverWarmUp() {
     LetGo();
     if (thread_.joinable()) thread_.join();
+    if (eventsStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);  // a window opened meanwhile holds its own
 }
 
 void DriverWarmUp::Close() {

@@ -58,7 +58,7 @@ private:
 // Let it go once that window is open: earlier would unload the driver again. Its thread then
 // closes its display by itself, so neither the memory it holds nor the closing waits on the
 // caller. Where EGL or a windowless display is missing it does nothing, and the window loads
-// the driver as before.
+// the driver as before. It holds SDL's events from its start to its end.
 class DriverWarmUp {
 public:
     DriverWarmUp();
@@ -79,6 +79,7 @@ private:
     void* display_ = nullptr;
     void* context_ = nullptr;
     bool ok_ = false;
+    bool eventsStarted_ = false;
 };
 
 }  // namespace rs

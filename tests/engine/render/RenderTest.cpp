@@ -560,6 +560,37 @@ TEST(RenderWindow, DrawsBeforeAndAfterTheDriverWarmUpIsLetGo) {
     Render::Close();
 }
 
+// The warm-up starts SDL's events before its thread (so the window's video start finds SDL's own
+// libraries without waiting on the driver's load) and gives back only what it started: events a
+// caller already had stay, none are left behind, and a window opened meanwhile keeps its own.
+TEST(RenderWindow, TheDriverWarmUpGivesBackOnlyTheSdlEventsItStarted) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u) << "a test before this one left SDL's events started";
+    for (bool callerHasEvents : {false, true}) {
+        SCOPED_TRACE(callerHasEvents ? "events started by the caller" : "no events before");
+        if (callerHasEvents) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        }
+        {
+            DriverWarmUp warmUp;
+            EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+        }
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS) != 0, callerHasEvents);
+        if (callerHasEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Engine engine;
+    auto warmUp = std::make_unique<DriverWarmUp>();
+    std::string error;
+    if (!OpenTestWindow(false, &error)) GTEST_SKIP() << error;
+    warmUp.reset();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u) << "the window's events went with the warm-up";
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    Render::Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+}
+
 // A window opened to be read back keeps its own frame, so a screenshot after Present still has it.
 TEST(RenderWindow, OffscreenFrameReadsBackAfterPresent) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
