@@ -1,5 +1,7 @@
 #include "engine/services/FileIO.h"
 
+#include "engine/services/DiskSync.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,11 +108,15 @@ std::string MoveAside(const std::string& path) {
     return name;
 }
 
-void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes, Flush flush) {
     Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (f.fd < 0) throw std::runtime_error(Errno("cannot open", path));
     WriteAll(f.fd, bytes, path);
-    ::fsync(f.fd);
+    if (flush == Flush::Now) {
+        ::fsync(f.fd);
+        return;
+    }
+    DiskSync::Later(std::exchange(f.fd, -1));
 }
 
 }  // namespace rs

@@ -29,7 +29,10 @@ void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
 // it cannot be renamed.
 std::string MoveAside(const std::string& path);
 
-// Appends bytes and fsyncs (the error log: each record is one write, so a crash loses at most that record).
-void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// Appends bytes in one write and fsyncs: at once, or with `Flush::Later` on the engine's flushing
+// thread (DiskSync). The bytes are in the file when it returns either way, so a stopped process
+// loses nothing; a later flush only leaves a power cut's window a few milliseconds longer.
+enum class Flush { Now, Later };
+void AppendToFile(const std::string& path, const std::vector<std::uint8_t>& bytes, Flush flush = Flush::Now);
 
 }  // namespace rs

@@ -35,7 +35,8 @@ void Append(const std::string& path, const std::string& record, std::size_t maxB
     }
     Scan scan = Read(old);
     if (scan.tear.empty() && scan.wholeBytes + entry.size() <= maxBytes) {
-        AppendToFile(path, entry);
+        // A report must not hold up its caller (the error log is written from the loading thread).
+        AppendToFile(path, entry, Flush::Later);
         return;
     }
     // Rewrite: whole records only, oldest dropped until the file is three quarters full, so the

@@ -18,6 +18,7 @@ struct Scan {
 Scan Read(const std::vector<std::uint8_t>& bytes);
 
 // Appends one record, keeping the file at most maxBytes (a record larger than that is kept alone).
+// The record is in the file on return; its fsync runs on the engine's flushing thread (DiskSync).
 // Throws std::runtime_error when the file cannot be written.
 void Append(const std::string& path, const std::string& record, std::size_t maxBytes);
 

@@ -1,8 +1,11 @@
+#include "engine/services/DiskSync.h"
 #include "engine/services/FileIO.h"
 #include "engine/services/LengthPrefixed.h"
 #include "engine/services/RecordLog.h"
 
 #include <fmt/format.h>
+
+#include <fcntl.h>
 
 #include "TempDataDir.h"
 
@@ -32,10 +35,46 @@ TEST_F(FileIOTest, OversizedFileIsRefusedBeforeReading) {
 }
 
 TEST_F(FileIOTest, AppendKeepsEarlierBytes) {
-    std::string p = dir + "/log";
-    AppendToFile(p, {1});
-    AppendToFile(p, {2, 3});
-    EXPECT_EQ(ReadWholeFile(p), (std::vector<std::uint8_t>{1, 2, 3}));
+    // A flush left for later must not leave the bytes for later: they are in the file on return,
+    // in order, with an engine's flushing thread and without an engine.
+    for (bool withEngine : {true, false}) {
+        if (!withEngine) engine.reset();
+        for (Flush flush : {Flush::Now, Flush::Later}) {
+            SCOPED_TRACE(fmt::format("engine {}, flush {}", withEngine, flush == Flush::Now ? "now" : "later"));
+            std::string p = fmt::format("{}/log{}{}", dir, int(withEngine), int(flush));
+            AppendToFile(p, {1}, flush);
+            EXPECT_EQ(ReadWholeFile(p), (std::vector<std::uint8_t>{1}));
+            AppendToFile(p, {2, 3}, flush);
+            AppendToFile(p, {4}, Flush::Now);
+            EXPECT_EQ(ReadWholeFile(p), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+        }
+    }
+}
+
+bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+// Each flush closes its descriptor when done, so an open one is a flush not yet done.
+TEST_F(FileIOTest, QueuedFlushesAreDoneOnWaitAndBeforeTheEngineEnds) {
+    const std::string p = dir + "/f";
+    WriteFileAtomic(p, {1});
+    for (bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "Wait" : "engine ends");
+        std::vector<int> fds;
+        for (int i = 0; i < 20; ++i) {
+            fds.push_back(::open(p.c_str(), O_WRONLY | O_CLOEXEC));
+            ASSERT_GE(fds.back(), 0);
+            DiskSync::Later(fds.back());
+        }
+        if (wait) DiskSync::Wait();
+        else Relaunch();
+        for (int fd : fds) EXPECT_FALSE(IsOpen(fd)) << fd;
+    }
+    // Without an engine a flush is done at once.
+    engine.reset();
+    int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    DiskSync::Later(fd);
+    EXPECT_FALSE(IsOpen(fd));
+    DiskSync::Wait();  // nothing to wait for, and no engine to make a service in
 }
 
 TEST(LengthPrefixedTest, SevenBitLengths) {

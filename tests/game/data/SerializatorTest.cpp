@@ -3,6 +3,8 @@
 #include "engine/services/Nrbf.h"
 #include "game/data/SaveFormat.h"
 
+#include <cstdlib>
+
 namespace rs {
 namespace {
 
@@ -58,6 +60,28 @@ TEST_F(SerializatorTest, FreshStartUpCreatesFilesAndLogEntries) {
         if (r.find("De SerializeGetAchieve 368") != std::string::npos) missing = r;
     EXPECT_NE(missing.find("Could not find file"), std::string::npos) << missing;
     EXPECT_EQ(missing.find("StackTrace: \n"), std::string::npos) << missing;
+}
+
+// A process that stops right after the start-up (no engine end, so no flush left for later is
+// waited for) leaves all it stored: the next launch finds today's quests, the purse and the log.
+TEST_F(SerializatorTest, AStopRightAfterTheStartUpKeepsWhatItStored) {
+    auto child = [] {
+        Serializator::Init();
+        PlayerData::GetPlayerData();
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    Relaunch();
+    EXPECT_EQ(LogCount("New Generation"), 1);
+    EXPECT_EQ(LogCount("De SerializeGetAchieve 368"), 1);
+    EXPECT_EQ(Prefs::GetInt("Is first launching"), 1);
+    EXPECT_EQ(Prefs::GetInt("Count cryst"), 1000);
+    EXPECT_EQ(Prefs::GetInt("Count El Cyst"), 1);
+    Serializator::Init();
+    EXPECT_EQ(Serializator::DailyQuestItemsInitData().size(), 3u);
+    EXPECT_EQ(LogCount("Old"), 1);  // the same day's quests were read back whole
+    EXPECT_EQ(LogCount("Count = 0 (New Generation)"), 0);
+    EXPECT_EQ(PlayerData::GetPlayerData().CountUsualCrystals(), 1000);
 }
 
 TEST_F(SerializatorTest, ExceptionActionHandlersRunAfterTheFileLog) {
