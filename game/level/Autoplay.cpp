@@ -514,17 +514,20 @@ bool Autoplay::FloorAhead(const GameObject& hero, float x) {
 }
 
 void Autoplay::Steer(GameObject& hero) {
+    // The finger moves on a grid of 1/64 pixel from a whole-pixel start: every drag on it is
+    // exact in floats at any screen size, so the hero follows the same drag whatever the size
+    // (a fraction of the width rounded differently on each, and the same seed played another run).
     glm::vec2 screen = Input::screenSize();
     if (!_down) {
-        _px = _startPx = screen.x * 0.5f;
-        _py = screen.y * 0.55f;
+        _px = _startPx = std::round(screen.x * 0.5f);
+        _py = std::round(screen.y * 0.55f);
         Input::QueuePointer(PointerPhase::Down, kFinger, {_px, _py});
         _down = true;
         return;
     }
     if (!_dragging) {
         // Past the drag threshold, so the surface takes the finger as a drag.
-        _px += screen.x * 0.03f;
+        _px += std::round(screen.x * 0.03f);
         _startPx = _px;
         Input::QueuePointer(PointerPhase::Move, kFinger, {_px, _py});
         _dragging = true;
@@ -560,8 +563,8 @@ void Autoplay::Steer(GameObject& hero) {
     // The drag's reach follows the player's sensitivity setting.
     float unitsPerPixel = HeroMover::PIXELS_TO_UNITS;
     if (auto* m = hero.GetComponent<HeroMover>(); m && m->VelocityXMultiplier() > 0) unitsPerPixel *= m->VelocityXMultiplier();
-    float step = std::clamp(error / unitsPerPixel, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
-    float reach = (HeroMover::_moveXRestriction + 0.5f) / unitsPerPixel;
+    float step = std::round(std::clamp(error / unitsPerPixel, -kMaxPixelsPerFrame, kMaxPixelsPerFrame) * 64.0f) / 64.0f;
+    float reach = std::floor((HeroMover::_moveXRestriction + 0.5f) / unitsPerPixel);
     float next = std::clamp(_px + step, std::max(1.0f, _startPx - reach), std::min(screen.x - 1, _startPx + reach));
     if (std::abs(next - _px) >= 0.5f) {
         _px = next;

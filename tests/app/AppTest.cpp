@@ -129,6 +129,26 @@ TEST(App, SameSeedGivesTheSameSummary) {
     EXPECT_EQ(run("7", "same-seed-a"), run("7", "same-seed-b"));
 }
 
+// The bot's drags are whole pixels, so the same seed plays the same run on any screen: a
+// phone-sized and a large render give one summary (the finger's place was a fraction of the width
+// before, and each width rounded it differently).
+TEST(App, TheBotPlaysTheSameRunWhateverTheScreenSize) {
+    auto run = [](const char* size, const std::string& dir) {
+        std::string out, err;
+        EXPECT_EQ(RunApp({"runstrike", "--headless", "--scene", "5", "--frames", "1200", "--seed", "1", "--autoplay", "--size",
+                          size, "--data-dir", FreshDataDir(dir)},
+                         &out, &err),
+                  0)
+            << err;
+        auto j = nlohmann::json::parse(out);
+        for (const char* timing : {"sim_ms_per_frame", "peak_rss_mb", "load_ms", "bot_ms_per_frame"}) j.erase(timing);
+        return j.dump();
+    };
+    const std::string phone = run("720x1280", "size-phone");
+    EXPECT_NE(phone.find("\"hero_x\""), std::string::npos) << phone;
+    EXPECT_EQ(run("1080x2400", "size-large"), phone);
+}
+
 TEST(App, RunWithoutASeedReportsTheClockSeedAndItRepeatsTheRun) {
     int runs = 0;
     auto run = [&runs](std::vector<std::string> extra) {
