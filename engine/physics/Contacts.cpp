@@ -152,6 +152,36 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
+// What convexSweepTest does for a sphere that does not turn: Bullet's walk of the box tree, each
+// object it reaches swept here.
+void PhysicsWorld::Impl::SweepSphere(const btSphereShape& sphere, const btVector3& from, const btVector3& to,
+                                     btCollisionWorld::ConvexResultCallback& cb) {
+    struct Walk : btBroadphaseRayCallback {
+        const btSphereShape& sphere;
+        btVector3 from, to;
+        btCollisionWorld::ConvexResultCallback& cb;
+        Walk(const btSphereShape& s, const btVector3& a, const btVector3& b, btCollisionWorld::ConvexResultCallback& c)
+            : sphere(s), from(a), to(b), cb(c) {
+            btVector3 delta = to - from;
+            btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+            for (int k = 0; k < 3; ++k) {
+                m_rayDirectionInverse[k] = dir[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[k];
+                m_signs[k] = m_rayDirectionInverse[k] < 0;
+            }
+            m_lambda_max = dir.dot(delta);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb.m_closestHitFraction == btScalar(0)) return false;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (cb.needsCollision(object->getBroadphaseHandle())) SweepSphereObject(sphere, from, to, *object, cb);
+            return true;
+        }
+    } walk(sphere, from, to, cb);
+    btVector3 lo, hi;
+    sphere.getAabb(btTransform::getIdentity(), lo, hi);
+    broadphase.rayTest(from, to, walk, lo, hi);
+}
+
 void PhysicsWorld::Impl::SweepFastTriggers() {
     for (BodyRec* bp : bodyList) {
         BodyRec& b = *bp;
@@ -173,7 +203,10 @@ void PhysicsWorld::Impl::SweepFastTriggers() {
             cb.layer = self->desc.layer;
             cb.m_collisionFilterGroup = int(1u << self->desc.layer);
             cb.m_collisionFilterMask = int(PhysicsLayers::Mask(self->desc.layer));
-            world.convexSweepTest(convex, from * local, to * local, cb);
+            if (convex->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+                SweepSphere(static_cast<const btSphereShape&>(*convex), (from * local).getOrigin(), (to * local).getOrigin(), cb);
+            else
+                world.convexSweepTest(convex, from * local, to * local, cb);
             for (auto& h : cb.hits) {
                 if (!PhysicsLayers::Collide(self->desc.layer, h.c->desc.layer)) continue;
                 ColliderId a = std::min(self->id, h.c->id), bb = std::max(self->id, h.c->id);

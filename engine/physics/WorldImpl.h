@@ -161,6 +161,8 @@ struct PhysicsWorld::Impl {
     void CollectContacts();
     void SortAndMergePairs();
     void SweepFastTriggers();
+    void SweepSphere(const btSphereShape& sphere, const btVector3& from, const btVector3& to,
+                     btCollisionWorld::ConvexResultCallback& cb);
     void BuildEvents();
     std::vector<ContactEvent> EndContactsOf(ColliderId id);
 };
@@ -184,6 +186,10 @@ bool PairAllowed(const ObjInfo& a, const ObjInfo& b);
 // (also as compound children) in closed form (RayShapes.cpp).
 void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject& object,
                    btCollisionWorld::RayResultCallback& cb);
+// What btCollisionWorld::objectQuerySingle does for a sphere swept (without turning) from one
+// centre to another against one object, in closed form for the same shapes (RayShapes.cpp).
+void SweepSphereObject(const btSphereShape& sphere, const btVector3& from, const btVector3& to, const btCollisionObject& object,
+                       btCollisionWorld::ConvexResultCallback& cb);
 
 inline PhysicsWorld::Impl* PhysicsWorld::ImplRef::operator->() const {
     if (!p->pendingStatics.empty()) p->AddPendingStatics();

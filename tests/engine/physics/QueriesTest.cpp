@@ -1,5 +1,6 @@
 // Ray casts and sphere overlaps.
 #include "WorldFixture.h"
+#include "engine/physics/WorldImpl.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -414,6 +415,70 @@ TEST(PhysicsQueries, ARayFromInsideOrOnTheSurfaceMissesTheShape) {
         }
         EXPECT_EQ(w.RaycastCollider(id, r.origin, r.dir, 10, &h), r.distance > 0) << r.what;
         EXPECT_EQ(w.RaycastEach(std::vector<glm::vec3>{r.origin}, r.dir, 10)[0].collider != 0, r.distance > 0) << r.what;
+    }
+}
+
+struct SweepHits : btCollisionWorld::ConvexResultCallback {
+    std::vector<float> fractions;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        fractions.push_back(float(r.m_hitFraction));
+        return m_closestHitFraction;  // every crossing, as the trigger sweep collects them
+    }
+    float First() const { return fractions.empty() ? -1 : *std::min_element(fractions.begin(), fractions.end()); }
+};
+
+// A small sphere (a bullet) swept past each shape, through it, along its edges and from places
+// touching it crosses what Bullet's sweep says it crosses, at the same fraction, except within
+// Bullet's own millimetre or so of the surface.
+TEST(PhysicsQueries, ASweptSphereCrossesWhatBulletsSweepCrosses) {
+    btSphereShape bullet(0.2f);
+    for (const ShapeCase& sc : ShapeCases()) {
+        Reference exact(sc.desc, 0), grown(sc.desc, 0.01f), shrunk(sc.desc, -0.01f);
+        int hits = 0, misses = 0;
+        for (int o = 0; o < 26; ++o) {
+            glm::vec3 dir(float(o % 3) - 1, float(o / 3 % 3) - 1, float(o / 9) - 1);
+            if (o >= 13) dir = glm::vec3(float((o + 1) % 3) - 1, float((o + 1) / 3 % 3) - 1, float((o + 1) / 9) - 1);
+            const glm::vec3 start = sc.desc.pose.position + glm::normalize(dir + glm::vec3(0.01f, 0.02f, 0.03f)) * 4.0f;
+            for (float x = -1.6f; x <= 1.61f; x += 0.2f)
+                for (float y = -1.6f; y <= 1.61f; y += 0.4f)
+                    for (float reach : {0.3f, 0.6f, 1.0f}) {
+                        // A path that ends short of the shape, in it, or beyond it.
+                        const glm::vec3 target = sc.desc.pose.position + glm::vec3(x, y, x * 0.7f - y * 1.3f);
+                        const glm::vec3 from = start + (target - start) * (reach - 0.3f);
+                        const glm::vec3 to = start + (target - start) * (reach + 0.45f);
+                        btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
+                        SweepHits ours, theirs, wide, narrow;
+                        SweepSphereObject(bullet, a, b, exact.object, ours);
+                        auto bulletSweep = [&](Reference& ref, SweepHits& out) {
+                            btCollisionWorld::objectQuerySingle(&bullet, btTransform(btQuaternion::getIdentity(), a),
+                                                                btTransform(btQuaternion::getIdentity(), b), &ref.object,
+                                                                ref.shape.get(), ref.object.getWorldTransform(), out, 0);
+                        };
+                        bulletSweep(exact, theirs);
+                        if (ours.fractions.empty() != theirs.fractions.empty()) {
+                            bulletSweep(grown, wide);
+                            bulletSweep(shrunk, narrow);
+                            EXPECT_TRUE(!wide.fractions.empty() && narrow.fractions.empty())
+                                << sc.name << ": a sweep far from the surface answered " << !ours.fractions.empty() << " from "
+                                << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y << " " << to.z;
+                            continue;
+                        }
+                        if (ours.fractions.empty()) {
+                            ++misses;
+                            continue;
+                        }
+                        ++hits;
+                        EXPECT_EQ(ours.fractions.size(), 1u);
+                        // Within two centimetres along the path, unless it only glances off the shape
+                        // (then a millimetre across is many along).
+                        if (std::abs(ours.First() - theirs.First()) > 0.02f / glm::length(to - from)) {
+                            bulletSweep(shrunk, narrow);
+                            EXPECT_TRUE(narrow.fractions.empty()) << sc.name << ": " << ours.First() << " against " << theirs.First();
+                        }
+                    }
+        }
+        EXPECT_GT(hits, 100) << sc.name;
+        EXPECT_GT(misses, 100) << sc.name;
     }
 }
 
