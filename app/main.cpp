@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/HeapWarmUp.h"
 
 #include <string>
 #include <vector>
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     // heap a megabyte at a time removes nearly all of those calls (330 of 410 in a first load).
     mallopt(M_TOP_PAD, 1 << 20);
 #endif
+    // The largest level's first load takes about 3.5 MB of new heap on the loading thread.
+    rs::app::HeapWarmUp warmUp(4u << 20);
     return rs::app::Run(std::vector<std::string>(argv, argv + argc));
 }
