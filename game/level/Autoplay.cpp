@@ -18,8 +18,11 @@
 #include "game/level/Level.h"
 #include "game/level/LevelUI.h"
 #include "game/level/Tag.h"
+#include "game/track/ObjectMover.h"
+#include "game/track/Rotator.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -82,6 +85,9 @@ constexpr float kEyeDrift = 1e-4f;
 // A collider starting closer than this to where the rays start is cast from there every frame.
 constexpr float kNearCast = 0.5f;
 constexpr float kNever = std::numeric_limits<float>::infinity();
+// The hero's running speed, for when it reaches what lies ahead.
+constexpr float kHeroSpeed = 15;
+
 }  // namespace
 
 // The distance from `from` along +z to where ray line `ray` meets the collider, or -1.
@@ -146,6 +152,71 @@ std::vector<char> Autoplay::SolidBelow(std::span<const glm::vec3> origins, float
         for (std::size_t j = 0; j < doubtful.size(); ++j) out[doubtfulAt[j]] = hits[j].collider != nullptr;
     }
     return out;
+}
+
+// A box that a sliding or spinning hazard carries: where it will be when the hero gets to it.
+// The mover runs once a physics step, so its way is played forward step by step as it would go.
+class Autoplay::MovingBox {
+public:
+    MovingBox(const BoxCollider& box, const GameObject& moverObject, const ObjectMover* slide, const Rotator* spin)
+        : _box(box), _mover(moverObject.transform().localToWorld()), _slide(slide), _spin(spin) {
+        // The box in the mover's own frame: it rides along with it.
+        _boxInMover = glm::inverse(box.transform().localToWorld()) * _mover;
+        _x = moverObject.transform().position().x;
+        _to = slide && slide->MovingForward();
+    }
+    // Whether `p` lies in the box `steps` physics steps from now (asked in increasing steps).
+    bool Holds(const glm::vec3& p, int steps) {
+        glm::mat4 m = _mover;
+        if (_slide) {
+            for (; _stepped < steps; ++_stepped) {
+                if (_to && _x > _slide->_diapazon) _to = false;
+                else if (!_to && _x < -_slide->_diapazon) _to = true;
+                _x += _slide->_speedMove * Time::fixedDeltaTime * (_to ? 1.0f : -1.0f);
+            }
+            m = glm::translate(glm::mat4(1), glm::vec3(_mover[0]) * (_x - _mover[3].x) / std::max(glm::length(glm::vec3(_mover[0])), 1e-6f)) * _mover;
+        } else if (_spin) {
+            const glm::vec3 axis = _spin->_axis == 0 ? glm::vec3(0, 1, 0) : _spin->_axis == 1 ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+            m = glm::rotate(_mover, glm::radians(_spin->_speed * float(steps)), axis);
+        }
+        glm::vec3 local = glm::vec3(_boxInMover * glm::inverse(m) * glm::vec4(p, 1)) - _box.center();
+        glm::vec3 half = _box.size() * 0.5f;
+        return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
+    }
+    // How far (in world units) the box can reach from where it is now.
+    float Reach() const {
+        glm::vec3 half = _box.size() * 0.5f * glm::abs(_box.transform().lossyScale());
+        return glm::length(half) + (_slide ? 2 * _slide->_diapazon + 0.5f : 0.0f);
+    }
+
+private:
+    const BoxCollider& _box;
+    glm::mat4 _mover;
+    glm::mat4 _boxInMover{1};
+    const ObjectMover* _slide;
+    const Rotator* _spin;
+    float _x = 0;
+    bool _to = true;
+    int _stepped = 0;
+};
+// Along each lane line, the first point the moving box holds when the hero runs through it.
+void Autoplay::SeeMoving(MovingBox& box, const GameObject& o, float worth, bool solid, float fromZ) const {
+    const float centre = o.transform().position().z, reach = box.Reach();
+    constexpr float kStep = 0.2f;
+    std::array<bool, LANES> met{};
+    for (float zs = std::max(fromZ, centre - reach); zs <= std::min(fromZ + LOOK_AHEAD, centre + reach); zs += kStep) {
+        // The hero's centre is kBehind ahead of where the lines start.
+        int steps = int(std::max(0.0f, zs - fromZ - kBehind) / kHeroSpeed / Time::fixedDeltaTime + 0.5f);
+        for (std::size_t lane = 0; lane < LANES; ++lane) {
+            if (met[lane]) continue;
+            for (std::size_t wi = 0; wi < WIDTHS && !met[lane]; ++wi)
+                for (std::size_t e = 0; e < EYES && !met[lane]; ++e)
+                    if (box.Holds({kLanes[lane] + kWidths[wi], _eyeY + kEyes[e], zs}, steps)) {
+                        met[lane] = true;
+                        _seen[lane].push_back({&o, worth, zs - fromZ, solid});
+                    }
+        }
+    }
 }
 
 float Autoplay::ChooseLane(GameObject& hero) const {
@@ -222,6 +293,24 @@ float Autoplay::ChooseLane(GameObject& hero) const {
         const bool solid = w == 0 && !c.isTrigger() && o.CompareTag(Tag::Untagged);
         if (solid) w = -100;
         if (w == 0 || o.transform().IsChildOf(hero.transform())) continue;
+        if (holes && w < 0) {
+            // On the endless road a sliding block or a spinning beam crosses every lane in turn:
+            // what counts is where it is when the hero gets there, not where it is now.
+            const ObjectMover* slide = nullptr;
+            const Rotator* spin = nullptr;
+            const GameObject* mover = nullptr;
+            for (const Transform* t = &o.transform(); t && !mover; t = t->parent()) {
+                const GameObject& g = t->gameObject();
+                if (auto* m = g.GetComponent<ObjectMover>(); m && m->isActiveAndEnabled() && m->_axist == 0) slide = m, mover = &g;
+                else if (auto* r = g.GetComponent<Rotator>(); r && r->isActiveAndEnabled()) spin = r, mover = &g;
+            }
+            const auto* box = dynamic_cast<const BoxCollider*>(&c);
+            if (mover && box) {
+                MovingBox moving(*box, *mover, slide, spin);
+                SeeMoving(moving, o, w, solid, z);
+                continue;
+            }
+        }
         LaneSight& sight = _sight[c.physicsId()];
         if (sight.pose.position != b.pose.position || sight.pose.rotation != b.pose.rotation || sight.min != b.min ||
             sight.max != b.max) {

@@ -67,6 +67,8 @@ private:
         bool solid;  // it stops the hero (a wall), rather than hurting it
     };
     float LaneDistance(LaneSight& sight, std::size_t ray, const Collider& collider, glm::vec3 from) const;
+    class MovingBox;
+    void SeeMoving(MovingBox& box, const GameObject& o, float worth, bool solid, float fromZ) const;
 
     void Think();  // one frame of the bot's play, timed by Update
     void Steer(GameObject& hero);

@@ -7,6 +7,7 @@
 #include "game/level/Autoplay.h"
 #include "game/level/Level.h"
 #include "game/level/Tag.h"
+#include "game/track/ObjectMover.h"
 
 #include <gtest/gtest.h>
 
@@ -222,4 +223,47 @@ TEST_F(AutoplayLanes, TheFloorLookSaysWhatARayDownSays) {
     }
     EXPECT_TRUE(Autoplay::SolidBelow({}, 3).empty());
     for (char c : Autoplay::SolidBelow(origins, 0)) EXPECT_FALSE(c);
+}
+
+// On the endless road a sliding block is avoided where it will be when the hero gets there: a
+// block now two lanes aside, sliding towards the hero's lane, has reached it by then, so the bot
+// leaves that lane; a block now in the hero's lane but sliding away leaves it free. (From where it
+// is now, the first looked harmless and the second not.)
+TEST_F(AutoplayLanes, ASlidingBlockIsAvoidedWhereItWillBe) {
+    struct Row {
+        float blockX;
+        bool towardsPlusX;
+    };
+    for (const Row& row : {Row{-2.0f, true}, Row{2.0f, false}, Row{0.3f, true}}) {
+        SCOPED_TRACE(row.blockX);
+        Autoplay* bot = SurvivalBot();
+        Level::CurrentLevel->SetHero(hero);
+        std::vector<GameObject*> made{hero, &bot->gameObject(), Tile(0, -10, 60), Tile(-2, -10, 60), Tile(2, -10, 60)};
+        GameObject* block = GameObject::Create("SwingBlock");
+        block->transform().setPosition({row.blockX, 0, 15});
+        auto* slide = block->AddComponent<ObjectMover>();
+        slide->_speedMove = 1.6f;
+        slide->_diapazon = 2.0f;
+        GameObject* zap = GameObject::Create("Zap", &block->transform());
+        zap->setTag(Tag::Mine);
+        zap->transform().setLocalPosition({0, 1, 0});
+        auto* box = zap->AddComponent<BoxCollider>();
+        box->setIsTrigger(true);
+        box->setSize({1.3f, 2.0f, 0.9f});
+        made.push_back(block);
+        Frames(1);
+        if (!row.towardsPlusX) {
+            // Past its turning point it turns back on its next step.
+            block->transform().setPosition({2.05f, 0, 15});
+            Frames(2);
+        }
+        const float now = block->transform().position().x;
+        const float then = now + (slide->MovingForward() ? 1.6f : -1.6f);  // a second on, when the hero is there
+        const float lane = bot->ChooseLane(*hero);
+        EXPECT_GT(std::abs(lane - then), 1.0f) << "the block is at " << now << " now and " << then << " when the hero gets there";
+        Level::CurrentLevel->SetHero(nullptr);
+        for (GameObject* g : made) rs::Destroy(g);
+        rs::Destroy(&Level::CurrentLevel->gameObject());
+        Frames(1);
+    }
 }
