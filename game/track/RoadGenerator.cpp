@@ -122,6 +122,20 @@ void RoadGenerator::RemovePassedDrones() {
     });
 }
 
+// Road pieces left far behind still ran their enemies, hazards and lasers and stood in every
+// physics query until the next shift pruned them.
+void RoadGenerator::RestPassedRoads() {
+    Level* level = Level::CurrentLevel.get();
+    CameraController* cam = level ? level->_camera.get() : nullptr;
+    if (!cam) return;
+    const float behind = cam->transform().position().z - BEHIND_CAMERA_REST;
+    const float roadLength = std::max(SEGMENT_LENGTH, _seasonCangeDistance.z);
+    for (auto& r : _trashRoads) {
+        GameObject* g = r.get();
+        if (g && g->activeSelf() && !g->isDestroying() && g->transform().position().z + roadLength < behind) g->SetActive(false);
+    }
+}
+
 // ---- placing ----------------------------------------------------------------------------
 
 void RoadGenerator::OnTriggerEnter(Collider& other) {
@@ -172,6 +186,8 @@ void RoadGenerator::PlaceSegment() {
     if (m == 3 && physicRoad) physicRoad->SetActive(true);
     else if (m == 2) _changerFon->PlayNextAnimation(true);
     else if (m == 1 && physicRoad) physicRoad->SetActive(false);
+
+    RestPassedRoads();
 
     int z0 = int(_zPosition) + 75;
     if (!_trees.empty()) {

@@ -38,6 +38,9 @@ public:
     static constexpr float BEHIND_CAMERA_MARGIN = 60;
     // A drone let go at a shift goes once it is this far behind the camera.
     static constexpr float BEHIND_CAMERA_DRONE = 5;
+    // A road piece whose far end is this far behind the camera rests (switched off) until it is
+    // pruned: nothing on it can be seen or reach the hero again.
+    static constexpr float BEHIND_CAMERA_REST = 60;
 
     Ref<SurvivalLogic> _survivalLogic;
     std::vector<Ref<GameObject>> _roadParts;
@@ -95,6 +98,7 @@ private:
     void MoveBack(float distance);
     void MoveDrones(float distance, float heroZ);
     void RemovePassedDrones();
+    void RestPassedRoads();
 
     struct PlacedDrone {
         Ref<DroneMover> drone;

@@ -9,6 +9,8 @@
 #include "game/data/PlayerData.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/enemies/DroneAnimator.h"
@@ -338,6 +340,40 @@ TEST_F(RoadTest, PruningRemovesOnlyWhatIsBehindTheCamera) {
     for (GameObject* t : Live(g._trash)) EXPECT_GT(t->transform().position().z + D, camZ - 10);
     EXPECT_LT(g.LiveRoads(), 12u);
     EXPECT_LT(g.LiveRoads() * 50, 400u) << "the road ahead is kept whole";
+}
+
+// A piece whose far end is well behind the camera can neither be seen nor reach the hero: at the
+// next placement it rests (its colliders leave the physics world) and waits for the shift's pruning.
+TEST_F(RoadTest, RoadPiecesFarBehindTheCameraRestUntilPruned) {
+    RoadGenerator& g = BuildRoad(4, 1000);
+    GameObject* tile = GameObject::Create(*store, "Tile", &g._roadParts[0]->transform());
+    tile->AddComponent<BoxCollider>()->setSize({4, 1, 50});
+    tile->transform().setLocalPosition({0, 0.5f, 25});  // over the mini level's own ground
+    StartMiniLevel(mini);
+    Frames(1);
+    for (int n = 0; n < 12; ++n) g.PlaceSegment();  // road from 100 to 700
+    hero().transform().setPosition({0, 1, 400});
+    mini.camera->transform().setPosition({0, 6, 391.5f});
+    Frames(1);
+    const float rest = 391.5f - RoadGenerator::BEHIND_CAMERA_REST;
+    for (GameObject* r : Live(g._trashRoads)) EXPECT_TRUE(r->activeSelf()) << "nothing rests before the next placement";
+    g.PlaceSegment();
+    Frames(1);
+    int resting = 0;
+    for (GameObject* r : Live(g._trashRoads)) {
+        const float z = r->transform().position().z;
+        const bool far = z + RoadGenerator::SEGMENT_LENGTH < rest;
+        EXPECT_EQ(r->activeSelf(), !far) << "piece at " << z;
+        resting += far;
+        const auto hits = Physics::RaycastAll({0, 5, z + 25}, {0, -1, 0}, 10);
+        bool onPiece = std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider->transform().parent() == &r->transform(); });
+        EXPECT_EQ(onPiece, !far) << "piece at " << z;
+    }
+    EXPECT_EQ(resting, 4) << "the pieces at 100 to 250";
+    // They still go back with the shift and are pruned with what else is behind the camera.
+    g.StartShift();
+    Frames(2);
+    for (GameObject* r : Live(g._trashRoads)) EXPECT_TRUE(r->activeSelf());
 }
 
 TEST_F(RoadTest, AtAShiftAWokenDroneBehindTheHeroGoesAndOneAheadMovesWithTheWorld) {
