@@ -77,6 +77,8 @@ constexpr std::array<float, Autoplay::LANES> kLanes{-2.4f, -1.8f, -1.2f, -0.6f, 
 constexpr std::array<float, Autoplay::WIDTHS> kWidths{-0.4f, 0.f, 0.4f};
 // Heights over the hero's centre, lowest first; the low one looks for hazards only.
 constexpr std::array<float, Autoplay::EYES> kEyes{LOW_RAY, 0.4f, 1.2f};
+// The top of the hero's body a hazard still meets, over its centre.
+constexpr float kChest = 0.8f;
 // Rays start this far behind the hero's centre, so a wall already beside it is still seen.
 constexpr float kBehind = 0.6f;
 // The hero's height settles by hundredths of a millimetre every step; the eyes follow it only
@@ -320,16 +322,32 @@ float Autoplay::ChooseLane(GameObject& hero) const {
             sight.entry.fill(NAN);
         }
         sight.seen = _look;
+        float thinHazard = NAN;
+        if (w < 0 && holes) {
+            float lo = std::max(b.min.y, _eyeY + LOW_RAY), hi = std::min(b.max.y, _eyeY + kChest);
+            bool eyed = false;
+            for (float eye : kEyes) eyed |= _eyeY + eye >= b.min.y && _eyeY + eye <= b.max.y;
+            if (!eyed && lo <= hi) thinHazard = (lo + hi) * 0.5f;
+        }
         for (std::size_t lane = 0; lane < LANES; ++lane)
             for (std::size_t wi = 0; wi < WIDTHS; ++wi) {
                 if (w > 0 && kWidths[wi] != 0) continue;
                 float x = kLanes[lane] + kWidths[wi];
                 if (x < b.min.x || x > b.max.x) continue;
-                for (std::size_t e = 0; e < EYES; ++e) {
-                    if (w > 0 && kEyes[e] == LOW_RAY) continue;
-                    float y = _eyeY + kEyes[e];
-                    if (y < b.min.y || y > b.max.y) continue;
-                    float d = LaneDistance(sight, (lane * WIDTHS + wi) * EYES + e, c, {x, y, z});
+                for (std::size_t e = 0; e < LINE_RAYS; ++e) {
+                    float y;
+                    if (e < EYES) {
+                        if (w > 0 && kEyes[e] == LOW_RAY) continue;
+                        y = _eyeY + kEyes[e];
+                        if (y < b.min.y || y > b.max.y) continue;
+                    } else {
+                        // A thin hazard across the hero's chest (a laser gate's beam) lies between
+                        // the eyes: on the endless road, look at its own height. (Story levels keep
+                        // their tuned play without it.)
+                        if (std::isnan(thinHazard)) continue;
+                        y = thinHazard;
+                    }
+                    float d = LaneDistance(sight, (lane * WIDTHS + wi) * LINE_RAYS + e, c, {x, y, z});
                     if (d < 0) continue;
                     auto& seen = _seen[lane];
                     auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.object == &o; });

@@ -47,7 +47,9 @@ public:
     static std::vector<char> SolidBelow(std::span<const glm::vec3> origins, float length);
 
     // Lanes, rays across the hero's width, and eye heights the bot looks along.
-    static constexpr std::size_t LANES = 9, WIDTHS = 3, EYES = 3, LANE_RAYS = LANES * WIDTHS * EYES;
+    static constexpr std::size_t LANES = 9, WIDTHS = 3, EYES = 3;
+    // Each lane line has a ray per eye and one more for a hazard thin enough to pass between them.
+    static constexpr std::size_t LINE_RAYS = EYES + 1, LANE_RAYS = LANES * WIDTHS * LINE_RAYS;
 
 private:
     // What the lane rays see of one collider. The rays run along fixed lines (their heights follow

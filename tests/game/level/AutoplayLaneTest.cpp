@@ -267,3 +267,22 @@ TEST_F(AutoplayLanes, ASlidingBlockIsAvoidedWhereItWillBe) {
         Frames(1);
     }
 }
+
+// A laser gate's beam is a thin box across the hero's chest, between the heights the bot's rays
+// look along: on the endless road it is seen all the same, and the bot leaves the half of the
+// road it covers.
+TEST_F(AutoplayLanes, ALaserGatesBeamBetweenTheEyesIsSeen) {
+    Autoplay* bot = SurvivalBot();
+    Level::CurrentLevel->SetHero(hero);
+    hero->transform().setPosition({-1.2f, 0.95f, 0});
+    std::vector<GameObject*> made{hero, &bot->gameObject(), Tile(0, -10, 60), Tile(-2, -10, 60), Tile(2, -10, 60)};
+    GameObject* beam = Block(Tag::Laser, {-1.7f, 1.1f, 14}, true);
+    beam->GetComponent<BoxCollider>()->setSize({3.2f, 0.4f, 0.4f});
+    made.push_back(beam);
+    Frames(1);
+    EXPECT_GT(bot->ChooseLane(*hero), -0.1f + 0.38f) << "clear of the beam's end at x -0.1";
+    Level::CurrentLevel->SetHero(nullptr);
+    for (GameObject* g : made) rs::Destroy(g);
+    rs::Destroy(&Level::CurrentLevel->gameObject());
+    Frames(1);
+}
