@@ -118,7 +118,6 @@ DriverWarmUp::DriverWarmUp() {
                 display_ = getDisplay(kSurfaceless, nullptr, nullptr);
                 int major = 0, minor = 0;
                 ok_ = display_ && initialize(display_, &major, &minor);
-                if (ok_) CompileOnce();
             }
             std::unique_lock lock(mutex_);
             ready_ = true;
@@ -130,49 +129,6 @@ DriverWarmUp::DriverWarmUp() {
     } catch (const std::system_error&) {
         // No thread: the window loads the driver itself.
     }
-#endif
-}
-
-// The driver's shader compiler sets itself up on its first shader, for the whole process: that
-// is done here, in a context of this display's own, which lives until the window has its own.
-// Straight through EGL rather than the GL dispatch the window's context uses, which is resolved
-// once for the whole process.
-void DriverWarmUp::CompileOnce() {
-#ifndef __EMSCRIPTEN__
-    auto sym = [this](const char* name) { return dlsym(library_, name); };
-    using BindApi = unsigned (*)(unsigned);
-    using CreateContext = void* (*)(void*, void*, void*, const std::int32_t*);
-    using MakeCurrent = unsigned (*)(void*, void*, void*, void*);
-    using GetProc = void* (*)(const char*);
-    auto bindApi = reinterpret_cast<BindApi>(sym("eglBindAPI"));
-    auto createContext = reinterpret_cast<CreateContext>(sym("eglCreateContext"));
-    auto makeCurrent = reinterpret_cast<MakeCurrent>(sym("eglMakeCurrent"));
-    auto getProc = reinterpret_cast<GetProc>(sym("eglGetProcAddress"));
-    if (!bindApi || !createContext || !makeCurrent || !getProc) return;
-    constexpr unsigned kOpenGlEsApi = 0x30A0;
-    constexpr std::int32_t kContextMajorVersion = 0x3098, kNone = 0x3038;
-    const std::int32_t attributes[] = {kContextMajorVersion, 3, kNone};
-    if (!bindApi(kOpenGlEsApi)) return;
-    // No config and no surface: a context that never draws.
-    context_ = createContext(display_, nullptr, nullptr, attributes);
-    if (!context_ || !makeCurrent(display_, nullptr, nullptr, context_)) return;
-    using CreateShader = unsigned (*)(unsigned);
-    using ShaderSource = void (*)(unsigned, int, const char* const*, const int*);
-    using CompileShader = void (*)(unsigned);
-    using DeleteShader = void (*)(unsigned);
-    auto createShader = reinterpret_cast<CreateShader>(getProc("glCreateShader"));
-    auto shaderSource = reinterpret_cast<ShaderSource>(getProc("glShaderSource"));
-    auto compileShader = reinterpret_cast<CompileShader>(getProc("glCompileShader"));
-    auto deleteShader = reinterpret_cast<DeleteShader>(getProc("glDeleteShader"));
-    if (createShader && shaderSource && compileShader && deleteShader) {
-        constexpr unsigned kVertexShader = 0x8B31;
-        const char* source = "#version 300 es\nin vec4 p;\nvoid main() { gl_Position = normalize(p); }\n";
-        unsigned shader = createShader(kVertexShader);
-        shaderSource(shader, 1, &source, nullptr);
-        compileShader(shader);
-        deleteShader(shader);
-    }
-    makeCurrent(display_, nullptr, nullptr, nullptr);
 #endif
 }
 
@@ -198,9 +154,6 @@ DriverWarmUp::~DriverWarmUp() {
 void DriverWarmUp::Close() {
 #ifndef __EMSCRIPTEN__
     if (library_) {
-        using DestroyContext = unsigned (*)(void*, void*);
-        if (auto destroy = reinterpret_cast<DestroyContext>(dlsym(library_, "eglDestroyContext")); destroy && context_)
-            destroy(display_, context_);
         using Terminate = unsigned (*)(void*);
         if (auto terminate = reinterpret_cast<Terminate>(dlsym(library_, "eglTerminate")); terminate && display_)
             terminate(display_);

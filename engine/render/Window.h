@@ -53,9 +53,10 @@ private:
 
 // Loading the GL driver is most of a window's start (a software driver brings a compiler of tens
 // of megabytes). This loads it on another thread, through an EGL display of its own with no
-// window, while the caller does other work; the window opened afterwards finds it loaded. It
-// also compiles one shader there, which sets up the driver's shader compiler for the process.
-// Let it go once that window is open: earlier would unload the driver again. Its thread then
+// window, while the caller does other work; the window opened afterwards finds it loaded. (It
+// makes no context there: setting up the shader compiler ahead as well held 1.5-2 MB for the
+// rest of the run and, once the window's video start no longer waited on the load, bought no
+// time: the window's own context creation ran against it.) Let it go once that window is open: earlier would unload the driver again. Its thread then
 // closes its display by itself, so neither the memory it holds nor the closing waits on the
 // caller. Where EGL or a windowless display is missing it does nothing, and the window loads
 // the driver as before. It holds SDL's events from its start to its end.
@@ -65,11 +66,10 @@ public:
     DriverWarmUp(const DriverWarmUp&) = delete;
     DriverWarmUp& operator=(const DriverWarmUp&) = delete;
     ~DriverWarmUp();  // lets go, if not done yet, and waits for the thread
-    bool loaded();    // waits for the load and the compile; true when the driver came up
+    bool loaded();    // waits for the load; true when the driver came up
     void LetGo();     // does not wait
 
 private:
-    void CompileOnce();
     void Close();
     std::thread thread_;
     std::mutex mutex_;
@@ -77,7 +77,6 @@ private:
     bool ready_ = false, letGo_ = false;
     void* library_ = nullptr;
     void* display_ = nullptr;
-    void* context_ = nullptr;
     bool ok_ = false;
     bool eventsStarted_ = false;
 };

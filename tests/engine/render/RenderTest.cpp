@@ -535,9 +535,8 @@ TEST(RenderWindow, CallsDuringTheWarmUpWaitForIt) {
     }
 }
 
-// The driver loaded ahead on another thread (its shader compiler set up there) stays loaded for
-// the window opened meanwhile: the window draws before the warm-up is let go and after, and a
-// warm-up no window used goes quietly.
+// The driver loaded ahead on another thread stays loaded for the window opened meanwhile: the
+// window draws before the warm-up is let go and after, and a warm-up no window used goes quietly.
 TEST(RenderWindow, DrawsBeforeAndAfterTheDriverWarmUpIsLetGo) {
     { DriverWarmUp unused; }
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
