@@ -8,11 +8,31 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace rs::pass {
 
 inline float MaxScale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+// Puts the entries of each mesh together (one draw each), meshes in the order of their first entry
+// in the queue, entries in queue order. Overlapping shadows are drawn once a pixel, so the first
+// drawn keeps it: ordered by address, the same frame came out a shade apart from run to run.
+// `T` has `item` (a queue index) and `mesh` (a MeshPtr*); `first` is scratch.
+template <class T>
+void OrderByFirstOfMesh(std::vector<T>& v, std::unordered_map<const Mesh*, std::uint32_t>& first) {
+    first.clear();
+    for (const T& e : v) {
+        auto [at, added] = first.try_emplace(e.mesh->get(), e.item);
+        if (!added) at->second = std::min(at->second, e.item);
+    }
+    std::sort(v.begin(), v.end(), [&](const T& a, const T& b) {
+        return std::make_pair(first.at(a.mesh->get()), a.item) < std::make_pair(first.at(b.mesh->get()), b.item);
+    });
 }
 
 inline void SetFog(Shader& s, const CameraParams& c, const glm::vec4& fogRay) {

@@ -135,6 +135,7 @@ private:
     std::unordered_map<const Image2D*, GpuTexture> textures_;
     std::vector<Instance> instances_;
     std::vector<Visible> visible_, shadowCasters_;
+    std::unordered_map<const Mesh*, std::uint32_t> shadowRank_;  // a mesh's first caster, this frame
     FrameStats stats_;
     glm::vec4 fogRay_{0.f};
 };

@@ -168,9 +168,7 @@ void Renderer::DrawMeshes(const RenderQueue& q, const glm::mat4& viewProj) {
             shadowCasters_.push_back({v->item, &LodMesh(it.mesh, SelectLod(*it.mesh, v->screenSize, lodBias * kShadowLodBias)),
                                       v->dist2, v->screenSize});
         }
-        std::sort(shadowCasters_.begin(), shadowCasters_.end(), [](const Visible& a, const Visible& b) {
-            return std::make_tuple(a.mesh->get(), a.item) < std::make_tuple(b.mesh->get(), b.item);
-        });
+        pass::OrderByFirstOfMesh(shadowCasters_, shadowRank_);
         for (const Visible& v : shadowCasters_) {
             const MeshItem& it = q.meshes[v.item];
             if (shadows.empty() || shadows.back().source != v.mesh->get())

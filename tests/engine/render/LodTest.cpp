@@ -3,6 +3,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/RenderPass.h"
 #include "engine/render/Renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <unordered_map>
 #include <string>
 
 #include "RenderFixture.h"
@@ -154,6 +157,28 @@ TEST_F(LodRender, FarMeshesDrawTheirCoarseLevel) {
     EXPECT_EQ(TrianglesAt(70.f, 2), coarse);
     EXPECT_EQ(TrianglesAt(50.f, 0), coarse);  // quality 0 doubles the switch distance
     EXPECT_EQ(TrianglesAt(10.f, 0), full);
+}
+
+// Shadow casters are drawn a mesh at a time, and overlapping shadows keep the first drawn: the
+// order must come from the queue, whichever way round the meshes lie in memory.
+TEST(ShadowOrder, MeshesComeInTheOrderOfTheirFirstCasterWhateverTheirAddresses) {
+    struct Caster {
+        std::uint32_t item;
+        const MeshPtr* mesh;
+    };
+    std::unordered_map<const Mesh*, std::uint32_t> scratch;
+    for (bool reversed : {false, true}) {
+        // Three meshes in one block, handed out front to back or back to front.
+        auto block = std::make_shared<std::array<Mesh, 3>>();
+        std::array<MeshPtr, 3> m;
+        for (int k = 0; k < 3; ++k) m[k] = MeshPtr(block, &(*block)[reversed ? 2 - k : k]);
+        const MeshPtr &a = m[0], &b = m[1], &c = m[2];
+        std::vector<Caster> v = {{5, &b}, {2, &a}, {7, &b}, {3, &c}, {1, &b}, {4, &a}};
+        pass::OrderByFirstOfMesh(v, scratch);
+        std::vector<std::uint32_t> items;
+        for (const Caster& e : v) items.push_back(e.item);
+        EXPECT_EQ(items, (std::vector<std::uint32_t>{1, 5, 7, 2, 4, 3})) << (reversed ? "reversed" : "in order");
+    }
 }
 
 }  // namespace
