@@ -167,8 +167,9 @@ public:
         _x = moverObject.transform().position().x;
         _to = slide && slide->MovingForward();
     }
-    // Whether `p` lies in the box `steps` physics steps from now (asked in increasing steps).
-    bool Holds(const glm::vec3& p, int steps) {
+    // The map from the world into the box's own frame `steps` physics steps from now (asked in
+    // increasing steps).
+    glm::mat4 WorldToBoxAt(int steps) {
         glm::mat4 m = _mover;
         if (_slide) {
             for (; _stepped < steps; ++_stepped) {
@@ -181,14 +182,26 @@ public:
             const glm::vec3 axis = _spin->_axis == 0 ? glm::vec3(0, 1, 0) : _spin->_axis == 1 ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
             m = glm::rotate(_mover, glm::radians(_spin->_speed * float(steps)), axis);
         }
-        glm::vec3 local = glm::vec3(_boxInMover * glm::inverse(m) * glm::vec4(p, 1)) - _box.center();
+        return _boxInMover * glm::inverse(m);
+    }
+    bool Holds(const glm::mat4& worldToBox, const glm::vec3& p) const {
+        glm::vec3 local = glm::vec3(worldToBox * glm::vec4(p, 1)) - _box.center();
         glm::vec3 half = _box.size() * 0.5f;
         return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
     }
-    // How far (in world units) the box can reach from where it is now.
+    // The lines are looked along in steps from this far before the box to as far past it.
     float Reach() const {
         glm::vec3 half = _box.size() * 0.5f * glm::abs(_box.transform().lossyScale());
         return glm::length(half) + (_slide ? 2 * _slide->_diapazon + 0.5f : 0.0f);
+    }
+    // How far along z from where its centre is now the box can be met: a slide along x keeps it
+    // where it is; a spin carries it round the mover.
+    float Depth() const {
+        glm::vec3 half = _box.size() * 0.5f * glm::abs(_box.transform().lossyScale());
+        glm::vec3 at = _box.transform().position(), pivot(_mover[3]);
+        float travel = _slide ? std::abs(glm::normalize(glm::vec3(_mover[0])).z) * (2 * _slide->_diapazon + 0.5f)
+                              : 2 * glm::length(at - pivot);
+        return glm::length(half) + travel;
     }
 
 private:
@@ -206,14 +219,17 @@ void Autoplay::SeeMoving(MovingBox& box, const GameObject& o, float worth, bool 
     const float centre = o.transform().position().z, reach = box.Reach();
     constexpr float kStep = 0.2f;
     std::array<bool, LANES> met{};
+    const float depth = box.Depth();
     for (float zs = std::max(fromZ, centre - reach); zs <= std::min(fromZ + LOOK_AHEAD, centre + reach); zs += kStep) {
+        if (std::abs(zs - centre) > depth) continue;  // nothing of it there, at any time
         // The hero's centre is kBehind ahead of where the lines start.
         int steps = int(std::max(0.0f, zs - fromZ - kBehind) / kHeroSpeed / Time::fixedDeltaTime + 0.5f);
+        const glm::mat4 toBox = box.WorldToBoxAt(steps);
         for (std::size_t lane = 0; lane < LANES; ++lane) {
             if (met[lane]) continue;
             for (std::size_t wi = 0; wi < WIDTHS && !met[lane]; ++wi)
                 for (std::size_t e = 0; e < EYES && !met[lane]; ++e)
-                    if (box.Holds({kLanes[lane] + kWidths[wi], _eyeY + kEyes[e], zs}, steps)) {
+                    if (box.Holds(toBox, {kLanes[lane] + kWidths[wi], _eyeY + kEyes[e], zs})) {
                         met[lane] = true;
                         _seen[lane].push_back({&o, worth, zs - fromZ, solid});
                     }
