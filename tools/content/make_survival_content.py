@@ -125,10 +125,11 @@ def hazard(kind, x, z, name, **kw):
     return inst(paths[kind], name, (x, y, z), **kw)
 
 # The year's hardness: each completed year shows one more of a template's hard obstacles, and
-# every template's list is used up by year HARD_YEARS, inside the first 10 km. From year 2 each
-# template carries its season's moving hazard: sliding blocks on the meadow and the snow, spinning
-# beams in the desert, both kinds in the night; from year 3 one template of each season also
-# carries a drone. Later years grow harder only by the side tiles they take away, up to
+# every template's list is used up by year HARD_YEARS, inside the first 10 km. The first new
+# threat of year 1 is the drone, in one template of each season; then each template brings its
+# season's moving hazard: sliding blocks on the meadow and the snow, spinning beams in the
+# desert, both kinds in the night. (Drones are the late road's dearest objects: met from year 1,
+# they cost an early run what they cost a long one.) Later years grow harder only by the side tiles they take away, up to
 # PERIODICITY_CAP of them: fewer objects, not more, so a long run costs no more per frame than an
 # early one. A woken drone leaves its segment to chase the hero; the road generator settles chasing
 # drones at each world shift, so they never pile up on the endless road. One template in three
@@ -156,13 +157,13 @@ def blocking_rows(objs):
     return {r for r in rows if 0 <= r < ROWS}
 
 def hard_list(season, key, hard):
-    """The template's hard obstacles in the order the years show them: its first own obstacle, the
-    season's moving hazard, then the drone where this template has one, then its own next ones."""
+    """The template's hard obstacles in the order the years show them: the drone where this
+    template has one, its first own obstacle, the season's moving hazard, then its own next ones."""
     late = LATE[season]
     moving = late["ABC".index(key) % len(late)]
     drone_key, dx, dz = DRONE[season]
     extra = [hazard("Drone", dx, dz, "Drone")] if key == drone_key else []
-    out = [hard[0], hazard(moving[0], moving[1], moving[2], "Moving")] + extra + hard[1:]
+    out = extra + [hard[0], hazard(moving[0], moving[1], moving[2], "Moving")] + hard[1:]
     return out[:HARD_YEARS]
 
 def segment(S, key, base, hard, alternatives, periodicity=PERIODICITY, can_periodicity=True):

@@ -331,7 +331,7 @@ TEST_F(SurvivalTest, EverySegmentLeavesAWayPastItsWallsWhateverTilesGo) {
 // takes away at least as many side tiles as the one before, never more than there are, and has
 // its own entry however long a run lasts (a year past the list would take none away and be
 // easier than the first); the hard obstacles are all shown within the first 10 km; every
-// template brings a moving hazard and every season a drone.
+// template brings a moving hazard and every season a drone, from year 1.
 TEST_F(SurvivalTest, EveryYearOfALongRunIsAtLeastAsHardAsTheOneBefore) {
     SceneManager::LoadNow(*SceneManager::Find(std::string("Survival")));
     Frames(1);
@@ -373,11 +373,17 @@ TEST_F(SurvivalTest, EveryYearOfALongRunIsAtLeastAsHardAsTheOneBefore) {
             EXPECT_GT(p.back(), p[1]) << root->name() << ": later years take more away";
             EXPECT_LE(int(part->_hardPlatformObjects.size()), yearsIn10Km) << root->name() << ": all shown within 10 km";
             bool moving = false;
-            for (auto& h : part->_hardPlatformObjects) {
-                ASSERT_NE(h.get(), nullptr) << root->name();
+            for (std::size_t i = 0; i < part->_hardPlatformObjects.size(); ++i) {
+                GameObject* h = part->_hardPlatformObjects[i].get();
+                ASSERT_NE(h, nullptr) << root->name();
                 EXPECT_FALSE(h->activeSelf()) << root->name() << "/" << h->name() << " shows before its year";
-                moving |= carries(h.get(), [](GameObject& o) { return o.GetComponent<ObjectMover>() || o.GetComponent<Rotator>(); });
-                drone |= carries(h.get(), [](GameObject& o) { return o.GetComponent<DroneMover>() != nullptr; });
+                moving |= carries(h, [](GameObject& o) { return o.GetComponent<ObjectMover>() || o.GetComponent<Rotator>(); });
+                bool isDrone = carries(h, [](GameObject& o) { return o.GetComponent<DroneMover>() != nullptr; });
+                // The drone is year 1's new threat: a long run meets no dearer road than an early one.
+                if (isDrone) {
+                    EXPECT_EQ(i, 0u) << root->name() << ": its drone waits until year " << i + 1;
+                }
+                drone |= isDrone;
             }
             EXPECT_TRUE(moving) << root->name() << " has no moving hazard";
         }
