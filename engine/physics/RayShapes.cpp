@@ -117,26 +117,29 @@ Entry EntryFor(int shapeType) {
     }
 }
 
-// Hands Bullet's hits on with the compound child they came from, as Bullet's own compound test
-// does: the innermost compound names the child.
-struct ChildIndex : btCollisionWorld::RayResultCallback {
-    btCollisionWorld::RayResultCallback& user;
+// Hands Bullet's hits (of a ray or a sweep) on with the compound child they came from, as Bullet's
+// own compound test does: the innermost compound names the child.
+template <class Callback, class Result>
+struct WithChildIndex : Callback {
+    Callback& user;
     int index;
-    ChildIndex(btCollisionWorld::RayResultCallback& u, int i) : user(u), index(i) {
-        m_closestHitFraction = u.m_closestHitFraction;
-        m_flags = u.m_flags;
+    WithChildIndex(Callback& u, int i) : user(u), index(i) {
+        this->m_closestHitFraction = u.m_closestHitFraction;
+        if constexpr (requires { u.m_flags; }) this->m_flags = u.m_flags;
     }
     bool needsCollision(btBroadphaseProxy* p) const override { return user.needsCollision(p); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = -1;
         info.m_triangleIndex = index;
         if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
         btScalar result = user.addSingleResult(r, normalInWorldSpace);
-        m_closestHitFraction = user.m_closestHitFraction;
+        this->m_closestHitFraction = user.m_closestHitFraction;
         return result;
     }
 };
+using ChildIndex = WithChildIndex<btCollisionWorld::RayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepChildIndex = WithChildIndex<btCollisionWorld::ConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 void RayShape(const btVector3& from, const btVector3& to, const btCollisionObject& object, const btCollisionShape& shape,
               const btTransform& xf, int child, btCollisionWorld::RayResultCallback& cb) {
@@ -250,25 +253,6 @@ Sweep SweepShape(const btCollisionShape& shape, const Ray& r, btScalar grow, btS
     // A touch at the very end is no crossing, as in Bullet.
     return hit && t < 1 ? Sweep::Hit : Sweep::Miss;
 }
-
-// Hands Bullet's sweep hits on with the compound child they came from.
-struct SweepChildIndex : btCollisionWorld::ConvexResultCallback {
-    btCollisionWorld::ConvexResultCallback& user;
-    int index;
-    SweepChildIndex(btCollisionWorld::ConvexResultCallback& u, int i) : user(u), index(i) {
-        m_closestHitFraction = u.m_closestHitFraction;
-    }
-    bool needsCollision(btBroadphaseProxy* p) const override { return user.needsCollision(p); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = -1;
-        info.m_triangleIndex = index;
-        if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
-        btScalar result = user.addSingleResult(r, normalInWorldSpace);
-        m_closestHitFraction = user.m_closestHitFraction;
-        return result;
-    }
-};
 
 void SweepSphereShape(const btSphereShape& sphere, const btVector3& from, const btVector3& to, const btCollisionObject& object,
                       const btCollisionShape& shape, const btTransform& xf, int child,
