@@ -77,6 +77,17 @@ protected:
         return out;
     }
 
+    // Starts the level, lays the road from 100 to 700 and runs a frame with the hero at 400 and
+    // the camera 8.5 behind it.
+    void RunOnLongRoad(RoadGenerator& g) {
+        StartMiniLevel(mini);
+        Frames(1);
+        for (int n = 0; n < 12; ++n) g.PlaceSegment();
+        hero().transform().setPosition({0, 1, 400});
+        mini.camera->transform().setPosition({0, 6, 391.5f});
+        Frames(1);
+    }
+
     // Gives the first season's template `count` drones waiting over its middle.
     void PutDronesInFirstSeason(RoadGenerator& g, int count) {
         for (int i = 0; i < count; ++i) {
@@ -325,12 +336,7 @@ TEST_F(RoadTest, ASecondCrossingWithinTwoSecondsDoesNothing) {
 
 TEST_F(RoadTest, PruningRemovesOnlyWhatIsBehindTheCamera) {
     RoadGenerator& g = BuildRoad(4, 1000);
-    StartMiniLevel(mini);
-    Frames(1);
-    for (int n = 0; n < 12; ++n) g.PlaceSegment();  // road from 100 to 700
-    hero().transform().setPosition({0, 1, 400});
-    mini.camera->transform().setPosition({0, 6, 391.5f});
-    Frames(1);
+    RunOnLongRoad(g);
     float camZ = mini.camera->transform().position().z;
     g.StartShift();
     Frames(2);
@@ -349,12 +355,7 @@ TEST_F(RoadTest, RoadPiecesFarBehindTheCameraRestUntilPruned) {
     GameObject* tile = GameObject::Create(*store, "Tile", &g._roadParts[0]->transform());
     tile->AddComponent<BoxCollider>()->setSize({4, 1, 50});
     tile->transform().setLocalPosition({0, 0.5f, 25});  // over the mini level's own ground
-    StartMiniLevel(mini);
-    Frames(1);
-    for (int n = 0; n < 12; ++n) g.PlaceSegment();  // road from 100 to 700
-    hero().transform().setPosition({0, 1, 400});
-    mini.camera->transform().setPosition({0, 6, 391.5f});
-    Frames(1);
+    RunOnLongRoad(g);
     const float rest = 391.5f - RoadGenerator::BEHIND_CAMERA_REST;
     for (GameObject* r : Live(g._trashRoads)) EXPECT_TRUE(r->activeSelf()) << "nothing rests before the next placement";
     g.PlaceSegment();
