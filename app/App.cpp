@@ -323,7 +323,11 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
     if (window) {
         std::string why;
         // A window that must end in a screenshot keeps its frames readable after they are shown.
-        if (!Render::Open({.mode = Render::Mode::Window, .width = o.width, .height = o.height, .offscreenFrame = !o.screenshot.empty()},
+        if (!Render::Open({.mode = Render::Mode::Window,
+                           .width = o.width,
+                           .height = o.height,
+                           .offscreenFrame = !o.screenshot.empty(),
+                           .uploadAhead = {UiAtlas::Get().image()}},
                           &why)) {
             Emit(err, stderr, fmt::format("runstrike: cannot open a window ({}); try --headless\n", why));
             return kBadArgs;
@@ -359,6 +363,7 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
         auto loadStart = std::chrono::steady_clock::now();
         SceneManager::LoadNow(*start);
         loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+        Render::QualitySettled();  // the first scene has set the player's
     } catch (const AssetError& e) {
         Emit(err, stderr, fmt::format("runstrike: {}\n", e.what()));
         return kAssetError;

@@ -47,6 +47,7 @@ namespace Render {
 void CollectScene() { RenderCollector::Collect(); }
 
 int Install(Engine& engine) {
+    engine.AddHook(Hook::Input, [] { QualitySettled(); });
     return engine.AddHook(Hook::Render, [] {
         if (!IsOpen()) return;  // a plain headless run draws nothing and touches no GL
         CollectScene();

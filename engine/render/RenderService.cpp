@@ -19,6 +19,9 @@
 #include <memory>
 #include <string>
 #include <functional>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace rs::Render {
@@ -53,6 +56,33 @@ private:
     std::function<void()> body_;
 };
 
+// The quality the first frame is drawn at, known once the first scene has loaded (a scene sets the
+// player's as it loads) or anything waits for the warm-up: the scene target made ahead waits for
+// it rather than be made for a quality the frame does not use.
+class QualityGate {
+public:
+    void Reset() {
+        std::lock_guard lock(mutex_);
+        quality_.reset();
+    }
+    void Open(int quality) {
+        std::lock_guard lock(mutex_);
+        if (quality_) return;
+        quality_ = quality;
+        opened_.notify_all();
+    }
+    int Wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return quality_.has_value(); });
+        return *quality_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    std::optional<int> quality_;
+};
+
 struct State {
     Mode mode = Mode::None;
     std::unique_ptr<Window> window;
@@ -68,6 +98,12 @@ struct State {
     // Holds the window's context while it draws ahead; what went wrong there, for the log.
     WarmUpThread warmUp;
     std::string warmUpError;
+    // Meanwhile, on a context of its own: the first frame's scene target and images.
+    std::unique_ptr<SharedContext> shared;
+    WarmUpThread maker;
+    std::unique_ptr<Renderer::Ahead> ahead;
+    QualityGate firstQuality;
+    bool firstQualityOpen = true;  // this thread's view: nothing waits for the gate
     std::atomic<int> wantedQuality{2};  // the quality as set meanwhile, for the warm-up's last step
     float shadowPlaneY = 0.f;
 
@@ -75,9 +111,25 @@ struct State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {  // an engine that goes without closing: the renderer's teardown needs its context
-        if (!warmUp.running()) return;
+        if (!warmUp.running() && !maker.running()) return;
+        JoinWarmUp();
+    }
+    // Both threads done, the context back on this one and what was made ahead taken.
+    void OpenFirstQuality() {
+        if (firstQualityOpen) return;
+        firstQualityOpen = true;
+        firstQuality.Open(quality);
+    }
+    void JoinWarmUp() {
+        OpenFirstQuality();
         warmUp.Join();
-        window->MakeCurrent();
+        maker.Join();
+        shared.reset();
+        const bool current = window->MakeCurrent();
+        if (ahead && current) renderer->TakeAhead(*ahead);
+        ahead.reset();
+        if (!current)
+            warmUpError += std::string(warmUpError.empty() ? "" : "; ") + "cannot take the GL context back: " + SDL_GetError();
     }
 };
 
@@ -85,14 +137,13 @@ State& S() { return Engine::Get().service<State>(); }
 
 // The renderer and the context are the warm-up's until it ends; every use from here waits for it.
 void Settle(State& s) {
-    if (!s.warmUp.running()) return;
-    s.warmUp.Join();
+    if (!s.warmUp.running() && !s.maker.running()) return;
+    s.JoinWarmUp();
     if (!s.warmUpError.empty()) Log::Warn("render: drawing ahead: {}", s.warmUpError);
-    if (!s.window->MakeCurrent()) Log::Error("render: cannot take the GL context back: {}", SDL_GetError());
     s.renderer->SetQuality(s.quality);
 }
 
-void StartWarmUp(State& s) {
+void StartWarmUp(State& s, const Options& o) {
 #ifndef __EMSCRIPTEN__  // one thread: the browser's first frame builds it all
     Window* window = s.window.get();
     Renderer* renderer = s.renderer.get();
@@ -100,14 +151,40 @@ void StartWarmUp(State& s) {
     const std::atomic<int>* quality = &s.wantedQuality;
     s.wantedQuality = s.quality;
     error->clear();
+    // Making the scene target and uploading images is mostly the driver clearing and copying
+    // memory: on a context of their own they are made beside the draw code this one builds.
+    if (o.shareContext) s.shared = window->Share();
+    std::function<Renderer::Ahead*()> made;
+    if (s.shared) {
+        s.ahead = std::make_unique<Renderer::Ahead>();
+        s.firstQuality.Reset();
+        s.firstQualityOpen = false;
+        // Started once the window's context is current on the drawing thread, so that where a
+        // window can be current on one thread only, it is this one that cannot have it.
+        made = [maker = &s.maker, slot = &s.shared, ahead = s.ahead.get(), gate = &s.firstQuality,
+                plan = std::make_shared<const Renderer::AheadPlan>(renderer->PlanAhead(o.uploadAhead))]() -> Renderer::Ahead* {
+            const bool started = maker->Start([slot, ahead, plan, gate] {
+                if ((*slot)->MakeCurrent()) {
+                    Renderer::MakeAhead(*plan, *ahead, [gate] { return gate->Wait(); });
+                    (*slot)->ReleaseCurrent();
+                }
+                slot->reset();  // its driver state goes as soon as it is done
+            });
+            return started ? ahead : nullptr;
+        };
+    }
     window->ReleaseCurrent();
-    const bool started = s.warmUp.Start([window, renderer, error, quality] {
+    const bool started = s.warmUp.Start([window, renderer, error, quality, made, maker = &s.maker] {
         if (!window->MakeCurrent()) {
             *error = std::string("no context on the drawing thread: ") + SDL_GetError();
             return;
         }
+        Renderer::Ahead* ahead = made ? made() : nullptr;
         try {
-            renderer->WarmUp(quality);
+            renderer->WarmUp(quality, [ahead, maker]() -> Renderer::Ahead* {
+                maker->Join();
+                return ahead && ahead->made() ? ahead : nullptr;
+            });
         } catch (const std::exception& e) {
             *error = e.what();
         }
@@ -116,6 +193,7 @@ void StartWarmUp(State& s) {
     if (!started) window->MakeCurrent();  // no thread: the first frame builds it all, as without a warm-up
 #else
     (void)s;
+    (void)o;
 #endif
 }
 
@@ -156,7 +234,7 @@ bool Open(const Options& o, std::string* errorOut) {
     s.window = std::move(window);
     s.renderer = std::move(renderer);
     s.mode = o.mode;
-    if (o.warmUp && o.mode == Mode::Window) StartWarmUp(s);
+    if (o.warmUp && o.mode == Mode::Window) StartWarmUp(s, o);
     return true;
 }
 
@@ -175,6 +253,8 @@ void Close() {
     s.lastPresent = {};
     s.pacer.Reset();
 }
+
+void QualitySettled() { S().OpenFirstQuality(); }
 
 bool IsOpen() { return S().renderer != nullptr; }
 Mode mode() { return S().mode; }

@@ -12,7 +12,9 @@
 // quality belong to the running Engine: a fresh engine has none open, and its end closes them.
 #include "engine/render/RenderQueue.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace rs {
 class Renderer;
@@ -40,6 +42,13 @@ struct Options {
     // first scene), so the first real frame finds the driver's code for it built. The context is
     // taken back by the first call that needs it. False: nothing is drawn ahead.
     bool warmUp = true;
+    // Images the first frames draw (the interface atlas), uploaded ahead with the warm-up.
+    std::vector<std::shared_ptr<const Image2D>> uploadAhead{};
+    // With the warm-up, the first frame's scene target and `uploadAhead` are made on a second
+    // context sharing the window's, on a thread of its own, while the frame is drawn ahead. False,
+    // or where no such context can be had, leaves the target to the frame drawn ahead and the
+    // images to the first frame.
+    bool shareContext = true;
 };
 
 // False (with the reason in `error` and the log) when a window or context cannot be created;
@@ -47,6 +56,11 @@ struct Options {
 bool Open(const Options& options, std::string* error = nullptr);
 void Close();
 bool IsOpen();  // a GL context exists
+// The scene drawn next has set its quality (as it loads, or at the latest as it starts): the scene
+// target made ahead for the first frame waits for this. The app calls it once the first scene is
+// loaded; the installed hooks at every frame's start, and whatever waits for the warm-up, as well.
+// Nothing to do after the first.
+void QualitySettled();
 Mode mode();
 
 glm::ivec2 ScreenSize();        // pixels of the frame (drawable size in window mode)

@@ -105,26 +105,34 @@ void Renderer::MakeTarget(Target& t, int w, int h, bool sampled) {
     t.w = w;
     t.h = h;
     t.sampled = sampled;
-    glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    MakeStorage(t.color, t.depth, w, h, sampled);
+    AttachTarget(t);
+}
+
+void Renderer::MakeStorage(GLuint& color, GLuint& depth, int w, int h, bool sampled) {
     if (sampled) {
-        glGenTextures(1, &t.color);
-        glBindTexture(GL_TEXTURE_2D, t.color);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
     } else {
-        glGenRenderbuffers(1, &t.color);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     }
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+}
+
+void Renderer::AttachTarget(Target& t) {
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (t.sampled) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
 }
 
@@ -200,21 +208,105 @@ void Renderer::Draw(const RenderQueue& q) {
     stats_.drawMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-bool Renderer::PrepareScene(int& sw, int& sh, bool& scaled) {
-    QualitySettings qs = qualitySettings();
+bool Renderer::SceneShape(int quality, int& sw, int& sh, bool& scaled) const {
+    QualitySettings qs = QualityLevel(quality);
     sw = std::max(1, static_cast<int>(static_cast<float>(width_) * qs.resolutionScale + 0.5f));
     sh = std::max(1, static_cast<int>(static_cast<float>(height_) * qs.resolutionScale + 0.5f));
     scaled = sw != width_ || sh != height_;
     // A window's frame has no depth buffer (10 MB at 1080×2400 that the scaled qualities never
     // touch): its scene always has a target of its own, stretched onto it or, at full size,
     // copied with a quad (a first blit would cost a shader compile on a software driver).
-    const bool own = scaled || direct_;
+    return scaled || direct_;
+}
+
+bool Renderer::PrepareScene(int& sw, int& sh, bool& scaled) {
+    const bool own = SceneShape(quality_, sw, sh, scaled);
     if (own) MakeTarget(scene_, sw, sh, direct_ && !scaled);
     else if (scene_.fbo) FreeTarget(scene_);
     return own;
 }
 
-void Renderer::WarmUp(const std::atomic<int>* quality) {
+Renderer::AheadPlan Renderer::PlanAhead(std::vector<std::shared_ptr<const Image2D>> images) const {
+    AheadPlan plan;
+    for (int q = 0; q < 3; ++q) {
+        AheadPlan::Scene& s = plan.scenes[static_cast<std::size_t>(q)];
+        bool scaled = false;
+        s.own = SceneShape(q, s.w, s.h, scaled);
+        s.sampled = direct_ && !scaled;
+    }
+    plan.images = std::move(images);
+    return plan;
+}
+
+void Renderer::MakeAhead(const AheadPlan& plan, Ahead& into, const std::function<int()>& quality) {
+    for (const auto& img : plan.images) {
+        std::vector<std::uint8_t> painted;
+        const std::uint32_t version = img ? img->version : 0;
+        const std::vector<std::uint8_t>* texels = img ? Texels(*img, painted) : nullptr;
+        if (!texels) continue;
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        Fill(tex, *img, *texels);
+        into.textures_.push_back({img, tex, version});
+    }
+    // The window's picture, where this context has it: a software driver brings its memory in
+    // page by page as it is first drawn, which the first frame would wait for. Every frame covers
+    // the whole of it, so what is written here never shows.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFlush();  // under way while the quality is waited for
+    }
+    // Tens of megabytes at a phone's full size: made only for the quality the frame will have.
+    const AheadPlan::Scene& scene = plan.scenes[static_cast<std::size_t>(std::clamp(quality ? quality() : 2, 0, 2))];
+    if (scene.own) {
+        into.scene_ = {0, 0, scene.w, scene.h, scene.sampled};
+        MakeStorage(into.scene_.color, into.scene_.depth, scene.w, scene.h, scene.sampled);
+    }
+    // Objects made on one context are only safe to use on another once the driver is done.
+    glFinish();
+    into.made_ = true;
+}
+
+bool Renderer::TakeAhead(Ahead& a) {
+    Ahead::Scene& made = a.scene_;
+    bool taken = false;
+    if (made.color) {
+        int sw = 0, sh = 0;
+        bool scaled = false;
+        const bool own = SceneShape(quality_, sw, sh, scaled);
+        if (own && made.w == sw && made.h == sh && made.sampled == (direct_ && !scaled)) {
+            FreeTarget(scene_);
+            scene_.color = made.color;
+            scene_.depth = made.depth;
+            scene_.w = made.w;
+            scene_.h = made.h;
+            scene_.sampled = made.sampled;
+            AttachTarget(scene_);
+            taken = true;
+        } else {  // the quality changed meanwhile: the first frame makes its own
+            if (made.sampled) glDeleteTextures(1, &made.color);
+            else glDeleteRenderbuffers(1, &made.color);
+            glDeleteRenderbuffers(1, &made.depth);
+        }
+        made = {};
+    }
+    for (const Ahead::Texture& up : a.textures_) {
+        GpuTexture& t = textures_[up.image.get()];
+        if (t.tex) glDeleteTextures(1, &t.tex);
+        t.tex = up.tex;
+        t.version = up.version;
+        t.source = up.image;
+        t.lastUsed = frame_;
+    }
+    a.textures_.clear();
+    return taken;
+}
+
+void Renderer::WarmUp(const std::atomic<int>* quality, const std::function<Ahead*()>& ahead) {
     RenderQueue q;
     q.camera.position = {0.f, 4.f, -6.f};
     q.camera.rotation = glm::quat(glm::radians(glm::vec3(30.f, 0.f, 0.f)));
@@ -247,6 +339,7 @@ void Renderer::WarmUp(const std::atomic<int>* quality) {
     height_ = height;
     // The first frame's scene target, at the size for the quality asked for meanwhile.
     if (quality) quality_ = std::clamp(quality->load(), 0, 2);
+    if (Ahead* made = ahead ? ahead() : nullptr) TakeAhead(*made);
     int sw = 0, sh = 0;
     bool scaled = false;
     PrepareScene(sw, sh, scaled);

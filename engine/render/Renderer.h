@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,7 +41,54 @@ public:
     // is expected at, which may be set meanwhile) and waits for it all. A software driver builds
     // its code for each program and state on first use; done ahead, a real first frame finds it
     // ready. Every frame covers the whole picture, so nothing of this one shows.
-    void WarmUp(const std::atomic<int>* quality = nullptr);
+    // `ahead`, when given, is called once that frame is drawn: what it hands back (made on another
+    // context meanwhile) is taken in place of making it here.
+    class Ahead;
+    void WarmUp(const std::atomic<int>* quality = nullptr, const std::function<Ahead*()>& ahead = {});
+
+    // The first frame's scene target at `quality` and the textures of `images`, made on another
+    // context that shares this renderer's objects (on a thread of its own, while this context draws
+    // ahead), then taken on this one. Framebuffers are not shared: only their storage is made there.
+    class Ahead {
+    public:
+        Ahead() = default;
+        Ahead(const Ahead&) = delete;
+        Ahead& operator=(const Ahead&) = delete;
+        bool made() const { return made_; }
+
+    private:
+        friend class Renderer;
+        struct Scene {
+            GLuint color = 0, depth = 0;
+            int w = 0, h = 0;
+            bool sampled = false;
+        };
+        struct Texture {
+            std::shared_ptr<const Image2D> image;
+            GLuint tex = 0;
+            std::uint32_t version = 0;  // of the texels uploaded
+        };
+        Scene scene_;
+        std::vector<Texture> textures_;
+        bool made_ = false;
+    };
+    // What `MakeAhead` needs, read here (the renderer must not be touched from the other thread).
+    struct AheadPlan {
+        struct Scene {
+            int w = 0, h = 0;
+            bool own = false, sampled = false;
+        };
+        std::array<Scene, 3> scenes;  // by quality
+        std::vector<std::shared_ptr<const Image2D>> images;
+    };
+    AheadPlan PlanAhead(std::vector<std::shared_ptr<const Image2D>> images) const;
+    // On the other context's thread: the images first, then the window's picture is written once
+    // (where that context has it), then the scene target for what `quality` gives (it may wait
+    // for the quality to be known). Waits for the driver to be done with it all.
+    static void MakeAhead(const AheadPlan& plan, Ahead& into, const std::function<int()>& quality);
+    // On this renderer's context: the scene storage becomes its target if the first frame still
+    // wants that size (true), the textures its own; whatever it cannot use is deleted.
+    bool TakeAhead(Ahead& ahead);
     // Copies the last frame into `rgba` (top row first). Alpha is forced opaque.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
     // Window mode: copies the last frame to the default framebuffer of size w×h (nothing to do
@@ -101,9 +149,18 @@ private:
     static constexpr float kShadowLodBias = 2.f;
 
     void MakeTarget(Target& t, int w, int h, bool sampled = false);
+    // The colour (texture or renderbuffer) and depth-stencil storage of a target, on any context.
+    static void MakeStorage(GLuint& color, GLuint& depth, int w, int h, bool sampled);
+    void AttachTarget(Target& t);
+    // The scene's own target for `quality`: its size, and false when the scene is drawn straight
+    // into the frame's target.
+    bool SceneShape(int quality, int& sw, int& sh, bool& scaled) const;
     // Makes (or drops) the scene's own target for the quality and gives its size; false when the
     // scene is drawn straight into the frame's target.
     bool PrepareScene(int& sw, int& sh, bool& scaled);
+    // The texels to upload for `img` (its own or painted into `painted`); null when malformed.
+    static const std::vector<std::uint8_t>* Texels(const Image2D& img, std::vector<std::uint8_t>& painted);
+    static void Fill(GLuint tex, const Image2D& img, const std::vector<std::uint8_t>& texels);
     void FreeTarget(Target& t);
     GpuMesh* Upload(const MeshPtr& mesh);
     GLuint Texture(const std::shared_ptr<const Image2D>& img);

@@ -9,13 +9,26 @@
 
 namespace rs {
 
+namespace {
+std::size_t TexelBytes(const Image2D& img) {
+    return static_cast<std::size_t>(std::max(img.width, 0)) * static_cast<std::size_t>(std::max(img.height, 0)) * img.bytesPerTexel();
+}
+bool Painted(const Image2D& img) { return img.rgba.empty() && img.pixels; }  // texels painted for the upload, not held
+bool Malformed(const Image2D& img) {
+    const std::size_t size = TexelBytes(img);
+    return size == 0 || (!Painted(img) && img.rgba.size() != size);
+}
+}  // namespace
+
+const std::vector<std::uint8_t>* Renderer::Texels(const Image2D& img, std::vector<std::uint8_t>& painted) {
+    if (Malformed(img)) return nullptr;
+    if (!Painted(img)) return &img.rgba;
+    return (painted = img.pixels()).size() == TexelBytes(img) ? &painted : nullptr;
+}
+
 GLuint Renderer::Texture(const std::shared_ptr<const Image2D>& img) {
-    if (!img) return white_;
-    const std::size_t size = static_cast<std::size_t>(std::max(img->width, 0)) * static_cast<std::size_t>(std::max(img->height, 0)) *
-                             img->bytesPerTexel();
-    const bool asked = img->rgba.empty() && img->pixels;  // texels painted for the upload, not held
-    if (size == 0 || (!asked && img->rgba.size() != size))
-        return white_;  // a malformed image draws as its flat colour rather than reading past the pixels
+    // A malformed image draws as its flat colour rather than reading past the pixels.
+    if (!img || Malformed(*img)) return white_;
     auto found = textures_.find(img.get());
     if (found != textures_.end() && found->second.tex && found->second.source.lock() == img &&
         found->second.version == img->version) {
@@ -23,23 +36,30 @@ GLuint Renderer::Texture(const std::shared_ptr<const Image2D>& img) {
         return found->second.tex;
     }
     std::vector<std::uint8_t> painted;
-    if (asked && (painted = img->pixels()).size() != size) return white_;
-    const std::vector<std::uint8_t>& texels = asked ? painted : img->rgba;
+    const std::vector<std::uint8_t>* texels = Texels(*img, painted);
+    if (!texels) return white_;
     GpuTexture& t = textures_[img.get()];
     t.lastUsed = frame_;
     if (!t.tex) glGenTextures(1, &t.tex);
-    glBindTexture(GL_TEXTURE_2D, t.tex);
+    Fill(t.tex, *img, *texels);
+    t.source = img;
+    t.version = img->version;
+    return t.tex;
+}
+
+void Renderer::Fill(GLuint tex, const Image2D& img, const std::vector<std::uint8_t>& texels) {
+    glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!img->alphaOnly) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    if (!img.alphaOnly) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     } else {
 #ifdef __EMSCRIPTEN__
         // WebGL 2 has no texture swizzle: widen to white texels with the coverage as alpha.
         std::vector<std::uint8_t> wide(texels.size() * 4u, 255);
         for (std::size_t i = 0; i < texels.size(); ++i) wide[i * 4u + 3u] = texels[i];
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, wide.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, wide.data());
 #else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width, img->height, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
         const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white[0]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white[1]);
@@ -47,14 +67,11 @@ GLuint Renderer::Texture(const std::shared_ptr<const Image2D>& img) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white[3]);
 #endif
     }
-    GLint filter = img->linearFilter ? GL_LINEAR : GL_NEAREST;
+    GLint filter = img.linearFilter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    t.source = img;
-    t.version = img->version;
-    return t.tex;
 }
 
 void Renderer::DrawUI(const DrawList2D& list) {

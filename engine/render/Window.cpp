@@ -98,6 +98,29 @@ bool Window::MakeCurrent() { return SDL_GL_MakeCurrent(window_, static_cast<SDL_
 
 void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(window_, nullptr); }
 
+std::unique_ptr<SharedContext> Window::Share() {
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_GLContext shared = SDL_GL_CreateContext(window_);  // current here from now
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!MakeCurrent()) {
+        if (shared) SDL_GL_DeleteContext(shared);
+        return nullptr;
+    }
+    if (!shared) return nullptr;
+    return std::unique_ptr<SharedContext>(new SharedContext(window_, shared));  // private constructor
+}
+
+SharedContext::~SharedContext() { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_)); }
+
+bool SharedContext::MakeCurrent() {
+    auto context = static_cast<SDL_GLContext>(context_);
+    // With no surface where the platform allows it (EGL); GLX has the window current on two
+    // threads at once, EGL refuses that.
+    return SDL_GL_MakeCurrent(nullptr, context) == 0 || SDL_GL_MakeCurrent(window_, context) == 0;
+}
+
+void SharedContext::ReleaseCurrent() { SDL_GL_MakeCurrent(window_, nullptr); }
+
 DriverWarmUp::DriverWarmUp() {
 #ifndef __EMSCRIPTEN__  // a browser has its context before the page runs
     // SDL's events load a library of SDL's own (the session bus client). The driver's load

@@ -24,6 +24,27 @@ struct WindowOptions {
     bool depthStencil = false;  // the back buffer gets depth and stencil, for a renderer drawing straight into it
 };
 
+// A second GL context sharing the window's objects (textures, renderbuffers, buffers, programs),
+// for a thread of its own to make some while the window's context draws on another. It is made
+// current with no surface where the platform allows it, else with the window (whose picture it
+// never shows).
+class SharedContext {
+public:
+    SharedContext(const SharedContext&) = delete;
+    SharedContext& operator=(const SharedContext&) = delete;
+    ~SharedContext();  // let go where it is current first
+    // On the thread that uses it. False where neither can be had (an EGL window already current
+    // on another thread, with no surfaceless contexts): nothing can then be made on it.
+    bool MakeCurrent();
+    void ReleaseCurrent();
+
+private:
+    friend class Window;
+    SharedContext(SDL_Window* window, void* context) : window_(window), context_(context) {}
+    SDL_Window* window_;
+    void* context_;
+};
+
 class Window {
 public:
     // Null with `error` set when SDL video or an ES 3.0 context cannot be had.
@@ -39,6 +60,9 @@ public:
     // The context is current on one thread at a time: let it go on one before another takes it.
     bool MakeCurrent();
     void ReleaseCurrent();
+    // Needs the window's context current on the calling thread, and leaves it current there.
+    // Null where the driver makes no context that shares.
+    std::unique_ptr<SharedContext> Share();
     bool headless() const { return headless_; }
     SDL_Window* sdl() const { return window_; }
 

@@ -426,8 +426,25 @@ TEST(RenderWindow, AHeadlessWindowLeavesTheVideoDriverChoiceAsItFoundIt) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, original.c_str());
 }
 
-// A lit ground under the sky, a shadow-casting box (stencil), fog, a transparent box and an
-// interface panel, drawn once at `quality` in a window opened with `o`; empty where no window opens.
+// A small image of uneven size whose texels all differ, painted for each upload (as the
+// interface atlas is); `paints` counts the uploads.
+std::shared_ptr<Image2D> PaintedImage(int* paints = nullptr) {
+    auto img = std::make_shared<Image2D>();
+    img->width = 5;
+    img->height = 3;
+    img->linearFilter = false;
+    img->pixels = [paints] {
+        if (paints) ++*paints;
+        std::vector<std::uint8_t> px(5u * 3u * 4u);
+        for (std::size_t i = 0; i < px.size(); ++i) px[i] = std::uint8_t(i * 37u % 251u);
+        return px;
+    };
+    return img;
+}
+
+// A lit ground under the sky, a shadow-casting box (stencil), fog, a transparent box, an
+// interface panel and an image (passed to `o.uploadAhead` as well), drawn once at `quality` in a
+// window opened with `o`; empty where no window opens.
 std::vector<std::uint8_t> WindowFrame(Render::Options o, int quality) {
     Material ground(Shading::Lit, {0.5f, 0.8f, 0.3f, 1}), box(Shading::Lit, {1, 1, 1, 1}),
         glass(Shading::Transparent, {0, 0, 1, 0.5f});
@@ -437,6 +454,8 @@ std::vector<std::uint8_t> WindowFrame(Render::Options o, int quality) {
     o.width = 180;
     o.height = 320;
     o.targetFrameRate = 0;
+    auto image = PaintedImage();
+    o.uploadAhead = {image};
     if (!Render::Open(o)) return px;
     RenderQueue& q = Render::Queue();
     q.camera.position = {0, 6, -2};
@@ -453,6 +472,11 @@ std::vector<std::uint8_t> WindowFrame(Render::Options o, int quality) {
     panel.max = {160, 300};
     panel.color = {1, 1, 1, 0.6f};
     ui.Add(panel);
+    Quad2D picture;
+    picture.min = {30, 20};
+    picture.max = {80, 50};
+    picture.texture = image;
+    ui.Add(picture);
     Render::SubmitUI(ui);
     Render::SetQuality(quality);
     Render::DrawFrame();
@@ -482,21 +506,99 @@ TEST(RenderWindow, EveryQualityDrawsTheSamePictureAsAnOffscreenFrame) {
 }
 
 // The frame a window draws ahead while the scene loads leaves nothing in the first real one,
-// whether it was drawn for the quality used or for another, into the window or a frame of its own.
+// whether it was drawn for the quality used or for another, into the window or a frame of its own,
+// with the target and the image made beside it on a second context or by it.
 TEST(RenderWindow, AFrameAfterTheWarmUpIsTheFrameWithout) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     struct Case {
         int openedAt, drawnAt;
-        bool offscreen;
+        bool offscreen, shared;
     };
-    for (Case c : {Case{2, 2, false}, Case{1, 1, false}, Case{0, 0, false}, Case{2, 1, false}, Case{1, 2, false},
-                   Case{2, 2, true}, Case{1, 1, true}}) {
+    for (Case c : {Case{2, 2, false, true}, Case{1, 1, false, true}, Case{0, 0, false, true}, Case{2, 1, false, true},
+                   Case{1, 2, false, true}, Case{2, 2, true, true}, Case{1, 1, true, true}, Case{2, 2, false, false},
+                   Case{1, 2, false, false}, Case{2, 2, true, false}}) {
         SCOPED_TRACE(testing::Message() << "opened at " << c.openedAt << ", drawn at " << c.drawnAt
-                                        << (c.offscreen ? ", own frame" : ", window"));
+                                        << (c.offscreen ? ", own frame" : ", window") << (c.shared ? ", shared" : ", one context"));
         auto cold = WindowFrame({.quality = c.openedAt, .offscreenFrame = c.offscreen, .warmUp = false}, c.drawnAt);
         if (cold.empty()) GTEST_SKIP() << "no window";
-        auto warm = WindowFrame({.quality = c.openedAt, .offscreenFrame = c.offscreen, .warmUp = true}, c.drawnAt);
+        auto warm = WindowFrame({.quality = c.openedAt, .offscreenFrame = c.offscreen, .warmUp = true, .shareContext = c.shared},
+                                c.drawnAt);
         EXPECT_EQ(Differing(cold, warm), 0u);
+    }
+}
+
+// Runs `f` on a thread of SDL's (which frees what SDL keeps for a thread with a context) and waits.
+template <class F>
+void OnSdlThread(F& f) {
+    SDL_Thread* t = SDL_CreateThread([](void* p) { return (*static_cast<F*>(p))(), 0; }, "rs-test", &f);
+    ASSERT_NE(t, nullptr) << SDL_GetError();
+    SDL_WaitThread(t, nullptr);
+}
+
+// A second context sharing the window's, on another thread, makes the scene target and an
+// image's texture; the window's renderer takes them and draws the frame it draws with its own,
+// without painting the image again. A target made for a quality no longer wanted is not taken.
+TEST(RenderWindow, WhatASharedContextMakesIsWhatTheWindowsRendererDrawsWith) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Engine engine;
+    std::string error;
+    auto window = Window::Open({.width = 90, .height = 160}, error);
+    if (!window) GTEST_SKIP() << error;
+    Material lit(Shading::Lit, {0.9f, 0.5f, 0.2f, 1});
+    int paints = 0;
+    auto image = PaintedImage(&paints);
+    RenderQueue q;
+    q.camera.position = {0, 4, -4};
+    q.camera.rotation = glm::quat(glm::radians(glm::vec3(35, 0, 0)));
+    q.camera.backgroundColor = {0.2f, 0.4f, 0.8f, 1.f};
+    q.light.direction = glm::normalize(glm::vec3(0.3f, -1, 0.2f));
+    q.meshes.push_back({Meshes::Get("Plane"), &lit, At({0, 0, 4}, glm::vec3(20, 1, 20)), glm::vec4(1), false});
+    q.meshes.push_back({Meshes::Get("Box"), &lit, At({0, 1, 3}, glm::vec3(1), 20), glm::vec4(1), true});
+    Quad2D picture;
+    picture.min = {10, 10};
+    picture.max = {60, 40};
+    picture.texture = image;
+    q.ui.Add(picture);
+    auto draw = [&q](Renderer& r) {
+        r.Draw(q);
+        std::vector<std::uint8_t> px;
+        r.ReadPixels(px);
+        return px;
+    };
+    struct Case {
+        int plannedAt, drawnAt;
+        bool taken;
+    };
+    for (Case c : {Case{2, 2, true}, Case{1, 1, true}, Case{2, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "made for quality " << c.plannedAt << ", drawn at " << c.drawnAt);
+        std::vector<std::uint8_t> own;
+        {
+            Renderer r;
+            ASSERT_TRUE(r.Init(90, 160, error, true)) << error;
+            r.SetQuality(c.drawnAt);
+            own = draw(r);
+        }
+        Renderer r;
+        ASSERT_TRUE(r.Init(90, 160, error, true)) << error;
+        auto shared = window->Share();
+        if (!shared) GTEST_SKIP() << "no context shares with the window's here";
+        const Renderer::AheadPlan plan = r.PlanAhead({image});
+        Renderer::Ahead ahead;
+        bool current = false;
+        auto make = [&] {
+            if (!(current = shared->MakeCurrent())) return;
+            Renderer::MakeAhead(plan, ahead, [&c] { return c.plannedAt; });
+            shared->ReleaseCurrent();
+        };
+        OnSdlThread(make);
+        ASSERT_TRUE(current) << SDL_GetError();
+        ASSERT_TRUE(ahead.made());
+        shared.reset();  // what it made outlives it
+        r.SetQuality(c.drawnAt);
+        EXPECT_EQ(r.TakeAhead(ahead), c.taken);
+        paints = 0;
+        EXPECT_EQ(Differing(draw(r), own), 0u);
+        EXPECT_EQ(paints, 0) << "the image was uploaded again";
     }
 }
 
