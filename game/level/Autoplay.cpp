@@ -270,7 +270,7 @@ float Autoplay::ChooseLane(GameObject& hero) const {
     }
     // The hero's own volumes and the enemies' wake zones are nothing to take or avoid; leaving
     // them out spares every ray a test against each of them (chasing drones carry theirs along).
-    const int lookMask = ~LayerMask::GetMask({"Player", "EnemyZone"});
+    const int lookMask = ~LayerMask::GetMask({"Player", "HeroSense", "EnemyZone"});
     // A beam running along the track (a boss's laser) is a wall no ray ahead sees: where it
     // crosses the hero's line, at the hero's height, is no lane to be in.
     std::vector<float> beams;

@@ -17,6 +17,9 @@ def write(rel, data):
     output.write(rel, data, __file__)
 
 LAYER_PLAYER, LAYER_ENEMY, LAYER_BULLET, LAYER_PICKUP, LAYER_DECOR = 8, 9, 10, 11, 3
+# The hero's side and firing volumes: they look for walls, ramps, stop spots and enemies, and meet
+# nothing that only the body answers to (pickups, bullets, enemies' sight volumes).
+LAYER_HERO_SENSE = 15
 FREEZE_ROTATION = 112
 
 # ---- heroes ---------------------------------------------------------------------------------
@@ -80,11 +83,11 @@ def hero(i):
     def volume(nm, center, size, index):
         return obj(nm, (0, 0, 0), comps=[{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                                         {"type": "BoxCollider", "isTrigger": True, "center": center, "size": size},
-                                        {"type": "Trigger", "triggerables": [H, H + "/Zone"], "index": index}], layer=LAYER_PLAYER)
+                                        {"type": "Trigger", "triggerables": [H, H + "/Zone"], "index": index}], layer=LAYER_HERO_SENSE)
     zone = obj("Zone", comps=[{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                               {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.3, 15], "size": [3.2, 2.4, 28]},
                               {"type": "ShootLogic", "_gun": H + "/GunMount", "_managerAniamtion": H, "_heroDestroyer": H,
-                               "_shootEvent": H + "/Model"}], layer=LAYER_PLAYER)
+                               "_shootEvent": H + "/Model"}], layer=LAYER_HERO_SENSE)
     bubble = obj("ShieldBubble", active=False, comps=[{"type": "ShieldFollower", "_followObj": H}], children=[
         mesh("Bubble", "Sphere", "Additive:#3FA0FF", (0, 0, 0), 0.42, shadows=False),
         mesh("Rim", "Ring", "Additive:#9FDcFF", (0, 0, 0), 0.44, rot=[90, 0, 0], shadows=False)])

@@ -3,6 +3,14 @@
 #include "LevelFixture.h"
 
 #include "engine/audio/AudioClips.h"
+#include "engine/core/AssetRoot.h"
+#include "engine/physics/PhysicsLayers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <set>
 #include "engine/render/MeshRenderer.h"
@@ -14,6 +22,7 @@
 #include "game/level/ShootLogic.h"
 #include "game/level/Teleport.h"
 #include "game/level/ThingsCounter.h"
+#include "game/level/Tag.h"
 #include "game/level/Trigger.h"
 #include "game/level/Gun.h"
 
@@ -48,6 +57,50 @@ TEST_F(ContentTest, EveryRosterHeroHasACompletePrefab) {
         looks.insert(look);
     }
     EXPECT_EQ(looks.size(), 4u);
+}
+
+// The hero's side and firing volumes sit on a layer of their own so that pickups, bullets and
+// enemies' sight volumes (which only the body answers to) cost them nothing. They must still meet
+// everything their receivers act on that the body meets: ramps, stop spots, enemies, kegs and
+// untagged solids (walls), in every prefab and scene.
+TEST_F(ContentTest, TheHerosVolumesMeetWhatTheyActOnWhereverTheBodyDoes) {
+    GameObject* h = Instantiate(Assets::Prefab("prefabs/heroes/Hero0.json"), {0, 1, 0}, glm::quat(1, 0, 0, 0));
+    const int body = h->layer();
+    std::vector<int> volumes;
+    for (const char* name : {"SideR", "SideL", "Zone"}) volumes.push_back(h->transform().Find(name)->gameObject().layer());
+    for (int v : volumes) {
+        for (const char* other : {"Pickup", "Bullet", "EnemyZone", "Player"})
+            EXPECT_FALSE(phys::PhysicsLayers::Collide(v, phys::PhysicsLayers::FromName(other))) << other;
+    }
+    const std::set<std::string> actedOn = {Tag::Jump, Tag::StopSpot, Tag::Enemy, Tag::Barrel};
+    int seen = 0;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o, const std::string& file) {
+        if (!o.is_object()) return;
+        const std::string tag = o.value("tag", std::string(Tag::Untagged));
+        const int layer = o.value("layer", 0);
+        bool solid = false, any = false;
+        for (const auto& c : o.value("components", nlohmann::json::array())) {
+            std::string type = c.value("type", "");
+            if (type.size() > 8 && type.compare(type.size() - 8, 8, "Collider") == 0) {
+                any = true;
+                solid = solid || !c.value("isTrigger", false);
+            }
+        }
+        if (any && (actedOn.count(tag) || (tag == Tag::Untagged && solid)) && phys::PhysicsLayers::Collide(body, layer)) {
+            ++seen;
+            for (int v : volumes)
+                EXPECT_TRUE(phys::PhysicsLayers::Collide(v, layer)) << file << ": " << o.value("name", "?") << " (" << tag << ")";
+        }
+        for (const char* key : {"children", "objects"})
+            for (const auto& child : o.value(key, nlohmann::json::array())) walk(child, file);
+    };
+    for (const char* dir : {"prefabs", "scenes"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(AssetRoot() + "/" + dir)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            walk(nlohmann::json::parse(in, nullptr, false), e.path().filename().string());
+        }
+    EXPECT_GT(seen, 30);
 }
 
 TEST_F(ContentTest, EverySoundSlotNamesARecipe) {
