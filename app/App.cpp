@@ -427,7 +427,6 @@ int Run(const std::vector<std::string>& args, std::string* out, std::string* err
             engine.Frame(dt);
             simMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             ++frames;
-            if (std::getenv("RS_TRIM") && frames == std::atol(std::getenv("RS_TRIM"))) malloc_trim(0);
             if (window) {
                 Render::Present();
                 if (frames == 1) {
