@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace rs;
 
 namespace {
@@ -42,6 +44,13 @@ protected:
         return GameObject::Create("Bot")->AddComponent<Autoplay>();
     }
     GameObject* hero = nullptr;
+    // Ends one survival set-up so the next row starts on an empty road.
+    void ClearRoad(const std::vector<GameObject*>& made) {
+        Level::CurrentLevel->SetHero(nullptr);
+        for (GameObject* g : made) rs::Destroy(g);
+        rs::Destroy(&Level::CurrentLevel->gameObject());
+        Frames(1);
+    }
 };
 }  // namespace
 
@@ -150,10 +159,7 @@ TEST_F(AutoplayLanes, AHeldHeroStepsAsideOnlyOntoFloor) {
         if (row.right) made.push_back(Tile(2, -10, 60));
         Seconds(0.7f);  // it does not move on: held
         EXPECT_FLOAT_EQ(bot->LaneTarget(), row.expected);
-        Level::CurrentLevel->SetHero(nullptr);
-        for (GameObject* g : made) rs::Destroy(g);
-        rs::Destroy(&Level::CurrentLevel->gameObject());
-        Frames(1);
+        ClearRoad(made);
     }
 }
 
@@ -261,10 +267,7 @@ TEST_F(AutoplayLanes, ASlidingBlockIsAvoidedWhereItWillBe) {
         const float then = now + (slide->MovingForward() ? 1.6f : -1.6f);  // a second on, when the hero is there
         const float lane = bot->ChooseLane(*hero);
         EXPECT_GT(std::abs(lane - then), 1.0f) << "the block is at " << now << " now and " << then << " when the hero gets there";
-        Level::CurrentLevel->SetHero(nullptr);
-        for (GameObject* g : made) rs::Destroy(g);
-        rs::Destroy(&Level::CurrentLevel->gameObject());
-        Frames(1);
+        ClearRoad(made);
     }
 }
 
@@ -281,8 +284,5 @@ TEST_F(AutoplayLanes, ALaserGatesBeamBetweenTheEyesIsSeen) {
     made.push_back(beam);
     Frames(1);
     EXPECT_GT(bot->ChooseLane(*hero), -0.1f + 0.38f) << "clear of the beam's end at x -0.1";
-    Level::CurrentLevel->SetHero(nullptr);
-    for (GameObject* g : made) rs::Destroy(g);
-    rs::Destroy(&Level::CurrentLevel->gameObject());
-    Frames(1);
+    ClearRoad(made);
 }
